@@ -1,0 +1,35 @@
+#include "app/Program.h"
+
+#include <cstdio>
+
+#include "app/SilentProgress.h"
+#include "corpus/CorpusRegistry.h"
+
+std::string BuildVersionText() {
+    char text[64];
+    std::snprintf(text, sizeof text, "Version %s (Build %.3d)", "2.0", 229);
+    return text;
+}
+
+Program::Program(TProgramFolders folders)
+    : VersionText(BuildVersionText()),
+      Folders(std::move(folders)),
+      silentMessages(std::make_unique<TSilentMessages>()),
+      silentProgress(std::make_unique<TSilentProgressFactory>()),
+      silentMainWindow(std::make_unique<IMainWindow>()) {
+    SetUserInterface(nullptr, nullptr, nullptr);
+    Registry = std::make_unique<CorpusRegistry>(*this);
+}
+
+Program::~Program() = default;
+
+bool Program::IsBusy() const {
+    return Busy.LoadingFiles || Busy.CollectingAfterLoad || Busy.SearchRunning || Busy.SavingOutput ||
+           Busy.PrintingOutput || Busy.CountingFrequencies;
+}
+
+void Program::SetUserInterface(IMessages* messages, IProgressFactory* progress, IMainWindow* mainWindow) {
+    Ui.Messages = messages ? messages : silentMessages.get();
+    Ui.Progress = progress ? progress : silentProgress.get();
+    Ui.MainWindow = mainWindow ? mainWindow : silentMainWindow.get();
+}

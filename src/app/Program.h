@@ -1,0 +1,91 @@
+// Program: the program-wide state of one run, from start to exit. It owns the search options, the
+// corpus registry and the program-wide lists, and holds the user interface it reports to. Tests
+// create one afresh; the desktop program and kwixel-cli create exactly one. User-interface thread
+// only, except where a member says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainWindowHooks.h"
+#include "app/Messages.h"
+#include "app/ProgressForms.h"
+#include "search/ConcordConfig.h"
+#include "settings/FontSpec.h"
+
+class CorpusRegistry;
+
+// Folders computed once at start, each ending in exactly one "/".
+struct TProgramFolders {
+    std::string ProgramFolder;   // the folder of the executable
+    std::string ConfigFolder;    // where the settings file lives when not beside the program
+    std::string TempFolder;      // temporary files
+};
+
+struct TBusyFlags {
+    bool LoadingFiles = false;
+    bool CollectingAfterLoad = false;
+    bool SearchRunning = false;
+    bool SavingOutput = false;
+    bool PrintingOutput = false;
+    bool CountingFrequencies = false;
+};
+
+// The user interface the logic reports to. Each pointer is never null: Program starts with silent
+// implementations, which the desktop program, the CLI or a test replaces.
+struct TUserInterface {
+    IMessages* Messages = nullptr;
+    IProgressFactory* Progress = nullptr;
+    IMainWindow* MainWindow = nullptr;
+};
+
+constexpr std::int32_t UnknownSize = 2147483647;
+
+class Program {
+public:
+    // folders: as computed by ComputeProgramFolders (tests pass their own temporary folders).
+    explicit Program(TProgramFolders folders);
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    static constexpr const char* ProductTitle = "Kwixel Pro";
+    static constexpr const char* HelpFileName = "KWIXPRO.HLP";
+
+    std::string VersionText;            // "Version 2.0 (Build 229)"
+    TProgramFolders Folders;
+    std::string TitleText = ProductTitle;
+    TBusyFlags Busy;
+    bool StopUrlLoading = false;
+    std::int64_t CorpusWordTotal = 0;   // 0 while some entry's count is missing
+    int UnfinishedUrlCount = 0;
+    std::string WorkspaceFile;          // empty: not bound
+    bool SaveOnExit = false;
+    std::string WorkspacePath;
+    std::string CorpusPath, StopListPath, ConcordancePath, FreqPath, CorpusFreqPath;
+    TFontSpec CorpusFontValue;
+    TFontSpec SystemFontValue;
+    std::vector<std::string> UrlHistory;
+
+    ConcordConfig Config;
+    int BigContextSize = 10;            // large context view, in units of 1024 bytes
+
+    std::unique_ptr<CorpusRegistry> Registry;
+
+    TUserInterface Ui;
+
+    bool IsBusy() const;
+
+    // Replace the user interface; a null pointer restores the silent one.
+    void SetUserInterface(IMessages* messages, IProgressFactory* progress, IMainWindow* mainWindow);
+
+private:
+    std::unique_ptr<IMessages> silentMessages;
+    std::unique_ptr<IProgressFactory> silentProgress;
+    std::unique_ptr<IMainWindow> silentMainWindow;
+};
+
+// "Version %s (Build %.3d)" with "2.0" and 229.
+std::string BuildVersionText();
