@@ -4,6 +4,7 @@
 
 #include "app/SilentProgress.h"
 #include "corpus/CorpusRegistry.h"
+#include "search/CharTables.h"
 
 std::string BuildVersionText() {
     char text[64];
@@ -18,6 +19,7 @@ Program::Program(TProgramFolders folders)
       silentProgress(std::make_unique<TSilentProgressFactory>()),
       silentMainWindow(std::make_unique<IMainWindow>()) {
     SetUserInterface(nullptr, nullptr, nullptr);
+    CharTables = std::make_unique<TCharTables>();
     Registry = std::make_unique<CorpusRegistry>(*this);
 }
 

@@ -16,6 +16,7 @@
 #include "settings/FontSpec.h"
 
 class CorpusRegistry;
+class TCharTables;
 
 // Folders computed once at start, each ending in exactly one "/".
 struct TProgramFolders {
@@ -71,6 +72,15 @@ public:
 
     ConcordConfig Config;
     int BigContextSize = 10;            // large context view, in units of 1024 bytes
+
+    // Sentence-end settings and the exception words (lower case).
+    std::string SentDelimiters = ".!?";
+    std::string SentDelimitersPath;
+    bool SmartAbbrDetect = false;
+    std::vector<std::string> SentenceExceptions;
+
+    std::uint16_t LanguageId = 0x0409;  // the chosen language
+    std::unique_ptr<TCharTables> CharTables;
 
     std::unique_ptr<CorpusRegistry> Registry;
 

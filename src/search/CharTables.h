@@ -1,0 +1,6 @@
+// TCharTables: the language-dependent character tables. (Being written.)
+#pragma once
+
+class TCharTables {
+public:
+};
