@@ -1,0 +1,116 @@
+#include "support/FakeMessages.h"
+
+namespace {
+
+bool TakeAnswer(std::deque<bool>& queue, bool fallback) {
+    if (queue.empty()) return fallback;
+    bool answer = queue.front();
+    queue.pop_front();
+    return answer;
+}
+
+// Counts progress points and turns cancelled after the configured number of them.
+struct TCancelCounter {
+    std::shared_ptr<TProgressLog> Log;
+    int After = 0;
+    int Value = 1;
+    int Seen = 0;
+    int Cancel = 0;
+
+    void Tick() {
+        ++Log->ProcessEventsCalls;
+        ++Seen;
+        if (After > 0 && Seen >= After) Cancel = Value;
+    }
+};
+
+class TFakeProgressForm : public TProgressForm {
+public:
+    explicit TFakeProgressForm(TCancelCounter counter) : counter(std::move(counter)) {}
+    void SetCaption(const std::string& text) override { counter.Log->Captions.push_back(text); }
+    void SetProgressLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
+    void SetSpecialText(const std::string& text) override { counter.Log->SpecialTexts.push_back(text); }
+    void SetRange(int, int) override {}
+    void SetPosition(int) override {}
+    void Show() override {}
+    void Hide() override {}
+    void ProcessEvents() override { counter.Tick(); }
+    int CancelRequest() const override { return counter.Cancel; }
+    void SetCancelRequest(int value) override { counter.Cancel = value; }
+
+private:
+    TCancelCounter counter;
+};
+
+class TFakeDoubleProgressForm : public TDoubleProgressForm {
+public:
+    explicit TFakeDoubleProgressForm(TCancelCounter counter) : counter(std::move(counter)) {}
+    void SetCaption(const std::string& text) override { counter.Log->Captions.push_back(text); }
+    void SetActionLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
+    void SetSubProgressLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
+    void SetSubProgress(int, int) override {}
+    void SetProgressLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
+    void SetProgress(int, int) override {}
+    void SetSpecialText(const std::string& text) override { counter.Log->SpecialTexts.push_back(text); }
+    void ShowDetailsButton(bool) override {}
+    void SetStripVisible(TProgressStrip, bool) override {}
+    void SetDetail(const std::string&, const std::string&) override {}
+    void Show() override {}
+    void Hide() override {}
+    void ProcessEvents() override { counter.Tick(); }
+    int CancelRequest() const override { return counter.Cancel; }
+    void SetCancelRequest(int value) override { counter.Cancel = value; }
+
+private:
+    TCancelCounter counter;
+};
+
+}  // namespace
+
+void TFakeMessages::ShowError(const std::string& text) { Messages.push_back({TMessageKind::Error, text}); }
+void TFakeMessages::ShowWarning(const std::string& text) { Messages.push_back({TMessageKind::Warning, text}); }
+void TFakeMessages::ShowInfo(const std::string& text) { Messages.push_back({TMessageKind::Info, text}); }
+
+bool TFakeMessages::AskYesNo(const std::string& text) {
+    Messages.push_back({TMessageKind::YesNo, text});
+    return TakeAnswer(YesNoAnswers, DefaultYesNo);
+}
+
+bool TFakeMessages::AskOkCancel(const std::string& text) {
+    Messages.push_back({TMessageKind::OkCancel, text});
+    return TakeAnswer(OkCancelAnswers, DefaultOkCancel);
+}
+
+bool TFakeMessages::InputLine(const std::string&, const std::string& prompt, const TFontSpec&,
+                              std::string& text) {
+    Messages.push_back({TMessageKind::Input, prompt});
+    if (InputAnswers.empty()) return false;
+    text = InputAnswers.front();
+    InputAnswers.pop_front();
+    return true;
+}
+
+std::vector<std::string> TFakeMessages::Texts(TMessageKind kind) const {
+    std::vector<std::string> result;
+    for (const auto& message : Messages)
+        if (message.Kind == kind) result.push_back(message.Text);
+    return result;
+}
+
+std::vector<std::string> TFakeMessages::Questions() const {
+    std::vector<std::string> result;
+    for (const auto& message : Messages)
+        if (message.Kind == TMessageKind::YesNo || message.Kind == TMessageKind::OkCancel)
+            result.push_back(message.Text);
+    return result;
+}
+
+std::unique_ptr<TProgressForm> TFakeProgressFactory::CreateProgressDialog(bool) {
+    ++Log->DialogsCreated;
+    return std::make_unique<TFakeProgressForm>(TCancelCounter{Log, CancelAfterEvents, CancelValue});
+}
+
+std::unique_ptr<TDoubleProgressForm> TFakeProgressFactory::CreateDoubleProgressDialog() {
+    ++Log->DialogsCreated;
+    return std::make_unique<TFakeDoubleProgressForm>(TCancelCounter{Log, CancelAfterEvents, CancelValue});
+}
