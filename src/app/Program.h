@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/Messages.h"
 #include "app/ProgressForms.h"
 #include "search/ConcordConfig.h"
+#include "search/SearchConfigSettings.h"
 #include "settings/FontSpec.h"
 
 class CorpusRegistry;
@@ -72,6 +74,10 @@ public:
 
     ConcordConfig Config;
     int BigContextSize = 10;            // large context view, in units of 1024 bytes
+    TSearchOptionsHistory SearchOptionsHistory;
+    // Called whenever the system font changes, so the user interface can hand it to the text
+    // boxes of its dialogs; empty when there is no user interface.
+    std::function<void(const TFontSpec&)> SystemFontApplied;
 
     // Sentence-end settings and the exception words (lower case).
     std::string SentDelimiters = ".!?";
