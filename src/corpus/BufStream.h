@@ -1,16 +1,202 @@
-// TBufStream: the buffered corpus reader. (Being written.)
+// TBufStream: the buffered corpus reader, the one way corpus text is read.
+//
+// It reads a TSynchroStream through an 8192-byte window (always followed by a NUL byte), byte by
+// byte forwards and backwards, within a byte range the caller sets; it scans the window for
+// literal texts; and it tells for every byte its TCharClass: word, delimiter, space, line break,
+// markup tag or part-of-speech tag. Positions are 32-bit byte offsets from the start of the stream.
+//
+// Reading at or past the range end, at an invalid position or past the end of the data gives the
+// byte 0 (a NUL byte in the text reads the same); classified reads then report ccDelimiter.
+// Invariant while the position is valid: Position() = BufPos + Cur, the window holds the stream's
+// bytes from BufPos on, and no byte at or beyond RangeEnd is ever readable.
+//
+// A stream that is still growing (a download) is read as far as its data has arrived; once more
+// arrives, the next read that reaches the end of the window fetches it.
+//
+// Threading: a reader is used by one thread at a time. It touches its stream only through ReadAt
+// and GetSize, so several readers, on several threads, may share one stream while it grows.
+// ReadChar and ReadClassified are inline and cost a compare and a load per byte; the stream is
+// touched only when the window moves (at most once per 8192 bytes going forward).
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "corpus/SynchroStream.h"
 #include "search/CharSet.h"
 
 class ConcordConfig;
+class TBufStream;
+
+// The class of one byte. A classified backward read without classes reports the value 0.
+enum TCharClass : std::uint8_t {
+    ccDelimiter = 1,  // a delimiter that is neither space nor line break; also "no byte" (end)
+    ccSpace = 2,      // a space, or an LF directly after a CR
+    ccLineBreak = 3,  // a CR, or an LF not directly after a CR
+    ccWord = 4,       // any byte that is not a delimiter and not inside a tag
+    ccTag = 5,        // a byte of a markup tag, from its start character to its stop byte inclusive
+    ccWordTag = 6,    // a byte of a part-of-speech tag
+};
+
+// Called by FindText and FindMarkers once before each window is scanned, with the offset where
+// that window's scan starts (-1 when the caller asked to hide it). Setting stop ends the scan
+// with the result "not found".
+using ScanCallback = void (*)(void* context, TBufStream& reader, std::int32_t offset, bool& stop);
+
+// A start string of part-of-speech tags that stand outside their words, with its length.
+struct TWordTagStart {
+    std::string Text;
+    std::int32_t Length = 0;
+};
+
+// The offsets FindMarkers gives; -1 where a text was not found.
+struct TMarkerOffsets {
+    std::int32_t Start = -1;
+    std::int32_t Stop = -1;
+    std::int32_t Next = -1;
+};
 
 class TBufStream {
 public:
-    TBufStream(TSynchroStream& stream, const TCharSet& delimiters) : Stream(stream), Delimiters(delimiters) {}
-    void ApplyTagSettings(const ConcordConfig&) {}
+    static constexpr std::int32_t BufferSize = 8192;  // bytes the window holds at most
+    static constexpr std::int32_t KeepBehind = 256;   // bytes kept before the position on a re-base
+    static constexpr std::int32_t MaxWordLength = 255;
 
+    // Range 0 to stream.GetSize(), the window filled from offset 0, position 0, no tag settings.
+    // delimiters is the word-delimiter set of the search options.
+    TBufStream(TSynchroStream& stream, const TCharSet& delimiters);
+    TBufStream(const TBufStream&) = delete;
+    TBufStream& operator=(const TBufStream&) = delete;
+
+    // Copies the tag settings (TagStart, TagStop, WordTag, wTagStarts, wTagStop, wTagDelimiter)
+    // into the reader. A stop character "#" stands for space, CR and LF.
+    void ApplyTagSettings(const ConcordConfig& config);
+    // Replaces the word-delimiter set (the classification follows it from the next byte on).
+    void SetDelimiters(const TCharSet& delimiters);
+
+    // Sets the range [start, end) and goes to start; clears the classes and the tag state.
+    void SetRange(std::int32_t start, std::int32_t end);
+    // The offset of the next byte, or -1 while the position is invalid.
+    std::int32_t Position() const { return BufPos < 0 ? -1 : BufPos + Cur; }
+    // Goes to offset; a negative offset makes the position invalid until the next SetPosition.
+    void SetPosition(std::int32_t offset);
+    std::int32_t StreamSize() { return Stream.GetSize(); }
+
+    // The byte at the position, which then advances; 0 at the end (see above).
+    unsigned char ReadChar();
+    // 0 at RangeStart; otherwise steps back one byte and returns it (the position stays before it).
+    unsigned char ReadCharBack();
+    // ReadChar and the byte's class; at the end 0 with ccDelimiter. Without classes the tag state
+    // carries from call to call.
+    unsigned char ReadClassified(TCharClass& charClass);
+    // Needs the classes of ClassifyRange: without them 0 with class 0. Otherwise ReadCharBack and
+    // the byte's stored class; at the range start 0 with ccDelimiter.
+    unsigned char ReadClassifiedBack(TCharClass& charClass);
+    // Classifies the bytes of [start, end) (at most 8192 of them: a longer range is cut), leaving
+    // that range set and the position at its start. Raises "Internal error:\rValidateBuffer
+    // failed" when the bytes are not all available.
+    void ClassifyRange(std::int32_t start, std::int32_t end);
+
+    void ResetTagState() { InTag = InWordTag = false; }
+    void SetTagState(TCharClass charClass) {
+        InTag = charClass == ccTag;
+        InWordTag = charClass == ccWordTag;
+    }
+
+    // The next run of ccWord bytes (first 255 kept); the byte after it has been read too. Empty at
+    // the end.
+    std::string NextWord();
+    // The run of ccWord bytes before the position, in reading order (its first 255 bytes); the
+    // byte before it has been read too. Empty at the range start or without classes.
+    std::string PreviousWord();
+
+    // True when the byte right after the match of length bytes at offset match, or the match's
+    // own last byte, is a space, CR or LF; a byte after the readable data counts as NUL. The
+    // position is kept.
+    bool EndsAtBreak(std::int32_t match, std::int32_t length);
+
+    // Scans forward from the position for text (raw bytes); with mustEndAtBreak only occurrences
+    // that pass EndsAtBreak count. On success the position is at the match and its offset is
+    // returned; otherwise -1.
+    std::int32_t FindText(const std::string& text, bool mustEndAtBreak, ScanCallback callback,
+                          void* context, bool hideOffset);
+    // Scans forward from the position for three texts at once: a start text, the first stop text
+    // after it, and a next text that bounds the search. Gives (start, stop, next) when the pair
+    // lies before the first next text (next only when seen in the window where stop was found),
+    // (-1, -1, next) when the next text comes first, else (-1, -1, -1). The position afterwards is
+    // unspecified.
+    TMarkerOffsets FindMarkers(const std::string& startText, bool startAtBreak,
+                               const std::string& stopText, bool stopAtBreak,
+                               const std::string& nextText, bool nextAtBreak,
+                               ScanCallback callback, void* context, bool hideOffset);
+
+    // The length of the first start string (in configured order) whose bytes follow at the
+    // position, or 0; a match is also stored in WordTagStartLength. The position is kept.
+    std::int32_t MatchWordTagStart();
+
+    // Read these; change them only through the operations above.
     TSynchroStream& Stream;
+    std::int32_t RangeStart = 0;
+    std::int32_t RangeEnd = 0;
+
+    unsigned char TagStartChar = 0;
+    unsigned char TagStopChar = 0;
+    TCharSet TagStopSet;
+    std::uint8_t WordTagMode = 0;  // 0 none, 1 joined by WordTagDelimiter, 2 opened by start strings
+    std::vector<TWordTagStart> WordTagStarts;
+    unsigned char WordTagStopChar = 0;
+    TCharSet WordTagStopSet;
+    unsigned char WordTagDelimiter = 0;
+    TCharSet WordTagFirstChars;
+    std::int32_t WordTagStartLength = 0;  // length of the start string matched last
+
+    bool InTag = false;
+    bool InWordTag = false;
     TCharSet Delimiters;
+    std::vector<TCharClass> Classes;  // classes of the range's bytes after ClassifyRange
+    char WordBuffer[MaxWordLength + 1] = {};  // last result of NextWord/PreviousWord, NUL-ended
+
+private:
+    std::int32_t StreamPos = 0;  // where the next fill reads from
+    unsigned char Buffer[BufferSize + 1];
+    bool AtEnd = false;          // the last fill got fewer bytes than it asked for
+    std::int32_t Count = 0;      // bytes held in Buffer
+    std::int32_t Cur = -1;       // index of the next byte; -1 while the position is invalid
+    std::int32_t Limit = -1;     // end of the readable bytes of the window
+    std::int32_t BufPos = -1;    // stream offset of Buffer[0]; -1 while the position is invalid
+
+    // The class of each byte outside any tag when it needs no further look, or 0 when it does
+    // (LF, the tag start, the tag delimiter, the first bytes of start strings).
+    TCharClass PlainClass[256];
+
+    void RebuildPlainClasses();
+    void UpdateLimit();
+    void Fill();
+    void RebaseAt(std::int32_t offset);
+    bool Ensure(std::int32_t n);
+    unsigned char ReadCharSlow();
+    unsigned char ReadClassifiedSlow(TCharClass& charClass);
+    TCharClass ClassifyNext(unsigned char c, unsigned char prev, bool& inTag, bool& inWordTag) const;
+    TCharClass BreakClass(unsigned char prev, unsigned char c) const;
+    TCharClass StoredClass(std::int32_t offset) const;
+    bool EndsAtBreakAt(std::int32_t index, std::int32_t length) const;
+    std::int32_t FindInWindow(const std::string& text, bool mustEndAtBreak, std::int32_t from) const;
+    bool NextScanWindow(std::int32_t scanStart, std::int32_t overlap, std::int32_t minBytes);
 };
+
+inline unsigned char TBufStream::ReadChar() {
+    if (Cur < Limit) return Buffer[Cur++];
+    return ReadCharSlow();
+}
+
+inline unsigned char TBufStream::ReadClassified(TCharClass& charClass) {
+    if (Cur < Limit && !InTag && !InWordTag && Classes.empty()) {
+        TCharClass plain = PlainClass[Buffer[Cur]];
+        if (plain != 0) {
+            charClass = plain;
+            return Buffer[Cur++];
+        }
+    }
+    return ReadClassifiedSlow(charClass);
+}
