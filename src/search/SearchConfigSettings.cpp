@@ -1,0 +1,90 @@
+#include "search/SearchConfigSettings.h"
+
+#include "app/Program.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsValues.h"
+
+namespace {
+
+constexpr const char* Section = "ConcordanceConfiguration";
+
+// A wildcard or separator is stored as a one-character text; an empty text means no character.
+OptChar ReadOptChar(const TIniFile& file, const char* key, const char* defaultText) {
+    std::string text = file.ReadString(Section, key, defaultText);
+    if (text.empty()) return std::nullopt;
+    return static_cast<unsigned char>(text.front());
+}
+
+void WriteOptChar(TIniFile& file, const char* key, const OptChar& c) {
+    file.WriteString(Section, key, c ? std::string(1, static_cast<char>(*c)) : std::string());
+}
+
+}  // namespace
+
+void ReadSearchConfig(Program& program, const TIniFile& file) {
+    ConcordConfig& config = program.Config;
+    config.MaximumHits = static_cast<std::uint32_t>(file.ReadInteger(Section, "MaximumHits", 500));
+    config.FrequencyOfHits = file.ReadInteger(Section, "FrequencyOfHits", 1);
+    config.Context.Type = ReadSmallEnum(file, Section, "ContextType");
+    ReadContextSizes(file, Section, "", config.Context.Sizes);
+    config.NonWordChars = file.ReadString(Section, "NonWordChars", DefaultNonWordChars);
+    config.SkippingChars = file.ReadString(Section, "SkippingChars", "-=");
+    config.EqualChars = file.ReadString(Section, "EqualChars", "");
+    config.ParseEqualChars();  // a bad text keeps the groups; the options dialog reports it
+    config.WildCard0orMore = ReadOptChar(file, "WildCard0orMore", "*");
+    config.WildCard0or1 = ReadOptChar(file, "WildCard0or1", "%");
+    config.WildCardExactly1 = ReadOptChar(file, "WildCardExactly1", "?");
+    config.WildCardMatchWords = ReadOptChar(file, "WildCardMatchWords", "@");
+    config.MatchWordsLo = static_cast<std::uint8_t>(file.ReadInteger(Section, "MatchWordsLo", 2));
+    config.MatchWordsHi = static_cast<std::uint8_t>(file.ReadInteger(Section, "MatchWordsHi", 5));
+    config.TagSearchSeparator = ReadOptChar(file, "TagSearchSeparator", "&");
+    ReadFontSetting(file, Section, "NormalFont", config.NormalFont);
+    ReadFontSetting(file, Section, "HiliteFont", config.HiliteFont);
+    int bigContext = file.ReadInteger(Section, "BigContextSize", 10);
+    program.BigContextSize = (bigContext < 1 || bigContext > 31) ? 10 : bigContext;
+
+    // The search dialog's last choices.
+    config.IgnoreCase = file.ReadBool(Section, "IgnoreCase", true);
+    config.UseSkipEqualChars = file.ReadBool(Section, "UseSkipEqualChars", false);
+    config.RegularExpressions = file.ReadBool(Section, "RegularExpressions", false);
+    config.TagSearch = file.ReadBool(Section, "TagSearch", false);
+    config.SentenceMode = file.ReadBool(Section, "SentenceMode", false);
+
+    TSearchOptionsHistory& history = program.SearchOptionsHistory;
+    ReadNumberedList(file, "DelimiterHistory", "NonWordChars", history.NonWordChars);
+    ReadNumberedList(file, "SkippingHistory", "SkippingChars", history.SkippingChars);
+    ReadNumberedList(file, "EqualHistory", "EqualChars", history.EqualChars);
+}
+
+void WriteSearchConfig(const Program& program, TIniFile& file) {
+    const ConcordConfig& config = program.Config;
+    file.WriteInteger(Section, "MaximumHits", static_cast<std::int32_t>(config.MaximumHits));
+    file.WriteInteger(Section, "FrequencyOfHits", config.FrequencyOfHits);
+    WriteSmallEnum(file, Section, "ContextType", config.Context.Type);
+    WriteContextSizes(file, Section, "", config.Context.Sizes);
+    file.WriteString(Section, "NonWordChars", config.NonWordChars);
+    file.WriteString(Section, "SkippingChars", config.SkippingChars);
+    file.WriteString(Section, "EqualChars", config.EqualChars);
+    WriteOptChar(file, "WildCard0orMore", config.WildCard0orMore);
+    WriteOptChar(file, "WildCard0or1", config.WildCard0or1);
+    WriteOptChar(file, "WildCardExactly1", config.WildCardExactly1);
+    WriteOptChar(file, "WildCardMatchWords", config.WildCardMatchWords);
+    file.WriteInteger(Section, "MatchWordsLo", config.MatchWordsLo);
+    file.WriteInteger(Section, "MatchWordsHi", config.MatchWordsHi);
+    WriteOptChar(file, "TagSearchSeparator", config.TagSearchSeparator);
+    WriteFontSetting(file, Section, "NormalFont", config.NormalFont);
+    WriteFontSetting(file, Section, "HiliteFont", config.HiliteFont);
+    file.WriteInteger(Section, "BigContextSize", program.BigContextSize);
+
+    file.WriteBool(Section, "IgnoreCase", config.IgnoreCase);
+    file.WriteBool(Section, "UseSkipEqualChars", config.UseSkipEqualChars);
+    file.WriteBool(Section, "RegularExpressions", config.RegularExpressions);
+    file.WriteBool(Section, "TagSearch", config.TagSearch);
+    file.WriteBool(Section, "SentenceMode", config.SentenceMode);
+
+    const TSearchOptionsHistory& history = program.SearchOptionsHistory;
+    file.EraseSection("DelimiterHistory");
+    WriteNumberedList(file, "DelimiterHistory", "NonWordChars", history.NonWordChars);
+    WriteNumberedList(file, "SkippingHistory", "SkippingChars", history.SkippingChars);
+    WriteNumberedList(file, "EqualHistory", "EqualChars", history.EqualChars);
+}

@@ -1,0 +1,173 @@
+#include "settings/SettingsFile.h"
+
+#include <exception>
+#include <string>
+
+#include "app/Program.h"
+#include "search/CharTables.h"
+#include "search/Language.h"
+#include "search/SearchConfigSettings.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsPaths.h"
+#include "settings/SettingsValues.h"
+
+namespace {
+
+constexpr const char* General = "GeneralConfiguration";
+constexpr const char* Sentence = "FullSentence";
+constexpr const char* Exceptions = "SentDelimitersExcepts";
+constexpr const char* Urls = "URLHistory";
+
+void ReadGeneralFolders(Program& program, const TIniFile& file) {
+    program.CorpusPath = file.ReadString(General, "CorpusPath", "");
+    program.StopListPath = file.ReadString(General, "StopListPath", "");
+    program.ConcordancePath = file.ReadString(General, "ConcordancePath", "");
+    program.FreqPath = file.ReadString(General, "FreqPath", "");
+    program.CorpusFreqPath = file.ReadString(General, "CorpusFreqPath", "");
+}
+
+void ReadSentenceSettings(Program& program, const TIniFile& file) {
+    ReadNumberedList(file, Exceptions, "Word", program.SentenceExceptions);
+    for (std::string& word : program.SentenceExceptions) word = program.CharTables->LowerCaseText(word);
+    program.SentDelimiters = file.ReadString(Sentence, "SentDelimiters", ".!?");
+    program.SentDelimitersPath = file.ReadString(Sentence, "SentDelimitersPath", "");
+    program.SmartAbbrDetect = file.ReadBool(Sentence, "SmartAbbrDetect", false);
+}
+
+// A stored language the table does not know gives way to the user's default language.
+void ReadLanguage(Program& program, const TIniFile& file) {
+    std::uint16_t userDefault = UserDefaultLanguageId();
+    std::int32_t stored = file.ReadInteger(General, "Language", userDefault);
+    bool known = stored >= 0 && stored <= 0xFFFF && !LanguageName(static_cast<std::uint16_t>(stored)).empty();
+    program.LanguageId = (stored == userDefault || known) ? static_cast<std::uint16_t>(stored) : userDefault;
+}
+
+}  // namespace
+
+void ResetFonts(Program& program) {
+    program.CorpusFontValue = SystemFont();
+    program.SystemFontValue = TFontSpec{"MS Sans Serif", 8, 0, clWindowText, 1};
+    program.Config.NormalFont = SystemFont();
+    program.Config.HiliteFont = SystemFont();
+    program.Config.HiliteFont.Color = clBlue;
+    // the collocate window's font comes here
+}
+
+void ApplySystemFont(Program& program, const TFontSpec& font) {
+    program.SystemFontValue = font;
+    if (program.SystemFontApplied) program.SystemFontApplied(program.SystemFontValue);
+}
+
+void ReadConfigInfo(Program& program, TIniFile& file) {
+    ResetFonts(program);
+
+    ReadGeneralFolders(program, file);
+    ReadFontSetting(file, General, "CorpusFont", program.CorpusFontValue);
+    ReadFontSetting(file, General, "SystemFont", program.SystemFontValue);
+    ApplySystemFont(program, program.SystemFontValue);
+
+    ReadSearchConfig(program, file);
+    // the search dialog's section comes here
+    // the batch search options come here
+    // the headings dialog's sections come here
+    // the advanced sort comes here
+    // the advanced collocation comes here
+    // the tag settings come here
+    // the part-of-speech tag settings come here
+    // the headings/contexts dialog's sections come here
+    // the stop list comes here
+    // the frequency options come here
+
+    ReadSentenceSettings(program, file);
+    ReadNumberedList(file, Urls, "URLs", program.UrlHistory);
+    ReadLanguage(program, file);
+
+    RebuildCharTables(program);
+}
+
+void WriteConfigInfo(Program& program, TIniFile& file) {
+    file.WriteString(General, "CorpusPath", program.CorpusPath);
+    file.WriteString(General, "StopListPath", program.StopListPath);
+    file.WriteString(General, "ConcordancePath", program.ConcordancePath);
+    file.WriteString(General, "FreqPath", program.FreqPath);
+    file.WriteString(General, "CorpusFreqPath", program.CorpusFreqPath);
+    WriteFontSetting(file, General, "CorpusFont", program.CorpusFontValue);
+    WriteFontSetting(file, General, "SystemFont", program.SystemFontValue);
+
+    WriteSearchConfig(program, file);
+    // the search dialog's section comes here
+    // the batch search options come here
+    // the headings dialog's sections come here
+    // the advanced sort comes here
+    // the advanced collocation comes here
+    // the tag settings come here
+    // the part-of-speech tag settings come here
+    // the headings/contexts dialog's sections come here
+    // the frequency options come here
+    // the stop list comes here
+
+    WriteNumberedList(file, Exceptions, "Word", program.SentenceExceptions);
+    file.WriteString(Sentence, "SentDelimiters", program.SentDelimiters);
+    file.WriteString(Sentence, "SentDelimitersPath", program.SentDelimitersPath);
+    file.WriteBool(Sentence, "SmartAbbrDetect", program.SmartAbbrDetect);
+    WriteNumberedList(file, Urls, "URLs", program.UrlHistory);
+    file.WriteInteger(General, "Language", program.LanguageId);
+}
+
+void ReadSettingsFile(Program& program) {
+    std::string path = SettingsPathForReading(program.Folders);
+    try {
+        TIniFile file(path);
+        ReadConfigInfo(program, file);
+    } catch (const std::exception&) {
+        program.Ui.Messages->ShowError("Could not read from configuration file " + path + "!");
+    }
+}
+
+void WriteSettingsFile(Program& program) {
+    std::string path = SettingsPathForWriting(program.Folders);
+    if (path.empty()) return;
+    try {
+        // The new file holds exactly what is written now; the old one is replaced only once the
+        // new one is complete on disk.
+        TIniFile file(path);
+        file.Clear();
+        WriteConfigInfo(program, file);
+        file.WriteString(General, "WorkspacePath", program.WorkspacePath);
+        file.WriteBool(General, "SaveOnExit", program.SaveOnExit);
+        file.UpdateFile();
+    } catch (const std::exception&) {
+        program.Ui.Messages->ShowError("Could not write to configuration file " + path + "!");
+    }
+}
+
+void WriteWorkspacePathSetting(Program& program) {
+    try {
+        std::string path = SettingsPathForWriting(program.Folders);
+        if (path.empty()) return;
+        TIniFile file(path);
+        file.WriteString(General, "WorkspacePath", program.WorkspacePath);
+        file.UpdateFile();
+    } catch (const std::exception&) {
+    }
+}
+
+void WriteSaveOnExitSetting(Program& program) {
+    try {
+        std::string path = SettingsPathForWriting(program.Folders);
+        if (path.empty()) return;
+        TIniFile file(path);
+        file.WriteBool(General, "SaveOnExit", program.SaveOnExit);
+        file.UpdateFile();
+    } catch (const std::exception&) {
+    }
+}
+
+void ReadSaveOnExitAndWorkspacePath(Program& program) {
+    try {
+        TIniFile file(SettingsPathForReading(program.Folders));
+        program.SaveOnExit = file.ReadBool(General, "SaveOnExit", false);
+        program.WorkspacePath = file.ReadString(General, "WorkspacePath", "");
+    } catch (const std::exception&) {
+    }
+}
