@@ -1,0 +1,92 @@
+#include "search/RegExp.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+
+#include "search/CharTables.h"
+#include "search/regex/KwixelRegex.h"
+
+namespace {
+
+// The engine keeps its syntax and class table in one place each; compilations take turns.
+std::mutex& CompileMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+const char* const InternalErrorText = "Internal regexp error.";
+
+}  // namespace
+
+TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ignoreCase)
+{
+    std::lock_guard<std::mutex> lock(CompileMutex());
+    kwx_set_class_table(tables.CharClassTable.data());
+    buffer = kwx_pattern_new(tables.TranslateTable.data());
+    if (buffer == nullptr)
+        throw std::bad_alloc();
+
+    kwx_re_set_syntax(RegexSyntaxPosixExtended);
+    const char* error = kwx_re_compile_pattern(pattern.data(), pattern.size(), buffer);
+    if (error != nullptr) {
+        std::string message = error;
+        kwx_pattern_free(buffer);
+        throw ERegExp(message);
+    }
+    kwx_set_word_chars(buffer, tables.WordSyntaxTable.data());
+
+    registers = kwx_registers_new();
+    char* fastMap = kwx_pattern_attach_fastmap(buffer);
+    if (registers == nullptr || fastMap == nullptr) {
+        kwx_registers_free(registers);
+        kwx_pattern_free(buffer);
+        throw std::bad_alloc();
+    }
+    fastMapBuilt = kwx_re_compile_fastmap(buffer) == 0;
+    if (ignoreCase && fastMapBuilt) {
+        // A start position is tried only when its code is marked; with case ignored either case
+        // of a marked letter may begin a match.
+        char marked[256];
+        std::memcpy(marked, fastMap, sizeof marked);
+        for (int c = 0; c < 256; ++c) {
+            if (marked[c] == 0)
+                continue;
+            unsigned char counterpart = tables.CaseCounterpart(static_cast<unsigned char>(c));
+            if (counterpart != 0)
+                fastMap[counterpart] = 1;
+        }
+    }
+}
+
+TRegExp::~TRegExp()
+{
+    kwx_registers_free(registers);
+    kwx_pattern_free(buffer);
+}
+
+bool TRegExp::RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd)
+{
+    const int length = static_cast<int>(std::strlen(text));
+    int from = startIndex;
+    // The engine reports the leftmost match, which may be empty (for 'x*' almost everywhere). An
+    // empty match at a position means no longer one starts there, so the search goes on from the
+    // next position until a match of at least one character or the end of the text.
+    while (from <= length) {
+        kwx_registers_clear(registers);
+        int found = kwx_re_search(buffer, text, length, from, length - from, registers);
+        if (found == -2)
+            throw ERegExp(InternalErrorText);
+        if (found < 0)
+            return false;
+        int end = kwx_registers_end(registers);
+        if (end > found) {
+            matchStart = found;
+            matchEnd = end;
+            return true;
+        }
+        from = found + 1;
+    }
+    return false;
+}

@@ -1,0 +1,55 @@
+// TRegExp: one compiled regular expression (POSIX extended syntax) with its match registers and
+// fast map, following the program's character tables: case folding and equal characters through
+// a copy of TranslateTable taken at compilation, bracket classes from CharClassTable, word
+// characters (\w, \b, \<, \> ...) from WordSyntaxTable. Later changes of the tables or options do
+// not affect an expression already compiled.
+//
+// ERegExp carries the engine's own message ("Unmatched ( or \\(", "Invalid preceding regular
+// expression", ...) or "Internal regexp error." when the engine fails while searching.
+//
+// Compiling is serialised internally (the engine reads the class table from one place); a
+// compiled TRegExp is used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/Errors.h"
+
+class TCharTables;
+struct re_pattern_buffer;
+struct re_registers;
+
+class ERegExp : public EKwixelError {
+public:
+    using EKwixelError::EKwixelError;
+};
+
+// The engine's syntax bits for POSIX extended expressions: character classes, context-independent
+// anchors and operators, dot matching newline but not NUL, unescaped braces, parentheses and bar,
+// no empty ranges, an unmatched ')' ordinary.
+constexpr unsigned long RegexSyntaxPosixExtended = 242396;
+
+class TRegExp {
+public:
+    // Compiles pattern with the tables as they are now. ignoreCase: letters are searched without
+    // regard to case (then the fast map also admits each marked code's other-case form). Raises
+    // ERegExp with the engine's message when the pattern is invalid.
+    TRegExp(const std::string& pattern, const TCharTables& tables, bool ignoreCase);
+    ~TRegExp();
+    TRegExp(const TRegExp&) = delete;
+    TRegExp& operator=(const TRegExp&) = delete;
+
+    // Searches the zero-terminated text from startIndex (0 or 1) on for the leftmost match; on a
+    // match of at least one character sets its start and end index (end exclusive) and returns
+    // true. An empty match counts as none. Raises ERegExp "Internal regexp error." when the engine
+    // fails.
+    bool RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd);
+
+    bool FastMapBuilt() const { return fastMapBuilt; }
+
+private:
+    re_pattern_buffer* buffer = nullptr;
+    re_registers* registers = nullptr;
+    bool fastMapBuilt = false;
+};

@@ -1,0 +1,51 @@
+// RegexFindNext: the scan of a corpus range for a regular expression. The text is read into a
+// window of 8192 characters in which every run of line breaks stands as one space and skipping
+// characters are left out; the expression is matched against the window and its matches are
+// mapped back to byte offsets of the corpus text. A window without a match slides by half its size,
+// so a match that straddles the window's end is found in the next one.
+//
+// So a match can cross a line break, skipping characters are invisible to the expression, ^ and $
+// match only at the window's start and end, and a match never ends with a line break. A zero byte
+// in the text ends the scan of the range there. User-interface thread only, like the search.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "search/CharSet.h"
+
+class TBufStream;
+class TRegExp;
+
+// What the scan asks of the search it runs in: progress and cancelling.
+class IRegexScanOwner {
+public:
+    virtual ~IRegexScanOwner() = default;
+    // The words/sec display is not used for regular expressions.
+    virtual void SuppressSpeedDisplay() = 0;
+    // One step of work: lets the user interface process events now and then; may set the cancel flag.
+    virtual void ProgressTick() = 0;
+    virtual bool Cancelled() const = 0;
+    virtual void ReportProgress(std::int32_t offset, bool force) = 0;
+};
+
+constexpr int RegexWindowSize = 8192;
+constexpr int RegexWindowSlide = 4096;
+
+// One scan's inputs and its reusable storage. Window and Offsets are sized on first use
+// (RegexWindowSize + 1 entries each) and kept for the next call.
+struct TRegexScan {
+    TRegExp* RegExp = nullptr;
+    TCharSet SkipSet;        // characters left out of the window (empty unless in use)
+    TCharSet DelimiterSet;   // characters that end a word (for the progress ticks)
+    IRegexScanOwner* Owner = nullptr;   // none: no progress, never cancelled
+    std::vector<char>* Window = nullptr;
+    std::vector<std::int32_t>* Offsets = nullptr;
+};
+
+// Finds the next match from matchStart (the reader's position) within the reader's range. On
+// success sets matchStart and matchEnd (end exclusive; the match is at least one byte and does not
+// end with a line break), leaves the reader at matchEnd and returns true. False when the range is
+// exhausted or the search was cancelled.
+bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std::int32_t& matchStart,
+                   std::int32_t& matchEnd);

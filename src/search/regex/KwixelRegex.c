@@ -1,0 +1,175 @@
+/* The regular-expression engine, built from the system's copy of its sources with the program's
+   character semantics:
+
+   - always single-byte: corpus text is 8-bit text in a code page, while the process (a Qt
+     program) runs in a UTF-8 locale, which would otherwise switch the engine to multibyte mode;
+   - character classes from the program's class table instead of the C library's locale;
+   - the entry points under the prefix kwx_, so that the C library's own matcher of the same
+     family is never called by mistake and never calls this one. */
+
+#include <ctype.h>
+#include <stdlib.h>
+#include <langinfo.h>
+#include <string.h>
+
+/* Single-byte behaviour whatever the locale says. */
+#undef MB_CUR_MAX
+#define MB_CUR_MAX 1
+
+static const char* kwx_nl_langinfo(nl_item item)
+{
+    (void)item;
+    return "ANSI_X3.4-1968";
+}
+#define nl_langinfo(item) kwx_nl_langinfo(item)
+
+/* The class table the engine reads; copied in by kwx_set_class_table before each compilation. */
+static unsigned char kwx_class_table[256];
+/* Whether the pattern being compiled has a translation table that maps some code elsewhere; then
+   [:upper:] and [:lower:] take both cases. */
+static int kwx_translating;
+
+static int kwx_has_class(int c, unsigned bits)
+{
+    return c >= 0 && c < 256 && (kwx_class_table[c] & bits) != 0;
+}
+
+#define KWX_GRAPH_BITS (KWX_CLASS_DIGIT | KWX_CLASS_UPPER | KWX_CLASS_LOWER | KWX_CLASS_XDIGIT | KWX_CLASS_PUNCT)
+
+#undef isalnum
+#undef isalpha
+#undef isblank
+#undef iscntrl
+#undef isdigit
+#undef isgraph
+#undef islower
+#undef isprint
+#undef ispunct
+#undef isspace
+#undef isupper
+#undef isxdigit
+#define isalnum(c) kwx_has_class((c), KWX_CLASS_DIGIT | KWX_CLASS_UPPER | KWX_CLASS_LOWER)
+#define isalpha(c) kwx_has_class((c), KWX_CLASS_UPPER | KWX_CLASS_LOWER)
+#define isblank(c) ((c) == ' ' || (c) == '\t')
+#define iscntrl(c) kwx_has_class((c), KWX_CLASS_CNTRL)
+#define isdigit(c) kwx_has_class((c), KWX_CLASS_DIGIT)
+#define isgraph(c) kwx_has_class((c), KWX_GRAPH_BITS)
+#define islower(c) kwx_has_class((c), kwx_translating ? (KWX_CLASS_UPPER | KWX_CLASS_LOWER) : KWX_CLASS_LOWER)
+#define isprint(c) kwx_has_class((c), KWX_GRAPH_BITS | KWX_CLASS_BLANK)
+#define ispunct(c) kwx_has_class((c), KWX_CLASS_PUNCT)
+#define isspace(c) kwx_has_class((c), KWX_CLASS_SPACE)
+#define isupper(c) kwx_has_class((c), kwx_translating ? (KWX_CLASS_UPPER | KWX_CLASS_LOWER) : KWX_CLASS_UPPER)
+#define isxdigit(c) kwx_has_class((c), KWX_CLASS_XDIGIT)
+/* The engine's own fallback for isblank must not replace ours. */
+#define HAVE_ISBLANK 1
+#define HAVE_DECL_ISBLANK 1
+
+/* The engine's public names, prefixed. */
+#define re_syntax_options kwx_re_syntax_options
+#define re_set_syntax kwx_re_set_syntax
+#define re_compile_pattern kwx_re_compile_pattern
+#define re_compile_fastmap kwx_re_compile_fastmap
+#define re_search kwx_re_search
+#define re_search_2 kwx_re_search_2
+#define re_match kwx_re_match
+#define re_match_2 kwx_re_match_2
+#define re_set_registers kwx_re_set_registers
+#define re_comp kwx_re_comp
+#define re_exec kwx_re_exec
+#define regcomp kwx_regcomp
+#define regexec kwx_regexec
+#define regerror kwx_regerror
+#define regfree kwx_regfree
+
+#include "KwixelRegex.h"
+
+#include <regex.c>
+
+static int kwx_is_identity(const unsigned char* table)
+{
+    for (int c = 0; c < 256; ++c)
+        if (table[c] != c)
+            return 0;
+    return 1;
+}
+
+void kwx_set_class_table(const unsigned char table[256])
+{
+    memcpy(kwx_class_table, table, sizeof kwx_class_table);
+}
+
+struct re_pattern_buffer* kwx_pattern_new(const unsigned char translate[256])
+{
+    struct re_pattern_buffer* buffer = calloc(1, sizeof *buffer);
+    if (buffer == NULL)
+        return NULL;
+    buffer->translate = malloc(256);
+    if (buffer->translate == NULL) {
+        free(buffer);
+        return NULL;
+    }
+    memcpy(buffer->translate, translate, 256);
+    kwx_translating = !kwx_is_identity(translate);
+    return buffer;
+}
+
+void kwx_pattern_free(struct re_pattern_buffer* buffer)
+{
+    if (buffer == NULL)
+        return;
+    /* regfree releases the compiled pattern, the fast map and the translation table. */
+    regfree(buffer);
+    free(buffer);
+}
+
+char* kwx_pattern_attach_fastmap(struct re_pattern_buffer* buffer)
+{
+    if (buffer->fastmap == NULL)
+        buffer->fastmap = calloc(256, 1);
+    return buffer->fastmap;
+}
+
+void kwx_set_word_chars(struct re_pattern_buffer* buffer, const unsigned char wordSyntax[256])
+{
+    re_dfa_t* dfa = buffer->buffer;
+    if (dfa == NULL)
+        return;
+    memset(dfa->word_char, 0, sizeof dfa->word_char);
+    for (int c = 0; c < 256; ++c)
+        if (wordSyntax[c] & 1)
+            bitset_set(dfa->word_char, c);
+}
+
+struct re_registers* kwx_registers_new(void)
+{
+    return calloc(1, sizeof(struct re_registers));
+}
+
+void kwx_registers_free(struct re_registers* registers)
+{
+    if (registers == NULL)
+        return;
+    free(registers->start);
+    free(registers->end);
+    free(registers);
+}
+
+void kwx_registers_clear(struct re_registers* registers)
+{
+    registers->num_regs = 0;
+}
+
+int kwx_registers_start(const struct re_registers* registers)
+{
+    return registers->num_regs > 0 ? (int)registers->start[0] : -1;
+}
+
+int kwx_registers_end(const struct re_registers* registers)
+{
+    return registers->num_regs > 0 ? (int)registers->end[0] : -1;
+}
+
+unsigned long kwx_posix_extended_syntax(void)
+{
+    return RE_SYNTAX_POSIX_EXTENDED;
+}

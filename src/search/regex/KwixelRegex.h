@@ -1,0 +1,75 @@
+/* The regular-expression engine of the program, as C++ sees it: the engine's entry points under
+   the program's own prefix (so that they can never be confused with the C library's matcher of the
+   same family) and a few helpers that reach into the opaque pattern buffer.
+
+   The engine classifies characters with the program's tables, not with the C library's locale:
+   kwx_set_class_table must be given the 256-entry class table before a pattern is compiled, and
+   kwx_set_word_chars rewrites a compiled pattern's word characters. The engine is always
+   single-byte, whatever the process locale. One thread at a time may compile; searching different
+   compiled patterns on different threads is safe. */
+#ifndef KWIXEL_REGEX_H
+#define KWIXEL_REGEX_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+struct re_pattern_buffer;
+struct re_registers;
+
+/* Bits of the class table (one byte per character code). */
+enum {
+    KWX_CLASS_SPACE = 1,
+    KWX_CLASS_DIGIT = 2,
+    KWX_CLASS_UPPER = 4,
+    KWX_CLASS_LOWER = 8,
+    KWX_CLASS_XDIGIT = 16,
+    KWX_CLASS_CNTRL = 32,
+    KWX_CLASS_PUNCT = 64,
+    KWX_CLASS_BLANK = 128
+};
+
+/* The engine's entry points, renamed. Results as the engine defines them: the compile call
+   returns NULL or its error text; the search returns the match start, -1 for no match, -2 for an
+   internal failure. */
+unsigned long kwx_re_set_syntax(unsigned long syntax);
+const char* kwx_re_compile_pattern(const char* pattern, size_t length, struct re_pattern_buffer* buffer);
+int kwx_re_compile_fastmap(struct re_pattern_buffer* buffer);
+int kwx_re_search(struct re_pattern_buffer* buffer, const char* text, int length, int start, int range,
+                  struct re_registers* registers);
+void kwx_regfree(struct re_pattern_buffer* buffer);
+
+/* Copies the class table used by every compilation that follows. */
+void kwx_set_class_table(const unsigned char table[256]);
+
+/* A zeroed pattern buffer with its own copy of the translation table (NULL when out of memory).
+   kwx_pattern_free releases the compiled pattern, the table, the fast map and the buffer. */
+struct re_pattern_buffer* kwx_pattern_new(const unsigned char translate[256]);
+void kwx_pattern_free(struct re_pattern_buffer* buffer);
+
+/* Gives the buffer a 256-entry fast map (to be built by kwx_re_compile_fastmap); its address, or
+   NULL when out of memory. */
+char* kwx_pattern_attach_fastmap(struct re_pattern_buffer* buffer);
+
+/* Sets the compiled pattern's word characters (for \b, \B, \<, \> and the word context of
+   anchors) to the codes that have bit 1 in the word-syntax table. */
+void kwx_set_word_chars(struct re_pattern_buffer* buffer, const unsigned char wordSyntax[256]);
+
+/* Match registers: the engine allocates their arrays on the first search. */
+struct re_registers* kwx_registers_new(void);
+void kwx_registers_free(struct re_registers* registers);
+void kwx_registers_clear(struct re_registers* registers);
+/* Start and end of register 0 of the last successful search; -1 when unset. */
+int kwx_registers_start(const struct re_registers* registers);
+int kwx_registers_end(const struct re_registers* registers);
+
+/* The value of the engine's POSIX extended syntax, for a check against the program's constant. */
+unsigned long kwx_posix_extended_syntax(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
