@@ -82,7 +82,9 @@ std::uint16_t ClassifyCodePoint(char32_t codePoint) {
     // Every other visible character is punctuation, symbols included. The byte table has no bit
     // for a letter without case; such a letter is classed with punctuation too, which the
     // delimiter adjustment turns into a word character unless the user made it a delimiter.
-    if (!upper && !lower && !digit && !space && !control && u_isgraph(cp)) flags |= cbPunct;
+    if (!upper && !lower && !digit && !space && !control &&
+        (u_isgraph(cp) || u_charType(cp) == U_FORMAT_CHAR))
+        flags |= cbPunct;
     return flags;
 }
 
