@@ -58,7 +58,23 @@ std::string ResolvedTarget(const std::string& path) {
     return path;
 }
 
+std::string LowerKey(const std::string& key) {
+    std::string lower = key;
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
+}
+
 }  // namespace
+
+void TIniFile::TSection::AddToIndex(std::size_t position) {
+    Index.emplace(LowerKey(Lines[position].Key), position);  // the first entry of a key wins
+}
+
+void TIniFile::TSection::RebuildIndex() {
+    Index.clear();
+    for (std::size_t i = 0; i < Lines.size(); ++i)
+        if (Lines[i].IsEntry) AddToIndex(i);
+}
 
 bool SameTextAscii(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -106,7 +122,7 @@ void TIniFile::Parse(const std::string& content) {
         if (line.size() >= 2 && line.front() == '[') {
             std::size_t close = line.find(']');
             if (close != std::string::npos) {
-                sections.push_back(TSection{TrimBlanks(line.substr(1, close - 1)), {}});
+                sections.push_back(TSection{TrimBlanks(line.substr(1, close - 1)), {}, {}});
                 continue;
             }
         }
@@ -118,8 +134,13 @@ void TIniFile::Parse(const std::string& content) {
             entry.IsEntry = !entry.Key.empty();
         }
         if (!entry.IsEntry) entry = TLine{{}, raw, false};
-        if (sections.empty()) leadingLines.push_back(entry);
-        else sections.back().Lines.push_back(entry);
+        if (sections.empty()) {
+            leadingLines.push_back(entry);
+        } else {
+            TSection& section = sections.back();
+            section.Lines.push_back(entry);
+            if (entry.IsEntry) section.AddToIndex(section.Lines.size() - 1);
+        }
     }
 }
 
@@ -136,9 +157,13 @@ TIniFile::TSection* TIniFile::FindSection(const std::string& section) {
 }
 
 const TIniFile::TLine* TIniFile::FindEntry(const TSection& section, const std::string& key) {
-    for (const TLine& line : section.Lines)
-        if (line.IsEntry && SameTextAscii(line.Key, key)) return &line;
-    return nullptr;
+    auto found = section.Index.find(LowerKey(key));
+    return found == section.Index.end() ? nullptr : &section.Lines[found->second];
+}
+
+TIniFile::TLine* TIniFile::FindEntry(TSection& section, const std::string& key) {
+    auto found = section.Index.find(LowerKey(key));
+    return found == section.Index.end() ? nullptr : &section.Lines[found->second];
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -167,20 +192,22 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     TSection* s = FindSection(section);
     if (!s) {
-        sections.push_back(TSection{section, {}});
+        sections.push_back(TSection{section, {}, {}});
         s = &sections.back();
     }
     std::string line = FirstLine(value);
-    for (TLine& entry : s->Lines) {
-        if (entry.IsEntry && SameTextAscii(entry.Key, key)) {
-            entry.Value = line;
-            return;
-        }
+    if (TLine* entry = FindEntry(*s, key)) {
+        entry->Value = line;
+        return;
     }
     // A new key goes after the section's last entry, before any trailing blank lines.
     auto at = s->Lines.end();
     while (at != s->Lines.begin() && !(at - 1)->IsEntry && TrimBlanks((at - 1)->Value).empty()) --at;
+    bool atEnd = at == s->Lines.end();
+    std::size_t position = static_cast<std::size_t>(at - s->Lines.begin());
     s->Lines.insert(at, TLine{key, line, true});
+    if (atEnd) s->AddToIndex(position);
+    else s->RebuildIndex();
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, std::int32_t value) {
@@ -218,7 +245,10 @@ void TIniFile::EraseSection(const std::string& section) {
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
     if (TSection* s = FindSection(section))
+    {
         std::erase_if(s->Lines, [&](const TLine& line) { return line.IsEntry && SameTextAscii(line.Key, key); });
+        s->RebuildIndex();
+    }
 }
 
 void TIniFile::Clear() {

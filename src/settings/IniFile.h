@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class TIniFile {
@@ -64,12 +65,17 @@ private:
     struct TSection {
         std::string Name;
         std::vector<TLine> Lines;
+        // Lower-cased key -> position in Lines of its first entry, so long lists stay fast.
+        std::unordered_map<std::string, std::size_t> Index;
+        void AddToIndex(std::size_t position);
+        void RebuildIndex();
     };
 
     void Parse(const std::string& content);
     const TSection* FindSection(const std::string& section) const;
     TSection* FindSection(const std::string& section);
     static const TLine* FindEntry(const TSection& section, const std::string& key);
+    static TLine* FindEntry(TSection& section, const std::string& key);
 
     std::string path;
     std::vector<TLine> leadingLines;  // lines before the first section, kept as they are
