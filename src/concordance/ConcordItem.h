@@ -1,0 +1,37 @@
+// TConcordItem: one hit of a search. Where it is (file index and byte range), the hit text and the
+// three words on either side that sorting and collocation work on, the letter a user may give it
+// and its place in the order of finding. The display line is never stored: it is built again from
+// the corpus text whenever it is asked for. Plain data, owned by the list that holds it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "concordance/ViewFormat.h"
+
+// Indexes of TConcordItem::KeyWords (the sort key codes 0..6).
+enum TKeyWordIndex : int {
+    kwHit = 0,         // the hit text, at most 60 characters
+    kwLeft3 = 1,
+    kwLeft2 = 2,
+    kwLeft1 = 3,
+    kwRight1 = 4,
+    kwRight2 = 5,
+    kwRight3 = 6,
+};
+
+constexpr unsigned char NoLetter = 255;
+
+struct TConcordItem {
+    // A word that does not exist (start or end of the text, or out of reach) is absent, which sorts
+    // differently from an empty word.
+    std::array<std::optional<std::string>, 7> KeyWords;
+    std::int32_t OrderIndex = 0;    // set by the window when the hit is added
+    std::int32_t FileIndex = 0;     // position of the corpus entry in the registry
+    std::int32_t HitStart = 0;      // offset of the hit's first byte
+    std::int32_t HitEnd = 0;        // offset just past its last byte
+    TSVFormatArray HitFormat;       // highlight span of the display line built last
+    unsigned char Letter = NoLetter;   // 'a'..'z' as the user assigned it
+};

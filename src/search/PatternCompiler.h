@@ -1,0 +1,117 @@
+// The text-pattern compiler and the word matcher of text and tag search.
+//
+// CompileContext turns one pattern into a TSearchContext: a sequence of terms (words with
+// wildcards, part-of-speech tags, word ranges) in text and tag syntax, or one regular-expression
+// term. MatchTerms then tells whether the terms match the words that follow the position of the
+// context's CurrentReader; the search driver moves that position word by word. In text syntax a
+// word is a run of characters outside the context's DelimiterSet; in tag syntax a token is a run of
+// word characters (ccWord) or one part-of-speech tag (ccWordTag). All offsets are byte offsets of
+// the corpus text.
+//
+// A context belongs to one search and is used on the user-interface thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "corpus/BufStream.h"
+#include "search/CharSet.h"
+#include "search/ConcordConfig.h"
+#include "search/SearchRec.h"
+
+class Program;
+class TCharTables;
+class TRegExp;
+class TSearch;
+
+// Values of TTerm::TermKind.
+enum TTermKind : std::uint8_t {
+    tkWord = 0,        // one word: a word pattern with wildcards
+    tkTag = 1,         // one part-of-speech tag: a tag pattern with wildcards, possibly empty
+    tkMetaTag = 2,     // one part-of-speech tag matching a meta tag: the meta tag's name
+    tkRegExp = 3,      // the whole pattern as a regular expression
+    tkWordRange = 4,   // MatchWordsLo to MatchWordsHi arbitrary words
+    tkAnyWords = 5,    // any number of words, zero included
+};
+
+class TTerm {
+public:
+    TTerm();
+    TTerm(std::uint8_t kind, std::string text);
+    ~TTerm();
+
+    std::uint8_t TermKind = tkWord;
+    std::string TermText;
+    std::unique_ptr<TRegExp> TermRegExp;   // kind 3 only
+};
+
+using TTermArray = std::vector<std::unique_ptr<TTerm>>;
+
+// Longest word kept for matching; longer words are still read to their end.
+constexpr std::size_t MaxSearchWordLength = 255;
+
+class TSearchContext {
+public:
+    TSearchContext();
+    ~TSearchContext();
+    TSearchContext(const TSearchContext&) = delete;
+    TSearchContext& operator=(const TSearchContext&) = delete;
+
+    TSearch* Owner = nullptr;             // gives the cancel flag and progress; none outside a search
+    std::uint8_t Syntax = sxText;
+    TTermArray Terms;
+    std::int32_t TermCount = 0;
+    TBufStream* CurrentReader = nullptr;  // the reader currently matched against; not owned
+    TCharSet SkipSet;                     // skipping characters; empty unless they are in use
+    std::string EqualCharsText;           // for display only
+    bool CaseSensitive = false;
+    TCharSet DelimiterSet;                // what ends a word in text syntax
+    std::string WordBuffer;               // the last word read, at most 255 characters
+    // Text window and left-out counts of regular-expression search; sized by that search on first
+    // use (8192 characters and a terminating zero, one count per character).
+    std::vector<char> RegexWindow;
+    std::vector<std::int32_t> RegexOffsets;
+    TCharClass LastTokenClass = ccWord;   // class of the token last read in tag syntax
+    std::int32_t MatchStart = 0;
+    std::int32_t MatchEnd = 0;
+    std::string PatternName;              // display name, set by the search
+
+    // The options and tables the pattern was compiled with; they must outlive the context.
+    const ConcordConfig* Config = nullptr;
+    const TCharTables* Tables = nullptr;
+};
+
+// The next token of a text or tag pattern from pos on: "@" or "@@" (the word-range wildcard once
+// or twice, further ones skipped), else the run up to a space, a tab, the end or a word-range
+// wildcard. Spaces and tabs after the token are skipped. An empty result ends the pattern.
+std::string NextPatternToken(std::string_view pattern, std::size_t& pos, OptChar wordRangeWildcard);
+
+// Compiles pattern in the given syntax with the options of program.Config and program.CharTables.
+// skipSet holds the skipping characters (empty unless they are in use). A regular expression that
+// does not compile raises ERegExp with the engine's message.
+std::unique_ptr<TSearchContext> CompileContext(const Program& program, const std::string& pattern,
+                                               bool caseSensitive, const std::string& equalCharsText,
+                                               const TCharSet& skipSet, std::uint8_t syntax);
+
+// Reads the next word (text syntax) or token (tag syntax) from the context's CurrentReader into
+// WordBuffer and returns it, lower-cased unless the context is case-sensitive; empty at the end of
+// the reader's range.
+const std::string& ReadSearchWord(TSearchContext& context);
+
+// Whether word matches the word pattern, with the wildcards of the context's options and its
+// skipping and equal characters.
+bool MatchWord(const TSearchContext& context, std::string_view word, std::string_view pattern);
+
+// Whether the tag text just read matches a tag term (kind 1 or 2). A meta tag that no longer
+// exists raises "Unknown meta tag: " followed by its name.
+bool MatchTagTerm(const TSearchContext& context, std::string_view tag, const TTerm& term);
+
+// Whether the terms from termIndex on match the words that follow the reader's position.
+// restartPosition and firstToken are the state of the driver's attempt: where its next attempt
+// starts, and whether this attempt has not yet read its first token.
+bool MatchTerms(TSearchContext& context, std::int32_t termIndex, std::int32_t& restartPosition,
+                bool& firstToken);

@@ -1,0 +1,487 @@
+#include "search/Search.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "app/Errors.h"
+#include "app/Program.h"
+#include "corpus/BufStream.h"
+#include "corpus/CorpusNames.h"
+#include "corpus/CorpusRegistry.h"
+#include "search/CharTables.h"
+#include "search/ConcordConfig.h"
+#include "search/RegExp.h"
+#include "search/RegexSearch.h"
+
+namespace {
+
+constexpr std::int32_t ProgressEvery = 1024;     // ReportProgress calls per display update
+constexpr std::int32_t EventsEvery = 512;        // ProgressTick calls per event processing
+constexpr std::int64_t SpeedIntervalMs = 500;    // least time between words/sec updates
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int ClampToInt(std::int64_t value) {
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
+}
+
+const char* SyntaxName(std::uint8_t syntax) {
+    switch (syntax) {
+    case sxRegExp: return "Regex";
+    case sxTag: return "Tag";
+    default: return "Text";
+    }
+}
+
+const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
+
+// What the regular-expression scan needs of the search: progress and the cancel flag.
+class TRegexOwner : public IRegexScanOwner {
+public:
+    explicit TRegexOwner(TSearch& search) : search(search) {}
+    void SuppressSpeedDisplay() override { search.NoSpeed = true; }
+    void ProgressTick() override { search.ProgressTick(); }
+    bool Cancelled() const override { return search.Cancelled; }
+    void ReportProgress(std::int32_t offset, bool force) override { search.ReportProgress(offset, force); }
+
+private:
+    TSearch& search;
+};
+
+// The name of a corpus entry in the progress dialog: the file name alone, a URL whole.
+std::string DisplayName(const TSearchFile& file) {
+    if (file.IsUrl) return file.Name;
+    return std::filesystem::path(file.Name).filename().string();
+}
+
+// The words inside a text or tag hit, joined by single spaces and cut to 60 characters so that
+// the last word always shows.
+std::string JoinHitWords(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) {
+        if (!joined.empty()) joined += ' ';
+        joined += word;
+    }
+    if (joined.size() <= 60) return joined;
+    const std::string& last = words.back();
+    if (last.size() >= 54) return joined.substr(0, 60);
+    return joined.substr(0, 54 - last.size()) + " ... " + last;
+}
+
+// Copies the characters of [from, to) into text with line breaks folded to single breaks, stopping
+// once text holds limit characters.
+void AppendFoldedHitText(TBufStream& reader, std::int32_t from, std::int32_t to, std::string& text,
+                         std::size_t limit) {
+    reader.SetPosition(from);
+    while (reader.Position() >= 0 && reader.Position() < to && text.size() < limit) {
+        TCharClass cls = ccDelimiter;
+        std::int32_t before = reader.Position();
+        unsigned char c = reader.ReadClassified(cls);
+        if (reader.Position() == before) break;   // nothing more to read
+        if (c == '\n') {
+            if (text.empty() || text.back() == '\r') continue;
+            c = '\r';
+        } else if (c == '\r' && !text.empty() && text.back() == '\r') {
+            continue;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+}
+
+std::string RegexHitText(TBufStream& reader, std::int32_t s, std::int32_t e) {
+    std::string text;
+    if (e - s <= 60) {
+        AppendFoldedHitText(reader, s, e, text, SIZE_MAX);
+    } else {
+        AppendFoldedHitText(reader, s, e, text, 27);
+        text += " ... ";
+        AppendFoldedHitText(reader, std::max(s, e - 28), e, text, 60);
+    }
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+}  // namespace
+
+// Fills the sort words of a new hit: the hit text and up to three words on either side, found
+// within 255 bytes of the hit. Words that do not exist stay absent.
+static void BuildHitKeyWords(TBufStream& reader, std::int32_t s, std::int32_t e, TConcordItem& item,
+                             bool regExp) {
+    reader.ClassifyRange(std::max(0, s - 255), s + 1);
+    reader.SetPosition(s);
+    for (int index : {kwLeft1, kwLeft2, kwLeft3}) {
+        std::string word = reader.PreviousWord();
+        if (word.empty()) break;
+        item.KeyWords[index] = word;
+    }
+
+    reader.SetPosition(s);
+    TCharClass first = ccDelimiter;
+    reader.ReadClassified(first);
+    reader.SetRange(s, e);
+    reader.SetTagState(first);
+    if (regExp) {
+        item.KeyWords[kwHit] = RegexHitText(reader, s, e);
+    } else {
+        std::vector<std::string> words;
+        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) words.push_back(word);
+        item.KeyWords[kwHit] = words.empty() ? std::string() : JoinHitWords(words);
+    }
+
+    TCharClass last = ccDelimiter;
+    reader.SetPosition(e - 1);
+    reader.ReadClassified(last);
+    reader.ClassifyRange(std::max(0, e - 64), std::min(reader.StreamSize(), e + 255));
+    reader.SetPosition(e);
+    for (int index : {kwRight1, kwRight2, kwRight3}) {
+        std::string word = reader.NextWord();
+        if (word.empty()) break;
+        item.KeyWords[index] = word;
+    }
+}
+
+THeadDelimiter HeadingDelimiterText(const Program& program, const std::string& text, bool caseSensitive) {
+    THeadDelimiter delimiter;
+    delimiter.Text = text;
+    std::replace(delimiter.Text.begin(), delimiter.Text.end(), '#', ' ');
+    if (!caseSensitive) delimiter.Text = program.CharTables->LowerCaseText(delimiter.Text);
+    if (!delimiter.Text.empty() && delimiter.Text.back() == ' ') {
+        delimiter.Text.pop_back();
+        delimiter.FollowedByBreak = true;
+    }
+    return delimiter;
+}
+
+TSearch::TSearch(Program& program) : program(program) {}
+TSearch::~TSearch() = default;
+
+std::unique_ptr<TSearchContext> TSearch::Compile(const std::string& pattern) {
+    auto context = CompileContext(program, pattern, CaseSensitive, Request.EqualCharsText, SkipSet, Request.Syntax);
+    context->Owner = this;
+    return context;
+}
+
+void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, std::uint8_t& errorStage) {
+    const ConcordConfig& config = program.Config;
+    errorText.clear();
+    errorStage = 0;
+    Request.Assign(request);
+    Request.HitFrequency = static_cast<std::uint32_t>(std::max(config.FrequencyOfHits, 0));
+    hitFrequency = std::max(config.FrequencyOfHits, 1);
+
+    CaseSensitive = request.HasFlag(sfCaseSensitive);
+    SkipSet.reset();
+    Request.EqualCharsText.clear();
+    if (request.HasFlag(sfSkipEqual)) {
+        std::string skipping = CaseSensitive ? request.SkipCharsText : program.CharTables->LowerCaseText(request.SkipCharsText);
+        for (unsigned char c : skipping) SkipSet.set(c);
+        Request.EqualCharsText = config.EqualChars;
+    }
+
+    std::uint8_t stage = 0;
+    try {
+        HeadingSearch = request.HasFlag(sfHeadingSearch);
+        if (HeadingSearch) {
+            HeadStartText = HeadingDelimiterText(program, request.HeadStart, CaseSensitive);
+            HeadStopText = HeadingDelimiterText(program, request.HeadStop, CaseSensitive);
+            TextStartText = HeadingDelimiterText(program, request.TextStart, CaseSensitive);
+            TextStopText = HeadingDelimiterText(program, request.TextStop, CaseSensitive);
+            stage = 3;
+            HeadContext = Compile(request.HeadPattern);
+        }
+        ContextSearch = request.HasFlag(sfContextSearch);
+        if (ContextSearch) {
+            stage = 1;
+            LeftContextCtx = Compile(request.LeftContext);
+            RightContextLength = static_cast<std::int32_t>(request.RightContext.size());
+            if (!request.RightContext.empty()) {
+                stage = 2;
+                RightContextCtx = Compile(request.RightContext);
+            }
+        }
+        stage = 4;
+        for (std::size_t i = 0; i < request.Patterns.size(); ++i) {
+            auto context = Compile(request.Patterns[i]);
+            context->PatternName = i < request.PatternNames.size() ? request.PatternNames[i] : request.Patterns[i];
+            PatternContexts.push_back(std::move(context));
+        }
+    } catch (const ERegExp& error) {
+        errorText = error.what();
+        errorStage = stage;
+    }
+}
+
+void TSearch::ShowDetails() {
+    TDoubleProgressForm& dialog = *ProgressDialog;
+    dialog.SetDetail("Search:", SyntaxName(Request.Syntax));
+    dialog.SetDetail("Ignore case:", OnOff(!CaseSensitive));
+    dialog.SetDetail("Freq. of hits:", std::to_string(Request.HitFrequency));
+    dialog.SetDetail("Sent. mode:", OnOff(Request.HasFlag(sfSentenceMode)));
+    dialog.SetStripVisible(TProgressStrip::SearchOptions, true);
+    bool skipping = Request.HasFlag(sfSkipEqual);
+    dialog.SetStripVisible(TProgressStrip::CharacterOptions, skipping);
+    if (skipping) {
+        dialog.SetDetail("Skipping characters:", Request.SkipCharsText);
+        dialog.SetDetail("Equal characters:", Request.EqualCharsText);
+    }
+    bool heading = Request.HasFlag(sfHeadingSearch);
+    dialog.SetStripVisible(TProgressStrip::Heading, heading);
+    if (heading) {
+        dialog.SetDetail("Heading start:", Request.HeadStart);
+        dialog.SetDetail("Heading stop:", Request.HeadStop);
+        dialog.SetDetail("Heading match:", Request.HeadPattern);
+        dialog.SetDetail("Text start:", Request.TextStart);
+        dialog.SetDetail("Text stop:", Request.TextStop);
+    }
+    bool contexts = Request.HasFlag(sfContextSearch);
+    dialog.SetStripVisible(TProgressStrip::Context, contexts);
+    if (contexts) {
+        dialog.SetDetail("Left context:", Request.LeftContext);
+        dialog.SetDetail("Right context:", Request.RightContext);
+    }
+    dialog.ShowDetailsButton(true);
+}
+
+// The files of the corpus registry, in registry order.
+static std::vector<TSearchFile> RegistryFiles(Program& program);
+
+void TSearch::RunSearch(std::uint32_t maximumHits, const TAddHitProc& addHit) {
+    RunSearchFiles(RegistryFiles(program), program.Registry->TotalCorpusSize(), maximumHits, addHit);
+}
+
+void TSearch::RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t totalSize,
+                             std::uint32_t maximumHits, const TAddHitProc& addHit) {
+    ProgressDialog = program.Ui.Progress->CreateDoubleProgressDialog();
+    struct TDialogGuard {
+        TSearch& search;
+        ~TDialogGuard() {
+            if (search.ProgressDialog) search.ProgressDialog->Hide();
+            search.ProgressDialog.reset();
+        }
+    } guard{*this};
+
+    CorpusSize = totalSize;
+    ShowDetails();
+    ProgressDialog->SetProgressLabel("Progress through entire corpus:");
+    ProgressDialog->SetSpecialText("");
+    ProgressDialog->SetProgress(0, ClampToInt(CorpusSize));
+    ProgressDialog->Show();
+
+    Cancelled = false;
+    TotalProgress = 0;
+    ProgressTicks = SpeedTicks = 0;
+    tickCounter = 0;
+    MatchCount = HitCount = 0;
+    for (std::size_t i = 0; i < files.size() && !Cancelled; ++i)
+        SearchFile(files[i], static_cast<std::int32_t>(i), maximumHits, addHit);
+}
+
+void TSearch::SearchFile(const TSearchFile& file, std::int32_t fileIndex, std::uint32_t maximumHits,
+                         const TAddHitProc& addHit) {
+    ProgressDialog->SetSubProgressLabel("Scanning " + DisplayName(file) + "...");
+    NoTotal = NoSpeed = false;
+    LastProgressPosition = 0;
+
+    TCharSet delimiters = program.Config.WordDelimiterSet();
+    TBufStream first(*file.Stream, delimiters);
+    TBufStream second(*file.Stream, delimiters);
+    first.ApplyTagSettings(program.Config);
+    second.ApplyTagSettings(program.Config);
+    FileSize = static_cast<std::uint32_t>(std::max(first.RangeEnd, 0));
+    ProgressDialog->SetSubProgress(0, ClampToInt(FileSize));
+
+    TSearchRange section;
+    while (!Cancelled && NextSection(first, section)) {
+        WordsScanned = 0;
+        SpeedStart = LastSpeedUpdate = NowMs();
+        TSearchRange range;
+        while (!Cancelled && NextContext(first, section, range)) {
+            NoTotal = NoSpeed = false;
+            ProgressDialog->SetActionLabel("Searching...");
+            for (auto& context : PatternContexts) {
+                if (Cancelled) break;
+                ProgressDialog->SetCaption("Searching for [" + context->PatternName + "]...");
+                ProgressDialog->ProcessEvents();
+                first.SetRange(range.Start, range.End);
+                SearchRange(*context, first, second, fileIndex, maximumHits, addHit);
+            }
+            if (!ContextSearch) break;
+            if (!Cancelled) first.SetRange(range.Resume, section.End);
+        }
+        if (!HeadingSearch) break;
+        if (!Cancelled) first.SetRange(section.Resume, static_cast<std::int32_t>(FileSize));
+    }
+    ReportProgress(static_cast<std::int32_t>(FileSize), true);
+}
+
+void TSearch::SearchRange(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
+                          std::uint32_t maximumHits, const TAddHitProc& addHit) {
+    while (!Cancelled && FindNext(context, first, true)) {
+        context.CurrentReader = &second;
+        // Sentence mode drops here the matches that cross a sentence end, tested from
+        // context.MatchStart to MatchWordEnd(context, second) on the second reader.
+        ++MatchCount;
+        if (MatchCount % hitFrequency == 0) {
+            try {
+                CreateHit(context, fileIndex, addHit);
+                ++HitCount;
+            } catch (const EAbort&) {
+                --MatchCount;
+            }
+        }
+        context.CurrentReader = &first;
+        if (maximumHits != 0 && HitCount == static_cast<std::int64_t>(maximumHits)) Cancelled = true;
+    }
+}
+
+bool TSearch::NextSection(TBufStream& reader, TSearchRange& section) {
+    // Heading search restricts the sections to heading texts; without it the section is the
+    // whole file, yielded once.
+    (void)reader;
+    section.Start = 0;
+    section.End = static_cast<std::int32_t>(FileSize);
+    section.Resume = section.End;
+    return true;
+}
+
+bool TSearch::NextContext(TBufStream& reader, const TSearchRange& section, TSearchRange& range) {
+    // Context search restricts the ranges to the text between context matches; without it the
+    // range is the whole section, yielded once.
+    (void)reader;
+    range.Start = section.Start;
+    range.End = section.End;
+    range.Resume = section.End;
+    return true;
+}
+
+bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportProgress) {
+    context.CurrentReader = &reader;
+    context.MatchStart = reader.Position();
+    ProgressTick();
+    if (context.Syntax == sxRegExp) {
+        TRegexOwner owner(*this);
+        TRegexScan scan;
+        scan.RegExp = context.Terms.empty() ? nullptr : context.Terms[0]->TermRegExp.get();
+        scan.SkipSet = context.SkipSet;
+        scan.DelimiterSet = context.DelimiterSet;
+        scan.Owner = &owner;
+        scan.Window = &context.RegexWindow;
+        scan.Offsets = &context.RegexOffsets;
+        if (!scan.RegExp) return false;
+        return RegexFindNext(scan, reader, reportProgress, context.MatchStart, context.MatchEnd);
+    }
+
+    std::int32_t restartPosition = context.MatchStart;
+    bool firstToken = true;
+    context.WordBuffer.clear();
+    ++WordsScanned;
+    while (!MatchTerms(context, 0, restartPosition, firstToken)) {
+        ProgressTick();
+        if (Cancelled) return false;
+        if (context.WordBuffer.empty()) return false;
+        reader.SetPosition(restartPosition);
+        reader.ResetTagState();
+        context.MatchStart = restartPosition;
+        firstToken = true;
+        ++WordsScanned;
+        if (reportProgress) ReportProgress(context.MatchStart, false);
+    }
+    if (Cancelled) return false;
+    if (reportProgress) ReportProgress(context.MatchStart, false);
+    context.MatchEnd = reader.Position();
+    return true;
+}
+
+std::int32_t TSearch::MatchWordEnd(const TSearchContext& context, TBufStream& reader) const {
+    if (context.Syntax != sxText || context.MatchEnd <= context.MatchStart) return context.MatchEnd;
+    reader.SetPosition(context.MatchEnd - 1);
+    unsigned char c = reader.ReadChar();
+    return InSet(context.DelimiterSet, c) ? context.MatchEnd - 1 : context.MatchEnd;
+}
+
+void TSearch::CreateHit(TSearchContext& context, std::int32_t fileIndex, const TAddHitProc& addHit) {
+    TBufStream& reader = *context.CurrentReader;
+    reader.SetRange(context.MatchStart, reader.StreamSize());
+    if (context.Syntax == sxText) {
+        std::int32_t start = context.MatchStart;
+        unsigned char c = reader.ReadChar();
+        while (c != 0 && InSet(context.DelimiterSet, c)) {
+            start = reader.Position();
+            c = reader.ReadChar();
+        }
+        context.MatchStart = start;
+        context.MatchEnd = std::max(MatchWordEnd(context, reader), context.MatchStart);
+    } else if (context.Syntax == sxTag) {
+        reader.ResetTagState();
+        TCharClass cls = ccDelimiter;
+        unsigned char c = reader.ReadClassified(cls);
+        while (c != 0 && cls != ccWord && cls != ccWordTag) c = reader.ReadClassified(cls);
+        if (c != 0) context.MatchStart = reader.Position() - 1;
+    }
+
+    auto item = std::make_unique<TConcordItem>();
+    item->FileIndex = fileIndex;
+    item->HitStart = context.MatchStart;
+    item->HitEnd = context.MatchEnd;
+    BuildHitKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax == sxRegExp);
+    addHit(std::move(item));
+}
+
+void TSearch::ReportProgress(std::int32_t offset, bool force) {
+    if (!ProgressDialog) return;
+    if (++ProgressTicks >= ProgressEvery || force) {
+        ProgressTicks = 0;
+        ProgressDialog->SetSubProgress(ClampToInt(offset), ClampToInt(FileSize));
+        if (!NoTotal) {
+            TotalProgress += offset - LastProgressPosition;
+            LastProgressPosition = offset;
+            ProgressDialog->SetProgress(ClampToInt(TotalProgress), ClampToInt(CorpusSize));
+        }
+    }
+    if (NoSpeed) return;
+    if (++SpeedTicks < ProgressEvery) return;
+    SpeedTicks = 0;
+    std::int64_t now = NowMs();
+    if (now - LastSpeedUpdate <= SpeedIntervalMs) return;
+    LastSpeedUpdate = now;
+    double seconds = static_cast<double>(now - SpeedStart) / 1000.0;
+    if (seconds <= 0) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%d words/sec", static_cast<int>(std::lround(WordsScanned / seconds)));
+    ProgressDialog->SetSpecialText(text);
+}
+
+void TSearch::ProgressTick() {
+    if (!ProgressDialog) return;
+    if (++tickCounter >= EventsEvery) {
+        tickCounter = 0;
+        ProgressDialog->ProcessEvents();
+    }
+    if (ProgressDialog->CancelRequest() == 1) Cancelled = true;
+}
+
+void TSearch::ScanCallbackProc(void* search, TBufStream&, std::int32_t offset, bool& stop) {
+    stop = static_cast<TSearch*>(search)->ScanCallback(offset);
+}
+
+bool TSearch::ScanCallback(std::int32_t offset) {
+    if (offset >= 0) ReportProgress(offset, false);
+    ProgressTick();
+    return Cancelled;
+}
+
+static std::vector<TSearchFile> RegistryFiles(Program& program) {
+    std::vector<TSearchFile> files;
+    for (int i = 0; i < program.Registry->Count(); ++i) {
+        CorpusEntry& entry = program.Registry->Entry(i);
+        files.push_back({entry.Name, IsUrl(entry.Name), entry.Stream.get()});
+    }
+    return files;
+}

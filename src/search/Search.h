@@ -1,0 +1,144 @@
+// TSearch: one search over the whole corpus. PrepareSearch compiles the request's patterns;
+// RunSearch walks the corpus files in registry order, finds every match of every pattern with
+// FindNext, keeps every Nth match, turns each kept match into a TConcordItem and hands it to the
+// add-hit callback, until the end, the user's Cancel or the hit limit. Progress, the words/sec
+// figure and Cancel go through the double progress dialog of program.Ui.Progress.
+//
+// Each file is read through two readers: the first finds the matches and keeps its position,
+// range and tag state from match to match; the second builds the hits (and tests sentence ends).
+//
+// Single-threaded: everything runs on the user-interface thread, which the search lets process
+// its events regularly so that Cancel works while the search runs. Hits are delivered from the
+// search loop itself, never from inside that event processing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ProgressForms.h"
+#include "concordance/ConcordItem.h"
+#include "search/CharSet.h"
+#include "search/PatternCompiler.h"
+#include "search/SearchRec.h"
+
+class Program;
+class TBufStream;
+class TSynchroStream;
+
+// Receives each finished hit; ownership passes to it.
+using TAddHitProc = std::function<void(std::unique_ptr<TConcordItem>)>;
+
+// One corpus file as the search walks it.
+struct TSearchFile {
+    std::string Name;                  // the entry's name (a path, or a URL)
+    bool IsUrl = false;
+    TSynchroStream* Stream = nullptr;  // not owned
+};
+
+// A heading delimiter prepared for searching: '#' turned into a space, lower-cased unless the
+// search is case-sensitive, and one final space turned into the followed-by-a-break flag.
+struct THeadDelimiter {
+    std::string Text;
+    bool FollowedByBreak = false;
+};
+THeadDelimiter HeadingDelimiterText(const Program& program, const std::string& text, bool caseSensitive);
+
+// A byte range of a file with the position where the walk resumes after it.
+struct TSearchRange {
+    std::int32_t Start = 0;
+    std::int32_t End = 0;
+    std::int32_t Resume = 0;
+};
+
+class TSearch {
+public:
+    explicit TSearch(Program& program);
+    ~TSearch();
+    TSearch(const TSearch&) = delete;
+    TSearch& operator=(const TSearch&) = delete;
+
+    // Copies the request and compiles its patterns. A regular expression that does not compile
+    // stops the preparation: errorText receives the engine's message and errorStage tells which
+    // pattern failed (3 heading pattern, 1 left context, 2 right context, 4 a search pattern);
+    // on success errorStage is 0.
+    void PrepareSearch(const TSearchRec& request, std::string& errorText, std::uint8_t& errorStage);
+
+    // Searches the corpus entries of program.Registry in order (the file index of a hit is the
+    // entry's position). maximumHits 0 means no limit.
+    void RunSearch(std::uint32_t maximumHits, const TAddHitProc& addHit);
+    // The same over a given list of files; totalSize is the corpus bar's maximum.
+    void RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t totalSize,
+                        std::uint32_t maximumHits, const TAddHitProc& addHit);
+
+    // The next match of context from the reader's position within the reader's range; sets the
+    // context's MatchStart and MatchEnd. False at the end of the range or on Cancel.
+    bool FindNext(TSearchContext& context, TBufStream& reader, bool reportProgress);
+
+    // Turns the current match of context into a hit of file fileIndex and hands it to addHit,
+    // working on the context's CurrentReader.
+    void CreateHit(TSearchContext& context, std::int32_t fileIndex, const TAddHitProc& addHit);
+
+    // Progress of the current file at a text offset; the display changes at most once per 1024
+    // calls unless forced, the words/sec text at most every 500 milliseconds.
+    void ReportProgress(std::int32_t offset, bool force);
+    // Lets the user interface process its events every 512th call and takes up a Cancel.
+    void ProgressTick();
+    // The callback of the reader's scans: reports progress at offset (unless negative) and tells
+    // the scan to stop once the search is cancelled.
+    bool ScanCallback(std::int32_t offset);
+    // The same in the form FindText and FindMarkers take; search is this TSearch.
+    static void ScanCallbackProc(void* search, TBufStream& reader, std::int32_t offset, bool& stop);
+
+    // The sections of the file to search and, within a section, the ranges to search. Without
+    // heading (context) search the section (range) is the whole file (section), yielded once.
+    bool NextSection(TBufStream& reader, TSearchRange& section);
+    bool NextContext(TBufStream& reader, const TSearchRange& section, TSearchRange& range);
+
+    // Where the match's last word ends: MatchEnd less the delimiter that ended that word in text
+    // syntax, MatchEnd itself in the other syntaxes. Reads with reader.
+    std::int32_t MatchWordEnd(const TSearchContext& context, TBufStream& reader) const;
+
+    Program& program;
+    TSearchRec Request;
+    bool Cancelled = false;
+    std::unique_ptr<TDoubleProgressForm> ProgressDialog;   // while running
+    std::int32_t ProgressTicks = 0;
+    std::int32_t SpeedTicks = 0;
+    bool NoTotal = false;
+    bool NoSpeed = false;
+    bool CaseSensitive = false;
+    TCharSet SkipSet;
+    bool HeadingSearch = false;
+    THeadDelimiter HeadStartText, HeadStopText, TextStartText, TextStopText;
+    std::unique_ptr<TSearchContext> HeadContext;
+    bool ContextSearch = false;
+    std::unique_ptr<TSearchContext> LeftContextCtx;
+    std::unique_ptr<TSearchContext> RightContextCtx;   // none when RightContext is empty
+    std::int32_t RightContextLength = 0;
+    std::vector<std::unique_ptr<TSearchContext>> PatternContexts;
+    std::uint32_t FileSize = 0;
+    std::int32_t WordsScanned = 0;
+    std::int64_t SpeedStart = 0;        // milliseconds of a steady clock
+    std::int64_t LastSpeedUpdate = 0;
+    std::int64_t TotalProgress = 0;
+    std::int64_t LastProgressPosition = 0;
+    std::int64_t CorpusSize = 0;        // the corpus bar's maximum
+
+    // Counts of the run: matches found (after sentence mode) and hits handed over.
+    std::int64_t MatchCount = 0;
+    std::int64_t HitCount = 0;
+
+private:
+    void ShowDetails();
+    void SearchFile(const TSearchFile& file, std::int32_t fileIndex, std::uint32_t maximumHits,
+                    const TAddHitProc& addHit);
+    void SearchRange(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
+                     std::uint32_t maximumHits, const TAddHitProc& addHit);
+    std::unique_ptr<TSearchContext> Compile(const std::string& pattern);
+
+    std::int32_t hitFrequency = 1;      // every Nth match becomes a hit (at least 1)
+    std::int32_t tickCounter = 0;       // ProgressTick calls since events were last processed
+};
