@@ -1,13 +1,143 @@
-// CorpusRegistry: the ordered list of loaded corpus texts. (Being written.)
+// CorpusRegistry: the ordered list of loaded corpus texts. An entry's 0-based position is the file
+// index that hits, distributions and indexes use; removing an entry shifts the later ones down.
+// No two entries have names equal ignoring letter case, and every entry has its stream and its
+// reader for its whole life: an entry is appended only once both exist, so a failure while
+// adding one leaves the registry as it was.
+//
+// The registry owns each entry's stream, reader and index objects, and deletes the temporary files
+// that go with an entry when it is removed; a local corpus file is never deleted. What it needs
+// from other parts of the program (text viewers, concordance and distribution windows, the word
+// list, tag information, URL downloads, index files) it asks through Hooks; an empty hook does
+// nothing. Messages and questions go through the program's user interface.
+//
+// User-interface thread only. Streams are shared with worker threads (downloads, line indexing),
+// which rely on the stream's own lock.
 #pragma once
 
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "corpus/BufStream.h"
+#include "corpus/SynchroStream.h"
+
 class Program;
+class TIndexedStream;
+
+// One optional index file of an entry: present when FileName is not empty.
+struct TCorpusIndex {
+    std::string FileName;
+    std::shared_ptr<TIndexedStream> Index;
+
+    bool Present() const { return !FileName.empty(); }
+};
+
+struct CorpusEntry {
+    std::string Name;                       // full path of a local file, or the URL
+    std::unique_ptr<TSynchroStream> Stream;
+    std::unique_ptr<TBufStream> Reader;     // over Stream; destroyed before it
+    TCorpusIndex LineIndex;
+    TCorpusIndex PageIndex;
+    TCorpusIndex TrackedTagIndex;
+    std::int32_t WordCount = 0;             // running words; 0 = not counted
+    std::string FlagsText;                  // the "File flags" text, only while its load runs
+
+    ~CorpusEntry() { Reader.reset(); }
+};
+
+// What the registry asks of the rest of the program.
+struct TCorpusHooks {
+    // The cached corpus word list is no longer valid.
+    std::function<void()> DiscardCorpusWordList;
+    // Bring the text's viewer forward, or open one.
+    std::function<void(const std::string& name, bool minimized)> ShowCorpusText;
+    // Close the viewer that shows the text, if any, stopping its line indexing.
+    std::function<void(const std::string& name)> CloseCorpusText;
+    // Every concordance window drops the hits of entry index and lowers later file indexes by one.
+    std::function<void(int index)> DropFileHits;
+    // Every distribution window redraws from the current corpus.
+    std::function<void()> RefreshDistributions;
+    // Destroy every child window (unloading the corpus), and forget the two word-list windows.
+    std::function<void()> CloseAllChildWindows;
+    std::function<void()> ForgetWordListWindows;
+    // Start downloading url; may rewrite url to the form the download reports. Raises an error
+    // (EAbort for a user's stop) when the download cannot start.
+    std::function<std::unique_ptr<TSynchroStream>(std::string& url)> OpenUrlStream;
+    // True when stream is a download stream (not a file opened from a kept copy).
+    std::function<bool(const TSynchroStream& stream)> IsDownloadStream;
+    // Open a kept index file with its header file; raises an error when it cannot.
+    std::function<std::shared_ptr<TIndexedStream>(const std::string& fileName)> OpenIndex;
+    // True when tracked tags are defined.
+    std::function<bool()> TrackedTagsDefined;
+    // Clear the "skip the remaining files" mark of tag-information collection.
+    std::function<void()> ClearSkipRemaining;
+    // Collect the asked indexes of entry (stored in the entry) and, when wordCount is 0, count its
+    // words; returns the entry's word count.
+    std::function<std::int32_t(CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
+                               std::int32_t wordCount, bool withCancelAll)>
+        CollectTagInfo;
+    // The application-wide handler of escaped exceptions.
+    std::function<void(std::exception_ptr error)> HandleException;
+};
 
 class CorpusRegistry {
 public:
-    explicit CorpusRegistry(Program& program) : program(program) {}
-    ~CorpusRegistry() = default;
+    explicit CorpusRegistry(Program& program);
+    // Removes every entry, last to first, with its temporary files.
+    ~CorpusRegistry();
+    CorpusRegistry(const CorpusRegistry&) = delete;
+    CorpusRegistry& operator=(const CorpusRegistry&) = delete;
+
+    int Count() const { return static_cast<int>(entries.size()); }
+    CorpusEntry& Entry(int index) { return *entries.at(static_cast<std::size_t>(index)); }
+    const CorpusEntry& Entry(int index) const { return *entries.at(static_cast<std::size_t>(index)); }
+    // The position of the entry named name ignoring letter case, or -1.
+    int IndexOf(const std::string& name) const;
+
+    // Adds names (local files and URLs) in order, then restores or collects each new entry's tag
+    // information. flagsTexts, when given, holds one "File flags" text per name.
+    void LoadCorpusFiles(const std::vector<std::string>& names,
+                         const std::vector<std::string>* flagsTexts = nullptr);
+    // Opens one text and appends its entry; true when an entry was added. A URL's name may change
+    // to the form its download reports. Failures are shown, never thrown.
+    bool AddCorpusEntry(std::string& name, const std::string& flagsText);
+    // Closes and removes one entry with its temporary files.
+    void RemoveCorpusEntry(int index);
+    // Removes the entries at the selected positions, last to first, as the corpus list's
+    // "&Remove" does: concordance windows drop their hits, the size display is refreshed, and
+    // distributions are redrawn, or the corpus is unloaded when nothing remains. True when
+    // entries remain.
+    bool RemoveEntries(std::vector<int> selection);
+    // Closes every child window and removes every entry.
+    void UnloadCorpus();
+    // Downloads fresh copies of the selected URL entries whose text came from a kept copy.
+    void ReloadKeptUrls(const std::vector<int>& selection);
+    // True when the entry at index is a URL whose text came from a kept copy, not a download.
+    bool IsKeptUrlCopy(int index) const;
+
+    void RecomputeWordTotal();
+    void ResetWordCounts();
+    // The sum of the entries' sizes; UnknownSize as soon as one size is not known.
+    std::int64_t TotalCorpusSize() const;
+    // True when some entry lacks its page index, or its tracked-tag index while tracked tags are
+    // defined, or its word count. False for an empty corpus.
+    bool NeedsTagInfo() const;
+
+    TCorpusHooks Hooks;
+    // The folder of the bound workspace's kept data, with its "/"; set by the workspace code.
+    std::string WorkspaceFolder;
 
 private:
+    void UpdateSizeDisplay();
+    void ProcessEvents();
+    void ShowFailure(const std::exception& error);
+    void RestoreOrCollect(CorpusEntry& entry);
+    void DropIndex(TCorpusIndex& index);
+    bool NamesEqual(const std::string& a, const std::string& b) const;
+
     Program& program;
+    std::vector<std::unique_ptr<CorpusEntry>> entries;
 };

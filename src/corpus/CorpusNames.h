@@ -1,0 +1,20 @@
+// Small tests and texts about corpus names: URL or local file, the text-file test, the header
+// companion of an index file, and the tokens of a workspace's "File flags" text. No state, any thread.
+#pragma once
+
+#include <string>
+
+// True when name begins with "http://" or "ftp://", ignoring letter case.
+bool IsUrl(const std::string& name);
+
+// True unless the first 256 bytes of the file (up to a NUL byte) hold 5 or more control bytes
+// other than TAB, LF, form feed and CR (codes 1..8, 11, 14..31, 127, 255). A file that cannot be
+// read counts as text: opening it as a stream reports the error.
+bool LooksLikeText(const std::string& fileName);
+
+// The folder of fileName (with its "/"), the name without its extension, then "H.tmp".
+std::string IndexHeaderName(const std::string& fileName);
+
+// The value of the token "<letter>.<value>" in a "File flags" text: the characters after the first
+// "<letter>." up to the next space or the end; empty when there is no such token. Case matters.
+std::string ParseFileFlag(char letter, const std::string& flagsText);

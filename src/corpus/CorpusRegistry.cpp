@@ -1,0 +1,368 @@
+#include "corpus/CorpusRegistry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+
+#include "app/Errors.h"
+#include "app/Program.h"
+#include "corpus/CorpusNames.h"
+#include "search/CharTables.h"
+#include "settings/TextFunctions.h"
+
+namespace {
+
+constexpr const char* NotTextQuestion = "does not seem to be a text file. Open anyway?";
+
+// The URL as it may be shown: without the password between the user name and the host.
+std::string WithoutPassword(const std::string& url) {
+    std::size_t start = url.find("://");
+    if (start == std::string::npos) return url;
+    start += 3;
+    std::size_t end = url.find('/', start);
+    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::size_t at = authority.rfind('@');
+    if (at == std::string::npos) return url;
+    std::size_t colon = authority.find(':');
+    if (colon == std::string::npos || colon > at) return url;
+    return url.substr(0, start + colon) + url.substr(start + at);
+}
+
+std::string FolderOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A word count kept in a "File flags" text: a positive decimal number that fits 32 bits.
+bool ParseWordCount(const std::string& text, std::int32_t& count) {
+    if (text.empty()) return false;
+    std::int32_t value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || value <= 0) return false;
+    count = value;
+    return true;
+}
+
+// Clears a busy flag however the scope is left.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool& flag) : flag(flag) { flag = true; }
+    ~TFlagGuard() { flag = false; }
+    TFlagGuard(const TFlagGuard&) = delete;
+    TFlagGuard& operator=(const TFlagGuard&) = delete;
+
+private:
+    bool& flag;
+};
+
+void DeleteFile(const std::string& fileName) {
+    if (!fileName.empty()) std::remove(fileName.c_str());
+}
+
+}  // namespace
+
+CorpusRegistry::CorpusRegistry(Program& program) : program(program) {}
+
+CorpusRegistry::~CorpusRegistry() {
+    // At program end the windows and the user interface may already be gone: only the entries'
+    // own resources and temporary files are released here.
+    Hooks = TCorpusHooks{};
+    while (!entries.empty()) RemoveCorpusEntry(Count() - 1);
+}
+
+bool CorpusRegistry::NamesEqual(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto x = static_cast<unsigned char>(a[i]);
+        auto y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if (program.CharTables) {
+            if (program.CharTables->LowerChar(x) != program.CharTables->LowerChar(y)) return false;
+        } else if (std::tolower(x) != std::tolower(y)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CorpusRegistry::IndexOf(const std::string& name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (NamesEqual(entries[static_cast<std::size_t>(i)]->Name, name)) return i;
+    return -1;
+}
+
+void CorpusRegistry::UpdateSizeDisplay() { program.Ui.MainWindow->CorpusSizeChanged(); }
+
+void CorpusRegistry::ProcessEvents() { program.Ui.MainWindow->ProcessEvents(); }
+
+void CorpusRegistry::ShowFailure(const std::exception& error) {
+    if (dynamic_cast<const EAbort*>(&error)) return;
+    program.Ui.Messages->ShowError(error.what());
+}
+
+void CorpusRegistry::LoadCorpusFiles(const std::vector<std::string>& names,
+                                     const std::vector<std::string>* flagsTexts) {
+    const int first = Count();
+    program.StopUrlLoading = false;
+    {
+        TFlagGuard loading(program.Busy.LoadingFiles);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            std::string name = names[k];
+            if (IsUrl(name)) {
+                if (program.StopUrlLoading) continue;
+            } else {
+                name = NormalizeFileName(name, "");
+                program.CorpusPath = FolderOf(name);
+            }
+            std::string flags = flagsTexts && k < flagsTexts->size() ? (*flagsTexts)[k] : std::string();
+            if (AddCorpusEntry(name, flags)) {
+                entries.back()->FlagsText = flags;
+                if (k == 0 && Hooks.ShowCorpusText) Hooks.ShowCorpusText(name, false);
+            }
+            ProcessEvents();
+        }
+    }
+    {
+        if (Hooks.ClearSkipRemaining) Hooks.ClearSkipRemaining();
+        TFlagGuard collecting(program.Busy.CollectingAfterLoad);
+        for (int i = first; i < Count(); ++i) {
+            try {
+                RestoreOrCollect(Entry(i));
+            } catch (const EAbort&) {
+                // A cancel of one file's collection; the others still run.
+            } catch (...) {
+                if (Hooks.HandleException) Hooks.HandleException(std::current_exception());
+                break;
+            }
+        }
+        for (int i = first; i < Count(); ++i) Entry(i).FlagsText.clear();
+    }
+    RecomputeWordTotal();
+    UpdateSizeDisplay();
+}
+
+void CorpusRegistry::RestoreOrCollect(CorpusEntry& entry) {
+    bool needLines = true, needPages = true, needTags = true, needWords = true;
+    if (!entry.FlagsText.empty()) {
+        struct {
+            char Letter;
+            TCorpusIndex& Slot;
+            bool& Missing;
+        } kept[] = {{'L', entry.LineIndex, needLines},
+                    {'P', entry.PageIndex, needPages},
+                    {'T', entry.TrackedTagIndex, needTags}};
+        for (auto& index : kept) {
+            std::string base = ParseFileFlag(index.Letter, entry.FlagsText);
+            if (base.empty()) continue;
+            std::string path = WorkspaceFolder + base + ".tmp";
+            try {
+                if (!Hooks.OpenIndex) throw EFileError(OpenFileErrorText(path));
+                index.Slot.Index = Hooks.OpenIndex(path);
+                index.Slot.FileName = path;
+                index.Missing = false;
+            } catch (const std::exception& error) {
+                ShowFailure(error);
+            }
+        }
+        std::int32_t words = 0;
+        if (ParseWordCount(ParseFileFlag('W', entry.FlagsText), words)) {
+            entry.WordCount = words;
+            needWords = false;
+        }
+        if (!Hooks.TrackedTagsDefined || !Hooks.TrackedTagsDefined()) needTags = false;
+    }
+    if (!(needLines || needPages || needTags || needWords) || !Hooks.CollectTagInfo) return;
+    entry.WordCount = Hooks.CollectTagInfo(entry, needLines, needPages, needTags, entry.WordCount, true);
+}
+
+bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsText) {
+    if (IndexOf(name) >= 0) {
+        if (Hooks.ShowCorpusText) Hooks.ShowCorpusText(name, false);
+        return false;
+    }
+    const bool url = IsUrl(name);
+    if (!url && !LooksLikeText(name)) {
+        if (!program.Ui.Messages->AskOkCancel(name + "\r\n" + NotTextQuestion)) return false;
+    }
+    try {
+        auto entry = std::make_unique<CorpusEntry>();
+        if (url && !program.WorkspaceFile.empty()) {
+            std::string base = ParseFileFlag('U', flagsText);
+            if (!base.empty()) {
+                try {
+                    auto kept = std::make_unique<TFileSynchroStream>(WorkspaceFolder + base + ".tmp", OpenReadWrite);
+                    kept->Persistent = true;
+                    entry->Stream = std::move(kept);
+                } catch (const std::exception& error) {
+                    ShowFailure(error);
+                }
+            }
+        }
+        if (url && !entry->Stream) {
+            if (!Hooks.OpenUrlStream)
+                throw EKwixelError("URL corpora are not supported yet: " + WithoutPassword(name));
+            std::string reported = name;
+            entry->Stream = Hooks.OpenUrlStream(reported);
+            name = reported;
+        }
+        if (!url) {
+            auto file = std::make_unique<TFileSynchroStream>(name, OpenReadOnly);
+            file->Persistent = true;
+            entry->Stream = std::move(file);
+        }
+        entry->Reader = std::make_unique<TBufStream>(*entry->Stream, program.Config.WordDelimiterSet());
+        entry->Reader->ApplyTagSettings(program.Config);
+        entry->Name = name;
+        // The entry becomes visible only now, complete; until here a failure drops it whole.
+        entries.push_back(std::move(entry));
+    } catch (const std::exception& error) {
+        ShowFailure(error);
+        return false;
+    }
+    if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
+    return true;
+}
+
+void CorpusRegistry::DropIndex(TCorpusIndex& index) {
+    index.Index.reset();
+    // Kept indexes of the workspace itself belong to the workspace, not to this run.
+    bool kept = !WorkspaceFolder.empty() && index.FileName.rfind(WorkspaceFolder, 0) == 0;
+    if (!index.FileName.empty() && !kept) {
+        DeleteFile(index.FileName);
+        DeleteFile(IndexHeaderName(index.FileName));
+    }
+    index.FileName.clear();
+}
+
+// The file of a URL entry's stream that goes with the entry and is deleted with it: not a kept
+// copy still read in place from a workspace folder, which outlives the run.
+static std::string OwnedUrlFile(const CorpusEntry& entry) {
+    auto* file = dynamic_cast<TFileSynchroStream*>(entry.Stream.get());
+    if (!file || !IsUrl(entry.Name)) return "";
+    if (file->Persistent && !file->TempCopy) return "";
+    return file->FileName;
+}
+
+void CorpusRegistry::RemoveCorpusEntry(int index) {
+    CorpusEntry& entry = Entry(index);
+    if (Hooks.CloseCorpusText) Hooks.CloseCorpusText(entry.Name);
+    program.CorpusWordTotal = 0;
+    if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
+    DropIndex(entry.LineIndex);
+    DropIndex(entry.PageIndex);
+    DropIndex(entry.TrackedTagIndex);
+    entry.Reader.reset();
+    std::string ownedFile = OwnedUrlFile(entry);
+    entry.Stream.reset();
+    entries.erase(entries.begin() + index);
+    DeleteFile(ownedFile);
+    RecomputeWordTotal();
+}
+
+bool CorpusRegistry::RemoveEntries(std::vector<int> selection) {
+    std::sort(selection.begin(), selection.end());
+    selection.erase(std::unique(selection.begin(), selection.end()), selection.end());
+    for (auto i = selection.rbegin(); i != selection.rend(); ++i) {
+        if (*i < 0 || *i >= Count()) continue;
+        RemoveCorpusEntry(*i);
+        if (Hooks.DropFileHits) Hooks.DropFileHits(*i);
+    }
+    UpdateSizeDisplay();
+    ProcessEvents();
+    if (Count() > 0) {
+        if (Hooks.RefreshDistributions) Hooks.RefreshDistributions();
+        return true;
+    }
+    UnloadCorpus();
+    return false;
+}
+
+void CorpusRegistry::UnloadCorpus() {
+    if (Hooks.CloseAllChildWindows) Hooks.CloseAllChildWindows();
+    while (!entries.empty()) RemoveCorpusEntry(Count() - 1);
+    program.CorpusWordTotal = 0;
+    UpdateSizeDisplay();
+    ProcessEvents();
+    if (Hooks.ForgetWordListWindows) Hooks.ForgetWordListWindows();
+}
+
+bool CorpusRegistry::IsKeptUrlCopy(int index) const {
+    const CorpusEntry& entry = Entry(index);
+    if (!IsUrl(entry.Name)) return false;
+    return !(Hooks.IsDownloadStream && Hooks.IsDownloadStream(*entry.Stream));
+}
+
+void CorpusRegistry::ReloadKeptUrls(const std::vector<int>& selection) {
+    std::vector<int> order = selection;
+    std::sort(order.begin(), order.end());
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    for (int i : order) {
+        if (i < 0 || i >= Count() || !IsKeptUrlCopy(i)) continue;
+        CorpusEntry& entry = Entry(i);
+        std::unique_ptr<TSynchroStream> fresh;
+        std::unique_ptr<TBufStream> reader;
+        try {
+            if (!Hooks.OpenUrlStream)
+                throw EKwixelError("URL corpora are not supported yet: " + WithoutPassword(entry.Name));
+            std::string url = entry.Name;
+            fresh = Hooks.OpenUrlStream(url);
+            reader = std::make_unique<TBufStream>(*fresh, program.Config.WordDelimiterSet());
+            reader->ApplyTagSettings(program.Config);
+        } catch (const std::exception& error) {
+            reader.reset();
+            ShowFailure(error);
+            continue;
+        }
+        entry.Reader.reset();
+        std::string oldFile = OwnedUrlFile(entry);
+        entry.Stream = std::move(fresh);
+        DeleteFile(oldFile);
+        entry.Reader = std::move(reader);
+        DropIndex(entry.LineIndex);
+        DropIndex(entry.PageIndex);
+        DropIndex(entry.TrackedTagIndex);
+        entry.WordCount = 0;
+        RecomputeWordTotal();
+        UpdateSizeDisplay();
+        if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
+    }
+}
+
+void CorpusRegistry::RecomputeWordTotal() {
+    std::int64_t total = 0;
+    for (const auto& entry : entries) {
+        if (entry->WordCount <= 0) {
+            total = 0;
+            break;
+        }
+        total += entry->WordCount;
+    }
+    program.CorpusWordTotal = total;
+}
+
+void CorpusRegistry::ResetWordCounts() {
+    for (auto& entry : entries) entry->WordCount = 0;
+    program.CorpusWordTotal = 0;
+    UpdateSizeDisplay();
+}
+
+std::int64_t CorpusRegistry::TotalCorpusSize() const {
+    std::int64_t total = 0;
+    for (const auto& entry : entries) {
+        std::int32_t size = entry->Stream->GetSize();
+        if (size == UnknownSize) return UnknownSize;
+        total += size;
+    }
+    return total;
+}
+
+bool CorpusRegistry::NeedsTagInfo() const {
+    bool tracked = Hooks.TrackedTagsDefined && Hooks.TrackedTagsDefined();
+    for (const auto& entry : entries) {
+        if (!entry->PageIndex.Present() || (tracked && !entry->TrackedTagIndex.Present()) ||
+            entry->WordCount == 0)
+            return true;
+    }
+    return false;
+}
