@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Program.h"
+#include "search/Language.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
+#include "support/SettingsTestFolder.h"
+
+namespace {
+
+// A program whose folders lie in a fresh temporary folder, reporting errors to a recorder.
+struct TSettingsProgram {
+    TTestFolder root;
+    TRecordingMessages messages;
+    std::unique_ptr<Program> program;
+
+    TSettingsProgram() { Renew(); }
+    // A new program over the same folders, as at the next start.
+    void Renew() {
+        program = std::make_unique<Program>(TProgramFolders{root.File(""), root.File("config/"), root.File("")});
+        program->SetUserInterface(&messages, nullptr, nullptr);
+    }
+    std::string ConfigFile() const { return root.File("config/KWIXPRO.INI"); }
+};
+
+}  // namespace
+
+TEST(SettingsFile, NoFileGivesDefaultsAndTheEndOfTheRunCreatesOne) {
+    TSettingsProgram s;
+    Program& p = *s.program;
+    ReadSettingsFile(p);
+    EXPECT_TRUE(s.messages.Errors.empty());
+    EXPECT_EQ(p.Config.MaximumHits, 500u);
+    EXPECT_EQ(p.Config.FrequencyOfHits, 1);
+    EXPECT_EQ(p.Config.NonWordChars, DefaultNonWordChars);
+    EXPECT_TRUE(p.Config.IgnoreCase);
+    EXPECT_EQ(p.SentDelimiters, ".!?");
+    EXPECT_EQ(p.LanguageId, UserDefaultLanguageId());
+    EXPECT_EQ(p.SystemFontValue, SystemFont());
+
+    WriteSettingsFile(p);
+    EXPECT_TRUE(s.messages.Errors.empty());
+    TIniFile written(s.ConfigFile());
+    EXPECT_TRUE(written.SectionExists("ConcordanceConfiguration"));
+    EXPECT_TRUE(written.ValueExists("GeneralConfiguration", "WorkspacePath"));
+    EXPECT_TRUE(written.ValueExists("GeneralConfiguration", "SaveOnExit"));
+}
+
+TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
+    TSettingsProgram s;
+    {
+        Program& p = *s.program;
+        p.CorpusPath = "/corpora/brown/";
+        p.StopListPath = "/lists/";
+        p.ConcordancePath = "/out/conc/";
+        p.FreqPath = "/out/freq/";
+        p.CorpusFreqPath = "/out/words/";
+        p.CorpusFontValue = {"Arial", 10, TFontSpec::Bold, 255, 0};
+        p.SystemFontValue = {"Tahoma", 9, 0, clWindowText, 1};
+        p.SentDelimiters = ".!?;";
+        p.SentDelimitersPath = "/lists/exceptions/";
+        p.SmartAbbrDetect = true;
+        p.SentenceExceptions = {"dr.", "e.g."};
+        p.UrlHistory = {"http://example.org/a.txt", "ftp://example.org/b.txt"};
+        p.LanguageId = 0x0407;
+        p.WorkspacePath = "/work/spaces/";
+        p.SaveOnExit = true;
+        p.Config.SetDefaults();
+        p.Config.MaximumHits = 777;
+        WriteSettingsFile(p);
+    }
+    EXPECT_TRUE(s.messages.Errors.empty());
+    const std::string text = ReadWholeFile(s.ConfigFile());
+    EXPECT_NE(text.find("CorpusFont=Arial,10,1,255,0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+
+    s.Renew();
+    Program& q = *s.program;
+    ReadSettingsFile(q);
+    ReadSaveOnExitAndWorkspacePath(q);
+    EXPECT_TRUE(s.messages.Errors.empty());
+    EXPECT_EQ(q.CorpusPath, "/corpora/brown/");
+    EXPECT_EQ(q.StopListPath, "/lists/");
+    EXPECT_EQ(q.ConcordancePath, "/out/conc/");
+    EXPECT_EQ(q.FreqPath, "/out/freq/");
+    EXPECT_EQ(q.CorpusFreqPath, "/out/words/");
+    EXPECT_EQ(q.CorpusFontValue, (TFontSpec{"Arial", 10, TFontSpec::Bold, 255, 0}));
+    EXPECT_EQ(q.SystemFontValue, (TFontSpec{"Tahoma", 9, 0, clWindowText, 1}));
+    EXPECT_EQ(q.SentDelimiters, ".!?;");
+    EXPECT_EQ(q.SentDelimitersPath, "/lists/exceptions/");
+    EXPECT_TRUE(q.SmartAbbrDetect);
+    EXPECT_EQ(q.SentenceExceptions, (std::vector<std::string>{"dr.", "e.g."}));
+    EXPECT_EQ(q.UrlHistory, (std::vector<std::string>{"http://example.org/a.txt", "ftp://example.org/b.txt"}));
+    EXPECT_EQ(q.LanguageId, 0x0407);
+    EXPECT_EQ(q.Config.MaximumHits, 777u);
+    EXPECT_EQ(q.WorkspacePath, "/work/spaces/");
+    EXPECT_TRUE(q.SaveOnExit);
+}
+
+TEST(SettingsFile, ReadingLowerCasesExceptionsFallsBackOnUnknownLanguageAndAppliesTheSystemFont) {
+    TSettingsProgram s;
+    std::filesystem::create_directory(s.root.File("config"));
+    WriteWholeFile(s.ConfigFile(),
+                   "[GeneralConfiguration]\r\nLanguage=4660\r\nSystemFont=Verdana,11,2,0,1\r\n"
+                   "[SentDelimitersExcepts]\r\nWordCount=2\r\nWord0=Dr.\r\nWord1=MR.\r\n");
+    std::vector<TFontSpec> applied;
+    s.program->SystemFontApplied = [&](const TFontSpec& font) { applied.push_back(font); };
+    s.program->Config.NormalFont = {"Changed", 20, 0, 0, 0};
+
+    ReadSettingsFile(*s.program);
+    EXPECT_EQ(s.program->SentenceExceptions, (std::vector<std::string>{"dr.", "mr."}));
+    EXPECT_EQ(s.program->LanguageId, UserDefaultLanguageId());
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0], (TFontSpec{"Verdana", 11, TFontSpec::Italic, 0, 1}));
+    EXPECT_EQ(s.program->Config.NormalFont, SystemFont());  // fonts start from their built-in values
+}
+
+TEST(SettingsFile, ReadErrorIsReported) {
+    TSettingsProgram s;
+    std::filesystem::create_directories(s.ConfigFile());  // a folder where the file should be
+    ReadSettingsFile(*s.program);
+    EXPECT_EQ(s.messages.Errors,
+              std::vector<std::string>{"Could not read from configuration file " + s.ConfigFile() + "!"});
+}
+
+TEST(SettingsFile, FailedWriteIsReportedAndKeepsTheOldFile) {
+    TSettingsProgram s;
+    s.program->Config.SetDefaults();
+    WriteSettingsFile(*s.program);
+    const std::string before = ReadWholeFile(s.ConfigFile());
+    ASSERT_FALSE(before.empty());
+
+    s.program->CorpusPath = std::string(1500, 'c');
+    {
+        TFileSizeLimit limit(before.size());
+        WriteSettingsFile(*s.program);
+    }
+    EXPECT_EQ(s.messages.Errors,
+              std::vector<std::string>{"Could not write to configuration file " + s.ConfigFile() + "!"});
+    EXPECT_EQ(ReadWholeFile(s.ConfigFile()), before);
+}
+
+TEST(SettingsFile, ImmediateWritesKeepTheOtherSettings) {
+    TSettingsProgram s;
+    Program& p = *s.program;
+    p.Config.SetDefaults();
+    p.Config.MaximumHits = 321;
+    WriteSettingsFile(p);
+
+    p.WorkspacePath = "/ws/";
+    WriteWorkspacePathSetting(p);
+    p.SaveOnExit = true;
+    WriteSaveOnExitSetting(p);
+
+    TIniFile file(s.ConfigFile());
+    EXPECT_EQ(file.ReadString("GeneralConfiguration", "WorkspacePath", ""), "/ws/");
+    EXPECT_TRUE(file.ReadBool("GeneralConfiguration", "SaveOnExit", false));
+    EXPECT_EQ(file.ReadInteger("ConcordanceConfiguration", "MaximumHits", 0), 321);
+}
