@@ -1,38 +1,512 @@
 #include "corpus/BufStream.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/Errors.h"
 #include "search/ConcordConfig.h"
 
+namespace {
+
+// "#" in a tag setting stands for white space: a tag then ends at a space, CR or LF.
+TCharSet StopSetOf(unsigned char stopChar) {
+    TCharSet set;
+    if (stopChar == '#') {
+        set.set('\n');
+        set.set('\r');
+        set.set(' ');
+    } else if (stopChar != 0) {
+        set.set(stopChar);
+    }
+    return set;
+}
+
+bool IsBreakByte(unsigned char c) { return c == ' ' || c == '\r' || c == '\n'; }
+
+}  // namespace
+
 TBufStream::TBufStream(TSynchroStream& stream, const TCharSet& delimiters)
     : Stream(stream), Delimiters(delimiters) {
+    Buffer[0] = 0;
+    RangeStart = 0;
     RangeEnd = Stream.GetSize();
+    RebuildPlainClasses();
+    SetPosition(0);
+}
+
+void TBufStream::ApplyTagSettings(const ConcordConfig& config) {
+    TagStartChar = config.TagStart;
+    TagStopChar = config.TagStop;
+    TagStopSet = StopSetOf(TagStopChar);
+    WordTagMode = config.WordTag;
+    WordTagStarts.clear();
+    WordTagFirstChars.reset();
+    for (const std::string& text : config.wTagStarts) {
+        // An empty start string would open a tag everywhere; it opens none.
+        if (text.empty()) continue;
+        WordTagStarts.push_back({text, static_cast<std::int32_t>(text.size())});
+        WordTagFirstChars.set(static_cast<unsigned char>(text[0]));
+    }
+    WordTagStopChar = config.wTagStop;
+    WordTagStopSet = StopSetOf(WordTagStopChar);
+    WordTagDelimiter = config.wTagDelimiter;
     RebuildPlainClasses();
 }
 
-void TBufStream::ApplyTagSettings(const ConcordConfig&) {}
-void TBufStream::SetDelimiters(const TCharSet& delimiters) { Delimiters = delimiters; }
-void TBufStream::SetRange(std::int32_t start, std::int32_t end) { RangeStart = start; RangeEnd = end; }
-void TBufStream::SetPosition(std::int32_t) {}
-unsigned char TBufStream::ReadCharBack() { return 0; }
-unsigned char TBufStream::ReadClassifiedBack(TCharClass& charClass) { charClass = TCharClass(0); return 0; }
-void TBufStream::ClassifyRange(std::int32_t, std::int32_t) {}
-std::string TBufStream::NextWord() { return {}; }
-std::string TBufStream::PreviousWord() { return {}; }
-bool TBufStream::EndsAtBreak(std::int32_t, std::int32_t) { return false; }
-std::int32_t TBufStream::FindText(const std::string&, bool, ScanCallback, void*, bool) { return -1; }
-TMarkerOffsets TBufStream::FindMarkers(const std::string&, bool, const std::string&, bool, const std::string&, bool,
-                                       ScanCallback, void*, bool) { return {}; }
-std::int32_t TBufStream::MatchWordTagStart() { return 0; }
-void TBufStream::RebuildPlainClasses() { for (auto& c : PlainClass) c = TCharClass(0); }
-void TBufStream::UpdateLimit() {}
-void TBufStream::Fill() {}
-void TBufStream::RebaseAt(std::int32_t) {}
-bool TBufStream::Ensure(std::int32_t) { return false; }
-unsigned char TBufStream::ReadCharSlow() { return 0; }
-unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) { charClass = ccDelimiter; return 0; }
-TCharClass TBufStream::ClassifyNext(unsigned char, unsigned char, bool&, bool&) const { return ccWord; }
-TCharClass TBufStream::BreakClass(unsigned char, unsigned char) const { return ccDelimiter; }
-TCharClass TBufStream::StoredClass(std::int32_t) const { return ccDelimiter; }
-bool TBufStream::EndsAtBreakAt(std::int32_t, std::int32_t) const { return false; }
-std::int32_t TBufStream::FindInWindow(const std::string&, bool, std::int32_t) const { return -1; }
-bool TBufStream::NextScanWindow(std::int32_t, std::int32_t, std::int32_t) { return false; }
+void TBufStream::SetDelimiters(const TCharSet& delimiters) {
+    Delimiters = delimiters;
+    RebuildPlainClasses();
+}
+
+// The fast path of ReadClassified takes a byte's class from this table while no tag is open.
+// Bytes whose class depends on more than the byte itself are marked 0 and go the slow way.
+void TBufStream::RebuildPlainClasses() {
+    for (int c = 0; c < 256; ++c) {
+        TCharClass plain;
+        if (c == 0)
+            plain = ccDelimiter;
+        else if (WordTagMode == 1 && c == WordTagDelimiter)
+            plain = TCharClass(0);
+        else if (WordTagMode == 2 && WordTagFirstChars.test(c))
+            plain = TCharClass(0);
+        else if (c == TagStartChar)
+            plain = TCharClass(0);
+        else if (Delimiters.test(c))
+            plain = c == '\n' ? TCharClass(0) : BreakClass(0, static_cast<unsigned char>(c));
+        else
+            plain = ccWord;
+        PlainClass[c] = plain;
+    }
+}
+
+// ---- window ----------------------------------------------------------------------------------
+
+void TBufStream::UpdateLimit() {
+    if (BufPos < 0) {
+        Limit = -1;
+        return;
+    }
+    std::int64_t rangeRoom = std::int64_t(RangeEnd) - BufPos;
+    Limit = static_cast<std::int32_t>(std::clamp<std::int64_t>(rangeRoom, 0, Count));
+}
+
+// Appends to the bytes held as many as fit into the window and lie before RangeEnd.
+void TBufStream::Fill() {
+    std::int64_t ask = BufferSize - Count;
+    std::int64_t rangeRoom = std::int64_t(RangeEnd) - (std::int64_t(BufPos) + Count);
+    ask = std::clamp<std::int64_t>(std::min(ask, rangeRoom), 0, BufferSize);
+    StreamPos = BufPos + Count;
+    std::int32_t got = 0;
+    if (ask > 0) {
+        got = Stream.ReadAt(Buffer + Count, static_cast<std::int32_t>(ask), StreamPos);
+        got = std::clamp<std::int32_t>(got, 0, static_cast<std::int32_t>(ask));
+    }
+    Count += got;
+    Buffer[Count] = 0;
+    AtEnd = got < ask;
+}
+
+// Makes the window start at offset, keeping the bytes already held from there on, and fills
+// the rest. The caller sets Cur.
+void TBufStream::RebaseAt(std::int32_t offset) {
+    if (BufPos >= 0 && offset >= BufPos && std::int64_t(offset) <= std::int64_t(BufPos) + Count) {
+        std::int32_t drop = offset - BufPos;
+        if (drop > 0) {
+            std::memmove(Buffer, Buffer + drop, Count - drop);
+            Count -= drop;
+        }
+    } else {
+        Count = 0;
+    }
+    BufPos = offset;
+    Fill();
+    UpdateLimit();
+}
+
+void TBufStream::SetPosition(std::int32_t offset) {
+    if (offset < 0) {
+        BufPos = -1;
+        Cur = -1;
+        Limit = -1;
+        Count = 0;
+        Buffer[0] = 0;
+        return;
+    }
+    if (BufPos >= 0 && offset >= BufPos && std::int64_t(offset) < std::int64_t(BufPos) + Count) {
+        Cur = offset - BufPos;
+        UpdateLimit();
+        return;
+    }
+    RebaseAt(offset < KeepBehind ? 0 : offset - KeepBehind);
+    Cur = offset - BufPos;
+}
+
+void TBufStream::SetRange(std::int32_t start, std::int32_t end) {
+    RangeStart = start;
+    RangeEnd = end;
+    Classes.clear();
+    InTag = InWordTag = false;
+    SetPosition(start);
+    if (BufPos >= 0 && std::int64_t(RangeEnd) < std::int64_t(BufPos) + Count) AtEnd = false;
+}
+
+// Makes n bytes readable from the position. True when they are, or when at least one is and the
+// stream can deliver no more for now (a stream that is still growing).
+bool TBufStream::Ensure(std::int32_t n) {
+    if (BufPos < 0 || n < 0 || n > BufferSize) return false;
+    std::int64_t pos = std::int64_t(BufPos) + Cur;
+    if (pos + n > RangeEnd) return false;
+    if (Limit - Cur >= n) return true;
+    if (AtEnd && StreamSize() == std::int64_t(BufPos) + Count) return false;
+    std::int64_t keep = std::min<std::int64_t>({KeepBehind, BufferSize - n, pos});
+    RebaseAt(static_cast<std::int32_t>(pos - keep));
+    Cur = static_cast<std::int32_t>(keep);
+    std::int32_t readable = Limit - Cur;
+    return readable >= n || (AtEnd && readable >= 1);
+}
+
+unsigned char TBufStream::ReadCharSlow() {
+    if (BufPos < 0 || !Ensure(1)) return 0;
+    return Buffer[Cur++];
+}
+
+unsigned char TBufStream::ReadCharBack() {
+    std::int32_t position = Position();
+    if (position < 0 || position <= RangeStart) return 0;
+    SetPosition(position - 1);
+    unsigned char c = ReadChar();
+    SetPosition(position - 1);
+    return c;
+}
+
+// ---- classes ---------------------------------------------------------------------------------
+
+TCharClass TBufStream::BreakClass(unsigned char prev, unsigned char c) const {
+    switch (c) {
+        case '\n': return prev == '\r' ? ccSpace : ccLineBreak;
+        case '\r': return ccLineBreak;
+        case ' ': return ccSpace;
+        default: return ccDelimiter;
+    }
+}
+
+// The class of c (not NUL) after prev, advancing the tag state. Start strings of tags outside
+// words are matched by the caller, which sees the bytes that follow.
+TCharClass TBufStream::ClassifyNext(unsigned char c, unsigned char prev, bool& inTag,
+                                    bool& inWordTag) const {
+    if (inWordTag) {
+        if (WordTagMode == 1) {
+            if (!Delimiters.test(c)) return ccWordTag;
+            inWordTag = false;
+            return BreakClass(prev, c);
+        }
+        if (WordTagStopSet.test(c)) inWordTag = false;
+        return ccWordTag;
+    }
+    if (inTag) {
+        if (TagStopSet.test(c)) inTag = false;
+        return ccTag;
+    }
+    if (WordTagMode == 1 && c == WordTagDelimiter) {
+        inWordTag = true;
+        return ccWordTag;
+    }
+    if (c == TagStartChar) {
+        inTag = true;
+        return ccTag;
+    }
+    if (Delimiters.test(c)) return BreakClass(prev, c);
+    return ccWord;
+}
+
+TCharClass TBufStream::StoredClass(std::int32_t offset) const {
+    std::int64_t index = std::int64_t(offset) - RangeStart;
+    if (offset < 0 || index < 0 || index >= std::int64_t(Classes.size())) return ccDelimiter;
+    return Classes[index];
+}
+
+unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) {
+    if (!Classes.empty()) {
+        std::int32_t position = Position();
+        unsigned char c = ReadChar();
+        charClass = c == 0 ? ccDelimiter : StoredClass(position);
+        return c;
+    }
+    if (Cur >= Limit && !Ensure(1)) {
+        charClass = ccDelimiter;
+        return 0;
+    }
+    unsigned char c = Buffer[Cur];
+    if (c == 0) {
+        // A NUL byte reads as the end and leaves the tag state alone.
+        ++Cur;
+        charClass = ccDelimiter;
+        return 0;
+    }
+    unsigned char prev = Cur > 0 ? Buffer[Cur - 1] : 0;
+    if (!InTag && !InWordTag && WordTagMode == 2 && WordTagFirstChars.test(c) &&
+        MatchWordTagStart() > 0) {
+        // The start string's first byte opens the tag; its other bytes are read inside it.
+        InWordTag = true;
+        charClass = ccWordTag;
+        return Buffer[Cur++];
+    }
+    charClass = ClassifyNext(c, prev, InTag, InWordTag);
+    ++Cur;
+    return c;
+}
+
+std::int32_t TBufStream::MatchWordTagStart() {
+    if (BufPos < 0) return 0;
+    if (Cur >= Limit && !Ensure(1)) return 0;
+    if (!WordTagFirstChars.test(Buffer[Cur])) return 0;
+    for (const TWordTagStart& start : WordTagStarts) {
+        if (Limit - Cur < start.Length && !Ensure(start.Length)) continue;
+        if (Limit - Cur < start.Length) continue;
+        if (std::memcmp(Buffer + Cur, start.Text.data(), start.Length) == 0) {
+            WordTagStartLength = start.Length;
+            return start.Length;
+        }
+    }
+    return 0;
+}
+
+unsigned char TBufStream::ReadClassifiedBack(TCharClass& charClass) {
+    if (Classes.empty()) {
+        charClass = TCharClass(0);
+        return 0;
+    }
+    std::int32_t position = Position();
+    if (position < 0 || position <= RangeStart) {
+        charClass = ccDelimiter;
+        return 0;
+    }
+    unsigned char c = ReadCharBack();
+    charClass = c == 0 ? ccDelimiter : StoredClass(Position());
+    return c;
+}
+
+void TBufStream::ClassifyRange(std::int32_t start, std::int32_t end) {
+    if (std::int64_t(end) - start > BufferSize) end = start + BufferSize;
+    SetRange(start, end);
+    std::int32_t length = std::max<std::int32_t>(0, end - start);
+    Ensure(length);
+    if (BufPos < 0 || Limit - Cur < length) {
+        Classes.clear();
+        throw EKwixelError("Internal error:\rValidateBuffer failed");
+    }
+    SetRange(start, end);
+    Classes.resize(length);
+
+    const unsigned char* bytes = Buffer + Cur;
+    bool inTag = false;
+    bool inWordTag = false;
+    unsigned char prev = 0;
+    std::int32_t i = 0;
+    while (i < length) {
+        unsigned char c = bytes[i];
+        if (!inTag && !inWordTag) {
+            TCharClass plain = PlainClass[c];
+            if (plain != 0) {
+                Classes[i++] = plain;
+                prev = c;
+                continue;
+            }
+            if (WordTagMode == 2 && WordTagFirstChars.test(c)) {
+                std::int32_t matched = 0;
+                for (const TWordTagStart& tagStart : WordTagStarts) {
+                    if (tagStart.Length <= length - i &&
+                        std::memcmp(bytes + i, tagStart.Text.data(), tagStart.Length) == 0) {
+                        matched = tagStart.Length;
+                        break;
+                    }
+                }
+                if (matched > 0) {
+                    WordTagStartLength = matched;
+                    std::fill(Classes.begin() + i, Classes.begin() + i + matched, ccWordTag);
+                    inWordTag = true;
+                    i += matched;
+                    prev = bytes[i - 1];
+                    continue;
+                }
+            }
+        }
+        Classes[i++] = c == 0 ? ccDelimiter : ClassifyNext(c, prev, inTag, inWordTag);
+        prev = c;
+    }
+}
+
+// ---- words -----------------------------------------------------------------------------------
+
+std::string TBufStream::NextWord() {
+    TCharClass charClass;
+    unsigned char c;
+    do {
+        c = ReadClassified(charClass);
+        if (c == 0) {
+            WordBuffer[0] = 0;
+            return {};
+        }
+    } while (charClass != ccWord);
+    std::int32_t length = 0;
+    while (c != 0 && charClass == ccWord) {
+        if (length < MaxWordLength) WordBuffer[length++] = static_cast<char>(c);
+        c = ReadClassified(charClass);
+    }
+    WordBuffer[length] = 0;
+    return std::string(WordBuffer, length);
+}
+
+std::string TBufStream::PreviousWord() {
+    WordBuffer[0] = 0;
+    if (Classes.empty()) return {};
+    TCharClass charClass;
+    unsigned char c;
+    do {
+        c = ReadClassifiedBack(charClass);
+        if (c == 0) return {};
+    } while (charClass != ccWord);
+    std::string run;
+    while (c != 0 && charClass == ccWord) {
+        run.push_back(static_cast<char>(c));
+        c = ReadClassifiedBack(charClass);
+    }
+    std::reverse(run.begin(), run.end());
+    if (run.size() > std::size_t(MaxWordLength)) run.resize(MaxWordLength);
+    std::memcpy(WordBuffer, run.data(), run.size());
+    WordBuffer[run.size()] = 0;
+    return run;
+}
+
+// ---- scans -----------------------------------------------------------------------------------
+
+bool TBufStream::EndsAtBreakAt(std::int32_t index, std::int32_t length) const {
+    if (length > 0 && IsBreakByte(Buffer[index + length - 1])) return true;
+    unsigned char after = index + length < Limit ? Buffer[index + length] : 0;
+    return IsBreakByte(after);
+}
+
+bool TBufStream::EndsAtBreak(std::int32_t match, std::int32_t length) {
+    std::int32_t saved = Position();
+    unsigned char last = 0;
+    if (length > 0) {
+        SetPosition(match + length - 1);
+        last = ReadChar();
+    } else {
+        SetPosition(match);
+    }
+    unsigned char after = ReadChar();
+    SetPosition(saved);
+    return IsBreakByte(last) || IsBreakByte(after);
+}
+
+// The first occurrence of text in the readable bytes from index from on, or -1.
+std::int32_t TBufStream::FindInWindow(const std::string& text, bool mustEndAtBreak,
+                                      std::int32_t from) const {
+    std::int32_t length = static_cast<std::int32_t>(text.size());
+    if (length == 0 || from < 0) return -1;
+    const unsigned char first = static_cast<unsigned char>(text[0]);
+    std::int32_t i = from;
+    while (i + length <= Limit) {
+        const void* hit = std::memchr(Buffer + i, first, Limit - length + 1 - i);
+        if (hit == nullptr) return -1;
+        i = static_cast<std::int32_t>(static_cast<const unsigned char*>(hit) - Buffer);
+        if (std::memcmp(Buffer + i + 1, text.data() + 1, length - 1) == 0 &&
+            (!mustEndAtBreak || EndsAtBreakAt(i, length)))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
+// Moves the scan to the next window, which repeats the last overlap bytes of the one just
+// scanned so that an occurrence across the boundary is found. False when the range or the data
+// is exhausted: nothing new arrived, or the new window holds fewer than minBytes bytes.
+bool TBufStream::NextScanWindow(std::int32_t scanStart, std::int32_t overlap, std::int32_t minBytes) {
+    std::int64_t previousEnd = std::int64_t(BufPos) + Limit;
+    std::int64_t next = std::max<std::int64_t>(previousEnd - overlap, scanStart);
+    if (next >= RangeEnd) return false;
+    RebaseAt(static_cast<std::int32_t>(next));
+    Cur = 0;
+    if (std::int64_t(BufPos) + Limit <= previousEnd) return false;
+    return Limit >= minBytes;
+}
+
+std::int32_t TBufStream::FindText(const std::string& text, bool mustEndAtBreak,
+                                  ScanCallback callback, void* context, bool hideOffset) {
+    // An empty text is never found.
+    if (text.empty()) return -1;
+    std::int64_t need = std::int64_t(text.size()) + (mustEndAtBreak ? 1 : 0);
+    if (need > BufferSize || BufPos < 0) return -1;
+    if (!Ensure(static_cast<std::int32_t>(need))) return -1;
+    std::int32_t scanIndex = Cur;
+    for (;;) {
+        std::int32_t scanStart = BufPos + scanIndex;
+        if (callback != nullptr) {
+            bool stop = false;
+            callback(context, *this, hideOffset ? -1 : scanStart, stop);
+            if (stop) return -1;
+        }
+        std::int32_t hit = FindInWindow(text, mustEndAtBreak, scanIndex);
+        if (hit >= 0) {
+            Cur = hit;
+            return BufPos + hit;
+        }
+        if (!NextScanWindow(scanStart, static_cast<std::int32_t>(need - 1),
+                            static_cast<std::int32_t>(need)))
+            return -1;
+        scanIndex = 0;
+    }
+}
+
+TMarkerOffsets TBufStream::FindMarkers(const std::string& startText, bool startAtBreak,
+                                       const std::string& stopText, bool stopAtBreak,
+                                       const std::string& nextText, bool nextAtBreak,
+                                       ScanCallback callback, void* context, bool hideOffset) {
+    const std::string* texts[3] = {&startText, &stopText, &nextText};
+    const bool atBreak[3] = {startAtBreak, stopAtBreak, nextAtBreak};
+    std::int64_t shortestNeed = BufferSize;
+    std::int64_t longestNeed = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::int64_t need = std::int64_t(texts[i]->size()) + (atBreak[i] ? 1 : 0);
+        shortestNeed = std::min(shortestNeed, need);
+        // A text longer than a window can never be seen; it does not widen the overlap.
+        if (!texts[i]->empty() && need <= BufferSize) longestNeed = std::max(longestNeed, need);
+    }
+    if (shortestNeed == 0 || longestNeed == 0 || BufPos < 0) return {};
+    if (!Ensure(static_cast<std::int32_t>(shortestNeed))) return {};
+
+    // Every window repeats the last bytes of the one before, as many as the longest text needs,
+    // so that none of the three texts is lost across a window boundary.
+    const std::int32_t overlap = static_cast<std::int32_t>(longestNeed - 1);
+    const std::int32_t startLength = static_cast<std::int32_t>(startText.size());
+    std::int64_t startAt = -1;
+    std::int32_t scanIndex = Cur;
+    for (;;) {
+        std::int32_t scanStart = BufPos + scanIndex;
+        if (callback != nullptr) {
+            bool stop = false;
+            callback(context, *this, hideOffset ? -1 : scanStart, stop);
+            if (stop) return {};
+        }
+        if (startAt < 0) {
+            std::int32_t hit = FindInWindow(startText, startAtBreak, scanIndex);
+            if (hit >= 0) startAt = std::int64_t(BufPos) + hit;
+        }
+        std::int64_t stopAt = -1;
+        if (startAt >= 0) {
+            std::int64_t from = std::max<std::int64_t>(scanIndex, startAt + startLength - BufPos);
+            if (from <= Limit) {
+                std::int32_t hit = FindInWindow(stopText, stopAtBreak, static_cast<std::int32_t>(from));
+                if (hit >= 0) stopAt = std::int64_t(BufPos) + hit;
+            }
+        }
+        std::int32_t nextHit = FindInWindow(nextText, nextAtBreak, scanIndex);
+        std::int32_t nextAt = nextHit >= 0 ? BufPos + nextHit : -1;
+        if (nextAt >= 0 && (stopAt < 0 || nextAt < stopAt)) return {-1, -1, nextAt};
+        if (stopAt >= 0)
+            return {static_cast<std::int32_t>(startAt), static_cast<std::int32_t>(stopAt), nextAt};
+        if (!NextScanWindow(scanStart, overlap, static_cast<std::int32_t>(shortestNeed))) return {};
+        scanIndex = 0;
+    }
+}
