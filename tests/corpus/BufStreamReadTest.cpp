@@ -1,0 +1,160 @@
+// Reading bytes through the reader's window: range ends, invalid positions, window boundaries in
+// both directions, and a stream that is still growing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "corpus/BufStream.h"
+#include "search/ConcordConfig.h"
+#include "support/MemoryStream.h"
+
+namespace {
+
+TCharSet DefaultDelimiters() {
+    ConcordConfig config;
+    config.SetDefaults();
+    return config.WordDelimiterSet();
+}
+
+// Bytes that differ from their neighbours and are never NUL, so that a byte read from the wrong
+// offset shows.
+std::string NumberedBytes(int size) {
+    std::string text(size, ' ');
+    for (int i = 0; i < size; ++i) text[i] = static_cast<char>('A' + i % 53);
+    return text;
+}
+
+std::string ReadAll(TBufStream& reader) {
+    std::string result;
+    while (unsigned char c = reader.ReadChar()) result.push_back(static_cast<char>(c));
+    return result;
+}
+
+}  // namespace
+
+TEST(BufStreamRead, ReadsTheWholeStreamForwardAcrossWindows) {
+    std::string text = NumberedBytes(20000);
+    TMemoryStream stream(text);
+    TBufStream reader(stream, DefaultDelimiters());
+    EXPECT_EQ(reader.RangeStart, 0);
+    EXPECT_EQ(reader.RangeEnd, 20000);
+    EXPECT_EQ(ReadAll(reader), text);
+    EXPECT_EQ(reader.Position(), 20000);
+    EXPECT_EQ(reader.ReadChar(), 0);
+    EXPECT_EQ(reader.Position(), 20000);
+    // One fill per window going forward, not one per byte.
+    EXPECT_LE(stream.ReadCalls.load(), 5);
+}
+
+TEST(BufStreamRead, RangeEndsGiveNoByteEvenWhenTheStreamHasMore) {
+    TMemoryStream stream("0123456789");
+    TBufStream reader(stream, DefaultDelimiters());
+    reader.SetRange(2, 5);
+    EXPECT_EQ(reader.Position(), 2);
+    EXPECT_EQ(ReadAll(reader), "234");
+    TCharClass charClass = ccWord;
+    EXPECT_EQ(reader.ReadClassified(charClass), 0);
+    EXPECT_EQ(charClass, ccDelimiter);
+
+    EXPECT_EQ(reader.ReadCharBack(), '4');
+    EXPECT_EQ(reader.ReadCharBack(), '3');
+    EXPECT_EQ(reader.ReadCharBack(), '2');
+    EXPECT_EQ(reader.Position(), 2);
+    EXPECT_EQ(reader.ReadCharBack(), 0);
+    EXPECT_EQ(reader.Position(), 2);
+
+    // A new range reads its own bytes, also ones the window already held.
+    reader.SetRange(8, 10);
+    EXPECT_EQ(ReadAll(reader), "89");
+}
+
+TEST(BufStreamRead, InvalidPositionsAndEmptyRangesReadNothing) {
+    TMemoryStream stream("abcdef");
+    TBufStream reader(stream, DefaultDelimiters());
+    TCharClass charClass = ccWord;
+
+    reader.SetPosition(-1);
+    EXPECT_EQ(reader.Position(), -1);
+    EXPECT_EQ(reader.ReadChar(), 0);
+    EXPECT_EQ(reader.ReadCharBack(), 0);
+    EXPECT_EQ(reader.ReadClassified(charClass), 0);
+    EXPECT_EQ(charClass, ccDelimiter);
+    reader.SetPosition(3);
+    EXPECT_EQ(reader.ReadChar(), 'd');
+
+    reader.SetRange(4, 2);  // end before start
+    EXPECT_EQ(reader.ReadChar(), 0);
+    reader.SetRange(0, 6);
+    reader.SetPosition(50);  // beyond the range and the data
+    EXPECT_EQ(reader.ReadChar(), 0);
+    EXPECT_EQ(reader.Position(), 50);
+
+    // Without the classes of ClassifyRange a backward classified read has no class to give.
+    reader.SetPosition(3);
+    EXPECT_EQ(reader.ReadClassifiedBack(charClass), 0);
+    EXPECT_EQ(charClass, TCharClass(0));
+    EXPECT_EQ(reader.Position(), 3);
+}
+
+TEST(BufStreamRead, ReadsBackwardAcrossAWindowBoundary) {
+    std::string text = NumberedBytes(20000);
+    TMemoryStream stream(text);
+    TBufStream reader(stream, DefaultDelimiters());
+    reader.SetPosition(10000);  // outside the first window: re-based 256 bytes before
+    int readsAfterRebase = stream.ReadCalls.load();
+    for (int offset = 9999; offset >= 9744; --offset) ASSERT_EQ(reader.ReadCharBack(), text[offset]);
+    EXPECT_EQ(stream.ReadCalls.load(), readsAfterRebase) << "256 steps back need no new read";
+    for (int offset = 9743; offset >= 9000; --offset) ASSERT_EQ(reader.ReadCharBack(), text[offset]);
+    EXPECT_EQ(reader.Position(), 9000);
+    // And forward again from there, across the old window's start.
+    EXPECT_EQ(reader.ReadChar(), text[9000]);
+    reader.SetPosition(8190);
+    EXPECT_EQ(ReadAll(reader).substr(0, 5), text.substr(8190, 5));
+}
+
+TEST(BufStreamRead, GrowingStreamIsReadToItsEndThenFurtherAfterGrowth) {
+    TMemoryStream stream("hello ", true);
+    TBufStream reader(stream, DefaultDelimiters());
+    EXPECT_EQ(reader.RangeEnd, UnknownSize);
+    EXPECT_EQ(ReadAll(reader), "hello ");
+    EXPECT_EQ(reader.ReadChar(), 0);
+
+    stream.Append("world");
+    EXPECT_EQ(ReadAll(reader), "world");
+    EXPECT_EQ(reader.Position(), 11);
+
+    // Growth past a window: the reader keeps up across the boundary.
+    std::string more = NumberedBytes(9000);
+    stream.Append(more);
+    EXPECT_EQ(ReadAll(reader), more);
+    TCharClass charClass = ccWord;
+    EXPECT_EQ(reader.ReadClassified(charClass), 0);
+    EXPECT_EQ(charClass, ccDelimiter);
+}
+
+TEST(BufStreamRead, ReaderKeepsUpWithAnotherThreadAppending) {
+    const int blocks = 200;
+    const std::string block = NumberedBytes(997);
+    TMemoryStream stream("", true);
+    std::thread writer([&] {
+        for (int i = 0; i < blocks; ++i) {
+            stream.Append(block);
+            std::this_thread::yield();
+        }
+    });
+    TBufStream reader(stream, DefaultDelimiters());
+    std::string received;
+    const std::size_t total = block.size() * blocks;
+    while (received.size() < total) {
+        unsigned char c = reader.ReadChar();
+        if (c == 0)
+            std::this_thread::yield();
+        else
+            received.push_back(static_cast<char>(c));
+    }
+    writer.join();
+    std::string expected;
+    for (int i = 0; i < blocks; ++i) expected += block;
+    EXPECT_EQ(received, expected);
+}
