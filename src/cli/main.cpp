@@ -1,4 +1,84 @@
-// kwixel-cli entry point (being written).
+// kwixel-cli: the engine of Kwixel Pro without a window. The first argument that is not an option
+// names the sub-command; options may stand anywhere, "--" ends them. Exit status: 0 success, 1 the
+// job failed (its errors are on standard error), 2 bad usage.
 #include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/Errors.h"
 #include "app/Program.h"
-int main() { std::puts(BuildVersionText().c_str()); return 0; }
+#include "cli/CliOptions.h"
+#include "cli/CliSession.h"
+#include "cli/CorpusCommand.h"
+#include "cli/SubCommand.h"
+
+namespace {
+
+std::vector<const TSubCommand*> SubCommands() { return {&CorpusSubCommand()}; }
+
+const TSubCommand* FindSubCommand(const std::string& name) {
+    for (const TSubCommand* command : SubCommands())
+        if (command->Name == name) return command;
+    return nullptr;
+}
+
+void PrintHelp() {
+    std::printf("Usage:\n");
+    for (const TSubCommand* command : SubCommands())
+        std::printf("  kwixel-cli %s\n      %s\n", command->Usage.c_str(), command->Summary.c_str());
+    std::printf("  kwixel-cli --help | --version\n\n"
+                "Options (anywhere among the arguments; \"--\" ends the options):\n"
+                "  --settings FILE   read the settings from FILE (a settings or workspace file)\n"
+                "  --no-settings     use the built-in settings\n"
+                "  --force           open files that do not seem to be text files\n"
+                "  -h, --help        show this help\n"
+                "  --version         show the version\n\n"
+                "A directory stands for its regular files in name order. Without --settings or\n"
+                "--no-settings the program's settings file is read; it is never written.\n"
+                "Exit status: 0 success, 1 the job failed, 2 bad usage.\n");
+}
+
+int UsageError(const std::string& text) {
+    std::fprintf(stderr, "kwixel-cli: %s\nTry 'kwixel-cli --help' for more information.\n", text.c_str());
+    return 2;
+}
+
+int Run(const std::vector<std::string>& args) {
+    std::string name = FirstPositional(args, GlobalOptions());
+    const TSubCommand* command = FindSubCommand(name);
+    std::vector<TOptionSpec> specs = GlobalOptions();
+    if (command) specs.insert(specs.end(), command->Options.begin(), command->Options.end());
+    TParsedArguments arguments = ParseArguments(args, specs);
+    if (arguments.Has("help")) {
+        PrintHelp();
+        return 0;
+    }
+    if (arguments.Has("version")) {
+        std::printf("%s\n", BuildVersionText().c_str());
+        return 0;
+    }
+    if (name.empty()) throw EUsageError("no command given");
+    if (!command) throw EUsageError("unknown command: " + name);
+    if (arguments.Has("settings") && arguments.Has("no-settings"))
+        throw EUsageError("--settings and --no-settings exclude each other");
+    TCliSession session(arguments);
+    if (session.SettingsFailed()) return 1;
+    return command->Run(session, arguments);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        return Run(args);
+    } catch (const EUsageError& error) {
+        return UsageError(error.what());
+    } catch (const EAbort&) {
+        return 1;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,78 @@
+#include "cli/CliSession.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "app/Program.h"
+#include "corpus/CorpusNames.h"
+#include "corpus/SynchroStream.h"
+#include "platform/Folders.h"
+#include "search/CharTables.h"
+#include "settings/IniFile.h"
+#include "settings/SettingsFile.h"
+
+const std::vector<TOptionSpec>& GlobalOptions() {
+    static const std::vector<TOptionSpec> options = {
+        {"settings", 0, true}, {"no-settings", 0, false}, {"force", 0, false},
+        {"help", 'h', false},  {"version", 0, false},
+    };
+    return options;
+}
+
+TCliSession::TCliSession(const TParsedArguments& arguments)
+    : messages(arguments.Has("force")), program(std::make_unique<Program>(ComputeProgramFolders())) {
+    program->SetUserInterface(&messages, nullptr, nullptr);
+    ReadSettings(arguments);
+}
+
+TCliSession::~TCliSession() { program.reset(); }
+
+void TCliSession::ReadSettings(const TParsedArguments& arguments) {
+    if (arguments.Has("no-settings")) {
+        program->Config.SetDefaults();
+        ResetFonts(*program);
+        RebuildCharTables(*program);
+        return;
+    }
+    if (!arguments.Has("settings")) {
+        ReadSettingsFile(*program);
+        return;
+    }
+    std::string path = arguments.Value("settings");
+    // A settings file named on the command line must be there: reading a missing one as empty
+    // would run the job on settings the user did not ask for.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) {
+        messages.ShowError(OpenFileErrorText(path));
+        settingsFailed = true;
+        return;
+    }
+    try {
+        TIniFile file(path);
+        ReadConfigInfo(*program, file);
+    } catch (const std::exception&) {
+        messages.ShowError("Could not read from configuration file " + path + "!");
+        settingsFailed = true;
+    }
+}
+
+std::vector<std::string> ExpandCorpusArguments(const std::vector<std::string>& arguments) {
+    std::vector<std::string> names;
+    for (const auto& argument : arguments) {
+        std::error_code error;
+        if (IsUrl(argument) || !std::filesystem::is_directory(argument, error)) {
+            names.push_back(argument);
+            continue;
+        }
+        std::vector<std::string> files;
+        for (std::filesystem::directory_iterator it(argument, error), end; !error && it != end; it.increment(error)) {
+            std::error_code kindError;
+            if (it->is_regular_file(kindError)) files.push_back(it->path().string());
+        }
+        std::sort(files.begin(), files.end());
+        names.insert(names.end(), files.begin(), files.end());
+    }
+    return names;
+}

@@ -1,0 +1,43 @@
+// What every kwixel-cli sub-command shares: the global options, one program state with the CLI's
+// message boxes, the settings read as the desktop program reads them (or from --settings FILE, or
+// the built-in defaults with --no-settings), and the expansion of FILE|DIR arguments. The CLI
+// never writes the settings file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliMessages.h"
+#include "cli/CliOptions.h"
+
+class Program;
+
+// --settings FILE, --no-settings, --force, --help, --version.
+const std::vector<TOptionSpec>& GlobalOptions();
+
+class TCliSession {
+public:
+    // Builds the program state and reads the settings the options ask for. A --settings file that
+    // cannot be read is shown as an error (SettingsFailed() is then true).
+    explicit TCliSession(const TParsedArguments& arguments);
+    ~TCliSession();
+    TCliSession(const TCliSession&) = delete;
+    TCliSession& operator=(const TCliSession&) = delete;
+
+    Program& Prog() { return *program; }
+    TCliMessages& Messages() { return messages; }
+    bool SettingsFailed() const { return settingsFailed; }
+
+private:
+    void ReadSettings(const TParsedArguments& arguments);
+
+    TCliMessages messages;
+    std::unique_ptr<Program> program;
+    bool settingsFailed = false;
+};
+
+// The corpus names that arguments stand for: a directory gives its regular files in name order
+// (not its subdirectories), anything else (a file, a URL, a name that does not exist) stays as
+// it is, to be reported when it is opened.
+std::vector<std::string> ExpandCorpusArguments(const std::vector<std::string>& arguments);

@@ -1,0 +1,47 @@
+#include "cli/CorpusCommand.h"
+
+#include <cstdio>
+
+#include "app/Program.h"
+#include "app/StatusTexts.h"
+#include "cli/CliSession.h"
+#include "corpus/CorpusRegistry.h"
+#include "corpus/SizeFormat.h"
+
+namespace {
+
+// Lines end in CR LF, like every text the program writes.
+void PrintLine(const std::string& text) { std::fprintf(stdout, "%s\r\n", text.c_str()); }
+
+std::string EntrySizeText(std::int32_t size) {
+    return size == UnknownSize ? "(unknown)" : FormatByteSize(size, true);
+}
+
+int RunCorpus(TCliSession& session, const TParsedArguments& arguments) {
+    std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
+    if (names.empty()) throw EUsageError("corpus: no FILE or DIR given");
+    Program& program = session.Prog();
+    CorpusRegistry& registry = *program.Registry;
+    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    for (int i = 0; i < registry.Count(); ++i) {
+        CorpusEntry& entry = registry.Entry(i);
+        PrintLine(entry.Name + "\t" + EntrySizeText(entry.Stream->GetSize()));
+    }
+    PrintLine(HintPanelText("", registry.Count()));
+    PrintLine(SizePanelText(program.CorpusWordTotal, registry.TotalCorpusSize()));
+    std::fflush(stdout);
+    return session.Messages().ErrorCount() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+const TSubCommand& CorpusSubCommand() {
+    static const TSubCommand command{
+        "corpus",
+        "corpus  [options] FILE|DIR...",
+        "load the texts and list them with their sizes and the status-bar texts",
+        {},
+        RunCorpus,
+    };
+    return command;
+}
