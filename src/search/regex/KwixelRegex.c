@@ -168,8 +168,3 @@ int kwx_registers_end(const struct re_registers* registers)
 {
     return registers->num_regs > 0 ? (int)registers->end[0] : -1;
 }
-
-unsigned long kwx_posix_extended_syntax(void)
-{
-    return RE_SYNTAX_POSIX_EXTENDED;
-}

@@ -65,9 +65,6 @@ void kwx_registers_clear(struct re_registers* registers);
 int kwx_registers_start(const struct re_registers* registers);
 int kwx_registers_end(const struct re_registers* registers);
 
-/* The value of the engine's POSIX extended syntax, for a check against the program's constant. */
-unsigned long kwx_posix_extended_syntax(void);
-
 #ifdef __cplusplus
 }
 #endif
