@@ -44,8 +44,8 @@ protected:
     }
 
     // Runs request over texts (file i holds texts[i]) and returns the hits in order of delivery.
-    std::vector<THit> Run(const std::vector<std::string>& texts, const TSearchRec& request,
-                          std::uint32_t maximumHits = 0) {
+    std::vector<THit> RunFiles(const std::vector<std::string>& texts, const TSearchRec& request,
+                               std::uint32_t maximumHits = 0) {
         std::vector<std::unique_ptr<TRegexTestStream>> streams;
         std::vector<TSearchFile> files;
         std::int64_t total = 0;
@@ -67,7 +67,7 @@ protected:
         return hits;
     }
 
-    std::vector<THit> Run(const std::string& text, const TSearchRec& request) { return Run(std::vector<std::string>{text}, request); }
+    std::vector<THit> Run(const std::string& text, const TSearchRec& request) { return RunFiles({text}, request); }
 
     // The hit starts of pattern over text.
     std::vector<int> Starts(const std::string& text, const TSearchRec& request) {
