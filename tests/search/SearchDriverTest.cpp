@@ -2,9 +2,14 @@
 // words of a hit, preparation errors, regular-expression patterns and the progress dialog.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "app/Errors.h"
+#include "corpus/CorpusRegistry.h"
 #include "SearchFixture.h"
 
 namespace {
@@ -159,6 +164,47 @@ TEST_F(SearchDriverTest, ProgressDialogShowsTheFileThePatternAndTheCorpusProgres
     EXPECT_TRUE(has(log.Labels, "Searching..."));
     EXPECT_TRUE(has(log.Captions, "Searching for [Cats]..."));
     EXPECT_EQ(search->ProgressDialog, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TTempFiles {
+public:
+    TTempFiles() {
+        folder = std::filesystem::temp_directory_path() / ("kwxsearch" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+    }
+    ~TTempFiles() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::filesystem::path path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+private:
+    std::filesystem::path folder;
+};
+
+TEST_F(SearchDriverTest, RunSearchWalksTheCorpusRegistryInOrder) {
+    TTempFiles files;
+    program.Registry->LoadCorpusFiles({files.Write("b.txt", "the cat\r\n"), files.Write("a.txt", "a cat, the cat")});
+    ASSERT_EQ(program.Registry->Count(), 2);
+    TSearch searchRun(program);
+    std::string errorText;
+    std::uint8_t stage = 0;
+    searchRun.PrepareSearch(Request("cat"), errorText, stage);
+    std::vector<THit> hits;
+    searchRun.RunSearch(0, [&](std::unique_ptr<TConcordItem> item) {
+        hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords[kwHit].value_or("")});
+    });
+    EXPECT_EQ(hits, (std::vector<THit>{{0, 4, 7, "cat"}, {1, 2, 5, "cat"}, {1, 11, 14, "cat"}}));
+    const auto& labels = progress.Log->Labels;
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Scanning b.txt..."), labels.end());
 }
 
 }  // namespace
