@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRunResult {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string ReadFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs kwixel-cli with arguments in a shell; standard error goes to a file beside the output.
+TRunResult RunCli(const std::vector<std::string>& arguments) {
+    std::string errFile = (std::filesystem::temp_directory_path() / ("kwxcli" + std::to_string(::getpid()) + ".err")).string();
+    std::string command = Quote(KWIXEL_CLI_PATH);
+    for (const auto& argument : arguments) command += " " + Quote(argument);
+    command += " 2>" + Quote(errFile);
+    TRunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 65536> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Err = ReadFile(errFile);
+    std::filesystem::remove(errFile);
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+const std::string BrownPlain = std::string(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
+
+}  // namespace
+
+TEST(CliCorpus, ListsTheBrownCorpusWithTheStatusTexts) {
+    if (!std::filesystem::is_directory(BrownPlain)) GTEST_SKIP() << "the sample corpus is not set up";
+    TRunResult run = RunCli({"corpus", "--no-settings", BrownPlain});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    std::vector<std::string> lines = Lines(run.Out);
+    ASSERT_EQ(lines.size(), 502u);
+    std::uint64_t total = 0;
+    std::string previous;
+    for (std::size_t i = 0; i < 500; ++i) {
+        std::size_t tab = lines[i].find('\t');
+        ASSERT_NE(tab, std::string::npos) << lines[i];
+        std::string name = lines[i].substr(0, tab);
+        EXPECT_GT(name, previous);   // name order
+        previous = name;
+        ASSERT_TRUE(name.rfind(BrownPlain + "/", 0) == 0) << name;
+        EXPECT_NE(lines[i].find("bytes", tab), std::string::npos) << lines[i];
+        total += std::filesystem::file_size(name);
+    }
+    EXPECT_EQ(lines[500], " 500 files in current corpus");
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.2f mbytes", static_cast<double>(total) / 1048576.0);
+    EXPECT_EQ(lines[501], expected);
+}
+
+TEST(CliCorpus, ReportsFilesThatCannotBeOpenedAndGoesOn) {
+    std::string folder = (std::filesystem::temp_directory_path() / ("kwxcli" + std::to_string(::getpid()))).string();
+    std::filesystem::create_directories(folder + "/sub");
+    std::ofstream(folder + "/b.txt", std::ios::binary) << "bb";
+    std::ofstream(folder + "/a.txt", std::ios::binary) << std::string(1024, 'a');
+    std::ofstream(folder + "/sub/c.txt", std::ios::binary) << "not listed: not recursive";
+    std::ofstream(folder + "/x.bin", std::ios::binary) << std::string("\x01\x02\x03\x04\x05\x06", 6);
+    std::string missing = folder + "/missing.txt";
+
+    TRunResult run = RunCli({"--no-settings", "corpus", missing, "--", folder});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{folder + "/a.txt\t1.00 kbytes", folder + "/b.txt\t2 bytes",
+                                                          " 2 files in current corpus", "1.00 kbytes"}));
+    EXPECT_NE(run.Err.find("Unable to open file: " + missing + ".\n"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("does not seem to be a text file. Open anyway?"), std::string::npos) << run.Err;
+
+    TRunResult forced = RunCli({"corpus", folder + "/x.bin", "--force", "--no-settings"});
+    EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
+    EXPECT_EQ(Lines(forced.Out), (std::vector<std::string>{folder + "/x.bin\t6 bytes", " 1 file in current corpus", "6 bytes"}));
+
+    TRunResult empty = RunCli({"corpus", "--no-settings", folder + "/sub/none"});
+    EXPECT_EQ(empty.ExitCode, 1);
+    EXPECT_EQ(Lines(empty.Out), (std::vector<std::string>{" No files loaded", ""}));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CliCorpus, BadUsageExitsWithTwo) {
+    struct {
+        std::vector<std::string> Arguments;
+    } cases[] = {
+        {{}},
+        {{"nosuchcommand"}},
+        {{"corpus"}},
+        {{"corpus", "--no-such-option", "x"}},
+        {{"corpus", "x", "--settings"}},
+        {{"corpus", "--settings", "a.ini", "--no-settings", "x"}},
+        {{"corpus", "--force=yes", "x"}},
+    };
+    for (const auto& c : cases) {
+        TRunResult run = RunCli(c.Arguments);
+        std::string shown;
+        for (const auto& a : c.Arguments) shown += a + " ";
+        EXPECT_EQ(run.ExitCode, 2) << shown;
+        EXPECT_EQ(run.Out, "") << shown;
+        EXPECT_NE(run.Err, "") << shown;
+    }
+}
+
+TEST(CliCorpus, HelpVersionAndAMissingSettingsFile) {
+    TRunResult help = RunCli({"--help"});
+    EXPECT_EQ(help.ExitCode, 0);
+    EXPECT_NE(help.Out.find("kwixel-cli corpus"), std::string::npos);
+    TRunResult version = RunCli({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Out, "Version 2.0 (Build 229)\n");
+    std::string missing = "/nonexistent/KWIXPRO.INI";
+    TRunResult settings = RunCli({"corpus", "--settings", missing, "/etc/hostname"});
+    EXPECT_EQ(settings.ExitCode, 1);
+    EXPECT_EQ(settings.Out, "");
+    EXPECT_EQ(settings.Err, "Unable to open file: " + missing + ".\n");
+}
+
+TEST(CliCorpus, LinksNoQt) {
+    FILE* pipe = ::popen(("ldd " + Quote(KWIXEL_CLI_PATH)).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string libraries;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) libraries.append(buffer.data(), n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
+    EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
+}
