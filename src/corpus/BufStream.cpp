@@ -83,11 +83,13 @@ void TBufStream::RebuildPlainClasses() {
 
 void TBufStream::UpdateLimit() {
     if (BufPos < 0) {
-        Limit = -1;
+        Limit = nullptr;
+        UpdatePlainLimit();
         return;
     }
     std::int64_t rangeRoom = std::int64_t(RangeEnd) - BufPos;
-    Limit = static_cast<std::int32_t>(std::clamp<std::int64_t>(rangeRoom, 0, Count));
+    Limit = Buffer + std::clamp<std::int64_t>(rangeRoom, 0, Count);
+    UpdatePlainLimit();
 }
 
 // Appends to the bytes held as many as fit into the window and lie before RangeEnd.
@@ -126,19 +128,20 @@ void TBufStream::RebaseAt(std::int32_t offset) {
 void TBufStream::SetPosition(std::int32_t offset) {
     if (offset < 0) {
         BufPos = -1;
-        Cur = -1;
-        Limit = -1;
+        Cur = nullptr;
+        Limit = nullptr;
+        PlainLimit = nullptr;
         Count = 0;
         Buffer[0] = 0;
         return;
     }
     if (BufPos >= 0 && offset >= BufPos && std::int64_t(offset) < std::int64_t(BufPos) + Count) {
-        Cur = offset - BufPos;
+        Cur = Buffer + (offset - BufPos);
         UpdateLimit();
         return;
     }
     RebaseAt(offset < KeepBehind ? 0 : offset - KeepBehind);
-    Cur = offset - BufPos;
+    Cur = Buffer + (offset - BufPos);
 }
 
 void TBufStream::SetRange(std::int32_t start, std::int32_t end) {
@@ -154,20 +157,20 @@ void TBufStream::SetRange(std::int32_t start, std::int32_t end) {
 // stream can deliver no more for now (a stream that is still growing).
 bool TBufStream::Ensure(std::int32_t n) {
     if (BufPos < 0 || n < 0 || n > BufferSize) return false;
-    std::int64_t pos = std::int64_t(BufPos) + Cur;
+    std::int64_t pos = std::int64_t(BufPos) + CurIndex();
     if (pos + n > RangeEnd) return false;
     if (Limit - Cur >= n) return true;
     if (AtEnd && StreamSize() == std::int64_t(BufPos) + Count) return false;
     std::int64_t keep = std::min<std::int64_t>({KeepBehind, BufferSize - n, pos});
     RebaseAt(static_cast<std::int32_t>(pos - keep));
-    Cur = static_cast<std::int32_t>(keep);
-    std::int32_t readable = Limit - Cur;
+    Cur = Buffer + keep;
+    std::int64_t readable = Limit - Cur;
     return readable >= n || (AtEnd && readable >= 1);
 }
 
 unsigned char TBufStream::ReadCharSlow() {
     if (BufPos < 0 || !Ensure(1)) return 0;
-    return Buffer[Cur++];
+    return *Cur++;
 }
 
 unsigned char TBufStream::ReadCharBack() {
@@ -236,22 +239,24 @@ unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) {
         charClass = ccDelimiter;
         return 0;
     }
-    unsigned char c = Buffer[Cur];
+    unsigned char c = *Cur;
     if (c == 0) {
         // A NUL byte reads as the end and leaves the tag state alone.
         ++Cur;
         charClass = ccDelimiter;
         return 0;
     }
-    unsigned char prev = Cur > 0 ? Buffer[Cur - 1] : 0;
+    unsigned char prev = Cur > Buffer ? Cur[-1] : 0;
     if (!InTag && !InWordTag && WordTagMode == 2 && WordTagFirstChars.test(c) &&
         MatchWordTagStart() > 0) {
         // The start string's first byte opens the tag; its other bytes are read inside it.
         InWordTag = true;
+        UpdatePlainLimit();
         charClass = ccWordTag;
-        return Buffer[Cur++];
+        return *Cur++;
     }
     charClass = ClassifyNext(c, prev, InTag, InWordTag);
+    UpdatePlainLimit();
     ++Cur;
     return c;
 }
@@ -259,11 +264,11 @@ unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) {
 std::int32_t TBufStream::MatchWordTagStart() {
     if (BufPos < 0) return 0;
     if (Cur >= Limit && !Ensure(1)) return 0;
-    if (!WordTagFirstChars.test(Buffer[Cur])) return 0;
+    if (!WordTagFirstChars.test(*Cur)) return 0;
     for (const TWordTagStart& start : WordTagStarts) {
         if (Limit - Cur < start.Length && !Ensure(start.Length)) continue;
         if (Limit - Cur < start.Length) continue;
-        if (std::memcmp(Buffer + Cur, start.Text.data(), start.Length) == 0) {
+        if (std::memcmp(Cur, start.Text.data(), start.Length) == 0) {
             WordTagStartLength = start.Length;
             return start.Length;
         }
@@ -297,8 +302,9 @@ void TBufStream::ClassifyRange(std::int32_t start, std::int32_t end) {
     }
     SetRange(start, end);
     Classes.resize(length);
+    UpdatePlainLimit();
 
-    const unsigned char* bytes = Buffer + Cur;
+    const unsigned char* bytes = Cur;
     bool inTag = false;
     bool inWordTag = false;
     unsigned char prev = 0;
@@ -382,7 +388,7 @@ std::string TBufStream::PreviousWord() {
 
 bool TBufStream::EndsAtBreakAt(std::int32_t index, std::int32_t length) const {
     if (length > 0 && IsBreakByte(Buffer[index + length - 1])) return true;
-    unsigned char after = index + length < Limit ? Buffer[index + length] : 0;
+    unsigned char after = index + length < LimitIndex() ? Buffer[index + length] : 0;
     return IsBreakByte(after);
 }
 
@@ -407,8 +413,9 @@ std::int32_t TBufStream::FindInWindow(const std::string& text, bool mustEndAtBre
     if (length == 0 || from < 0) return -1;
     const unsigned char first = static_cast<unsigned char>(text[0]);
     std::int32_t i = from;
-    while (i + length <= Limit) {
-        const void* hit = std::memchr(Buffer + i, first, Limit - length + 1 - i);
+    const std::int32_t limit = LimitIndex();
+    while (i + length <= limit) {
+        const void* hit = std::memchr(Buffer + i, first, limit - length + 1 - i);
         if (hit == nullptr) return -1;
         i = static_cast<std::int32_t>(static_cast<const unsigned char*>(hit) - Buffer);
         if (std::memcmp(Buffer + i + 1, text.data() + 1, length - 1) == 0 &&
@@ -423,13 +430,13 @@ std::int32_t TBufStream::FindInWindow(const std::string& text, bool mustEndAtBre
 // scanned so that an occurrence across the boundary is found. False when the range or the data
 // is exhausted: nothing new arrived, or the new window holds fewer than minBytes bytes.
 bool TBufStream::NextScanWindow(std::int32_t scanStart, std::int32_t overlap, std::int32_t minBytes) {
-    std::int64_t previousEnd = std::int64_t(BufPos) + Limit;
+    std::int64_t previousEnd = std::int64_t(BufPos) + LimitIndex();
     std::int64_t next = std::max<std::int64_t>(previousEnd - overlap, scanStart);
     if (next >= RangeEnd) return false;
     RebaseAt(static_cast<std::int32_t>(next));
-    Cur = 0;
-    if (std::int64_t(BufPos) + Limit <= previousEnd) return false;
-    return Limit >= minBytes;
+    Cur = Buffer;
+    if (std::int64_t(BufPos) + LimitIndex() <= previousEnd) return false;
+    return LimitIndex() >= minBytes;
 }
 
 std::int32_t TBufStream::FindText(const std::string& text, bool mustEndAtBreak,
@@ -439,7 +446,7 @@ std::int32_t TBufStream::FindText(const std::string& text, bool mustEndAtBreak,
     std::int64_t need = std::int64_t(text.size()) + (mustEndAtBreak ? 1 : 0);
     if (need > BufferSize || BufPos < 0) return -1;
     if (!Ensure(static_cast<std::int32_t>(need))) return -1;
-    std::int32_t scanIndex = Cur;
+    std::int32_t scanIndex = CurIndex();
     for (;;) {
         std::int32_t scanStart = BufPos + scanIndex;
         if (callback != nullptr) {
@@ -449,7 +456,7 @@ std::int32_t TBufStream::FindText(const std::string& text, bool mustEndAtBreak,
         }
         std::int32_t hit = FindInWindow(text, mustEndAtBreak, scanIndex);
         if (hit >= 0) {
-            Cur = hit;
+            Cur = Buffer + hit;
             return BufPos + hit;
         }
         if (!NextScanWindow(scanStart, static_cast<std::int32_t>(need - 1),
@@ -481,7 +488,7 @@ TMarkerOffsets TBufStream::FindMarkers(const std::string& startText, bool startA
     const std::int32_t overlap = static_cast<std::int32_t>(longestNeed - 1);
     const std::int32_t startLength = static_cast<std::int32_t>(startText.size());
     std::int64_t startAt = -1;
-    std::int32_t scanIndex = Cur;
+    std::int32_t scanIndex = CurIndex();
     for (;;) {
         std::int32_t scanStart = BufPos + scanIndex;
         if (callback != nullptr) {
@@ -496,7 +503,7 @@ TMarkerOffsets TBufStream::FindMarkers(const std::string& startText, bool startA
         std::int64_t stopAt = -1;
         if (startAt >= 0) {
             std::int64_t from = std::max<std::int64_t>(scanIndex, startAt + startLength - BufPos);
-            if (from <= Limit) {
+            if (from <= LimitIndex()) {
                 std::int32_t hit = FindInWindow(stopText, stopAtBreak, static_cast<std::int32_t>(from));
                 if (hit >= 0) stopAt = std::int64_t(BufPos) + hit;
             }

@@ -78,7 +78,7 @@ public:
     // Sets the range [start, end) and goes to start; clears the classes and the tag state.
     void SetRange(std::int32_t start, std::int32_t end);
     // The offset of the next byte, or -1 while the position is invalid.
-    std::int32_t Position() const { return BufPos < 0 ? -1 : BufPos + Cur; }
+    std::int32_t Position() const { return BufPos < 0 ? -1 : BufPos + CurIndex(); }
     // Goes to offset; a negative offset makes the position invalid until the next SetPosition.
     void SetPosition(std::int32_t offset);
     std::int32_t StreamSize() { return Stream.GetSize(); }
@@ -98,10 +98,14 @@ public:
     // failed" when the bytes are not all available.
     void ClassifyRange(std::int32_t start, std::int32_t end);
 
-    void ResetTagState() { InTag = InWordTag = false; }
+    void ResetTagState() {
+        InTag = InWordTag = false;
+        UpdatePlainLimit();
+    }
     void SetTagState(TCharClass charClass) {
         InTag = charClass == ccTag;
         InWordTag = charClass == ccWordTag;
+        UpdatePlainLimit();
     }
 
     // The next run of ccWord bytes (first 255 kept); the byte after it has been read too. Empty at
@@ -135,7 +139,8 @@ public:
     // position, or 0; a match is also stored in WordTagStartLength. The position is kept.
     std::int32_t MatchWordTagStart();
 
-    // Read these; change them only through the operations above.
+    // Read these; change them only through the operations above (the fast path of ReadClassified
+    // relies on the tag state and the classes changing only there).
     TSynchroStream& Stream;
     std::int32_t RangeStart = 0;
     std::int32_t RangeEnd = 0;
@@ -162,14 +167,23 @@ private:
     unsigned char Buffer[BufferSize + 1];
     bool AtEnd = false;          // the last fill got fewer bytes than it asked for
     std::int32_t Count = 0;      // bytes held in Buffer
-    std::int32_t Cur = -1;       // index of the next byte; -1 while the position is invalid
-    std::int32_t Limit = -1;     // end of the readable bytes of the window
+    // The next byte and the end of the window's readable bytes (at most Count, less where the
+    // range ends inside the window); both null while the position is invalid. Kept as pointers
+    // into Buffer so that the per-byte path is one compare, one load and one increment.
+    unsigned char* Cur = nullptr;
+    unsigned char* Limit = nullptr;
+    // Limit while no tag is open and there are no classes, else null: the fast path of
+    // ReadClassified then needs a single compare.
+    unsigned char* PlainLimit = nullptr;
     std::int32_t BufPos = -1;    // stream offset of Buffer[0]; -1 while the position is invalid
 
     // The class of each byte outside any tag when it needs no further look, or 0 when it does
     // (LF, the tag start, the tag delimiter, the first bytes of start strings).
     TCharClass PlainClass[256];
 
+    std::int32_t CurIndex() const { return static_cast<std::int32_t>(Cur - Buffer); }
+    std::int32_t LimitIndex() const { return static_cast<std::int32_t>(Limit - Buffer); }
+    void UpdatePlainLimit() { PlainLimit = !InTag && !InWordTag && Classes.empty() ? Limit : nullptr; }
     void RebuildPlainClasses();
     void UpdateLimit();
     void Fill();
@@ -186,16 +200,16 @@ private:
 };
 
 inline unsigned char TBufStream::ReadChar() {
-    if (Cur < Limit) return Buffer[Cur++];
+    if (Cur < Limit) return *Cur++;
     return ReadCharSlow();
 }
 
 inline unsigned char TBufStream::ReadClassified(TCharClass& charClass) {
-    if (Cur < Limit && !InTag && !InWordTag && Classes.empty()) {
-        TCharClass plain = PlainClass[Buffer[Cur]];
+    if (Cur < PlainLimit) {
+        TCharClass plain = PlainClass[*Cur];
         if (plain != 0) {
             charClass = plain;
-            return Buffer[Cur++];
+            return *Cur++;
         }
     }
     return ReadClassifiedSlow(charClass);
