@@ -60,9 +60,6 @@ static int kwx_has_class(int c, unsigned bits)
 #define isspace(c) kwx_has_class((c), KWX_CLASS_SPACE)
 #define isupper(c) kwx_has_class((c), kwx_translating ? (KWX_CLASS_UPPER | KWX_CLASS_LOWER) : KWX_CLASS_UPPER)
 #define isxdigit(c) kwx_has_class((c), KWX_CLASS_XDIGIT)
-/* The engine's own fallback for isblank must not replace ours. */
-#define HAVE_ISBLANK 1
-#define HAVE_DECL_ISBLANK 1
 
 /* The engine's public names, prefixed. */
 #define re_syntax_options kwx_re_syntax_options
