@@ -325,6 +325,46 @@ TEST_F(CorpusRegistryWorkspaceTest, RemovingDeletesTemporaryIndexesWithTheirHead
     EXPECT_TRUE(FileExists(a));
 }
 
+TEST_F(CorpusRegistryWorkspaceTest, ReloadReplacesAKeptCopyWithAFreshDownload) {
+    Kept("IST7", "old text");
+    std::vector<std::string> list = {"U.IST7 W.2 "};
+    registry.LoadCorpusFiles({"http://ann:pw@example.org/k.txt"}, &list);
+    ASSERT_EQ(registry.Count(), 1);
+    // The workspace's opening moved the kept copy to a working copy in the temporary folder.
+    auto& kept = dynamic_cast<TFileSynchroStream&>(*registry.Entry(0).Stream);
+    std::string working = folder.File("IST7.tmp");
+    kept.CopyTo(working);
+    kept.SwitchTo(working);
+    kept.TempCopy = true;
+    registry.Entry(0).LineIndex.FileName = folder.Write("LNT3.tmp", "x");
+
+    registry.Hooks.OpenUrlStream = [](std::string& url) -> std::unique_ptr<TSynchroStream> {
+        throw EKwixelError("Host not found: " + url.substr(url.find('@') + 1));
+    };
+    registry.ReloadKeptUrls({0});
+    EXPECT_EQ(messages.Errors().back(), "Host not found: example.org/k.txt");
+    EXPECT_EQ(&*registry.Entry(0).Stream, &kept);   // the entry stays as it was
+    EXPECT_EQ(registry.Entry(0).WordCount, 2);
+
+    std::string download = folder.Write("IST10.tmp", "fresh text!");
+    registry.Hooks.OpenUrlStream = [&](std::string& url) -> std::unique_ptr<TSynchroStream> {
+        url = "changed";   // the entry's name stays
+        return std::make_unique<TFakeUrlStream>(download, true);
+    };
+    discards = 0;
+    registry.ReloadKeptUrls({0});
+    CorpusEntry& entry = registry.Entry(0);
+    EXPECT_EQ(entry.Name, "http://ann:pw@example.org/k.txt");
+    EXPECT_EQ(entry.Stream->GetSize(), 11);
+    EXPECT_NE(entry.Reader, nullptr);
+    EXPECT_FALSE(entry.LineIndex.Present());
+    EXPECT_EQ(entry.WordCount, 0);
+    EXPECT_EQ(program.CorpusWordTotal, 0);
+    EXPECT_EQ(discards, 1);
+    EXPECT_FALSE(FileExists(working));
+    EXPECT_TRUE(FileExists(registry.WorkspaceFolder + "IST7.tmp"));
+}
+
 TEST_F(CorpusRegistryTest, AnErrorInCollectionGoesToTheHandlerAndEndsTheCollection) {
     int calls = 0;
     registry.Hooks.CollectTagInfo = [&](CorpusEntry&, bool, bool, bool, std::int32_t, bool) -> std::int32_t {
