@@ -4,23 +4,23 @@
 
 namespace {
 
-const TOptionSpec* FindLong(const std::vector<TOptionSpec>& specs, const std::string& name) {
-    for (const auto& spec : specs)
-        if (spec.LongName == name) return &spec;
+const TOptionDef* FindLong(const std::vector<TOptionDef>& definitions, const std::string& name) {
+    for (const auto& option : definitions)
+        if (option.LongName == name) return &option;
     return nullptr;
 }
 
-const TOptionSpec* FindShort(const std::vector<TOptionSpec>& specs, char name) {
-    for (const auto& spec : specs)
-        if (spec.ShortName != 0 && spec.ShortName == name) return &spec;
+const TOptionDef* FindShort(const std::vector<TOptionDef>& definitions, char name) {
+    for (const auto& option : definitions)
+        if (option.ShortName != 0 && option.ShortName == name) return &option;
     return nullptr;
 }
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
 // Walks args, handing over each option with its value and each positional argument in order.
-void Walk(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs,
-          const std::function<void(const TOptionSpec&, const std::string&)>& onOption,
+void Walk(const std::vector<std::string>& args, const std::vector<TOptionDef>& definitions,
+          const std::function<void(const TOptionDef&, const std::string&)>& onOption,
           const std::function<void(const std::string&)>& onPositional) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -32,7 +32,7 @@ void Walk(const std::vector<std::string>& args, const std::vector<TOptionSpec>& 
             onPositional(arg);
             continue;
         }
-        const TOptionSpec* spec = nullptr;
+        const TOptionDef* option = nullptr;
         std::string value;
         bool hasValue = false;
         if (arg.compare(0, 2, "--") == 0) {
@@ -43,23 +43,23 @@ void Walk(const std::vector<std::string>& args, const std::vector<TOptionSpec>& 
                 name.resize(equals);
                 hasValue = true;
             }
-            spec = FindLong(specs, name);
-            if (!spec) throw EUsageError("unknown option: --" + name);
-            if (!spec->TakesValue && hasValue) throw EUsageError("option --" + name + " takes no value");
+            option = FindLong(definitions, name);
+            if (!option) throw EUsageError("unknown option: --" + name);
+            if (!option->TakesValue && hasValue) throw EUsageError("option --" + name + " takes no value");
         } else {
-            spec = FindShort(specs, arg[1]);
-            if (!spec) throw EUsageError(std::string("unknown option: -") + arg[1]);
+            option = FindShort(definitions, arg[1]);
+            if (!option) throw EUsageError(std::string("unknown option: -") + arg[1]);
             if (arg.size() > 2) {
-                if (!spec->TakesValue) throw EUsageError(std::string("option -") + arg[1] + " takes no value");
+                if (!option->TakesValue) throw EUsageError(std::string("option -") + arg[1] + " takes no value");
                 value = arg.substr(2);
                 hasValue = true;
             }
         }
-        if (spec->TakesValue && !hasValue) {
-            if (i + 1 >= args.size()) throw EUsageError("option --" + spec->LongName + " needs a value");
+        if (option->TakesValue && !hasValue) {
+            if (i + 1 >= args.size()) throw EUsageError("option --" + option->LongName + " needs a value");
             value = args[++i];
         }
-        onOption(*spec, value);
+        onOption(*option, value);
     }
 }
 
@@ -70,15 +70,15 @@ std::string TParsedArguments::Value(const std::string& name, const std::string& 
     return found == Options.end() || found->second.empty() ? fallback : found->second.back();
 }
 
-TParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs) {
+TParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<TOptionDef>& definitions) {
     TParsedArguments parsed;
     Walk(
-        args, specs, [&](const TOptionSpec& spec, const std::string& value) { parsed.Options[spec.LongName].push_back(value); },
+        args, definitions, [&](const TOptionDef& option, const std::string& value) { parsed.Options[option.LongName].push_back(value); },
         [&](const std::string& arg) { parsed.Positional.push_back(arg); });
     return parsed;
 }
 
-std::string FirstPositional(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs) {
+std::string FirstPositional(const std::vector<std::string>& args, const std::vector<TOptionDef>& definitions) {
     // Options of a sub-command are not known yet: skip anything that looks like an option, and the
     // value of a known option that takes one.
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -86,11 +86,11 @@ std::string FirstPositional(const std::vector<std::string>& args, const std::vec
         if (arg == "--") return i + 1 < args.size() ? args[i + 1] : std::string();
         if (!IsOption(arg)) return arg;
         if (arg.compare(0, 2, "--") == 0 && arg.find('=') == std::string::npos) {
-            const TOptionSpec* spec = FindLong(specs, arg.substr(2));
-            if (spec && spec->TakesValue) ++i;
+            const TOptionDef* option = FindLong(definitions, arg.substr(2));
+            if (option && option->TakesValue) ++i;
         } else if (arg.compare(0, 2, "--") != 0 && arg.size() == 2) {
-            const TOptionSpec* spec = FindShort(specs, arg[1]);
-            if (spec && spec->TakesValue) ++i;
+            const TOptionDef* option = FindShort(definitions, arg[1]);
+            if (option && option->TakesValue) ++i;
         }
     }
     return "";

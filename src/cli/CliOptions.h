@@ -14,7 +14,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct TOptionSpec {
+struct TOptionDef {
     std::string LongName;    // without "--"
     char ShortName = 0;      // 0: none
     bool TakesValue = false;
@@ -30,10 +30,10 @@ struct TParsedArguments {
     std::string Value(const std::string& name, const std::string& fallback = "") const;
 };
 
-// Parses args (without the program name) against specs; throws EUsageError for an unknown option,
+// Parses args (without the program name) against definitions; throws EUsageError for an unknown option,
 // a missing value or a value given to an option that takes none.
-TParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs);
+TParsedArguments ParseArguments(const std::vector<std::string>& args, const std::vector<TOptionDef>& definitions);
 
-// The first argument that is not an option or an option's value, under specs; empty when none.
+// The first argument that is not an option or an option's value, under definitions; empty when none.
 // Used to find the sub-command before its own options are known.
-std::string FirstPositional(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs);
+std::string FirstPositional(const std::vector<std::string>& args, const std::vector<TOptionDef>& definitions);

@@ -13,8 +13,8 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 
-const std::vector<TOptionSpec>& GlobalOptions() {
-    static const std::vector<TOptionSpec> options = {
+const std::vector<TOptionDef>& GlobalOptions() {
+    static const std::vector<TOptionDef> options = {
         {"settings", 0, true}, {"no-settings", 0, false}, {"force", 0, false},
         {"help", 'h', false},  {"version", 0, false},
     };

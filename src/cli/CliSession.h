@@ -14,7 +14,7 @@
 class Program;
 
 // --settings FILE, --no-settings, --force, --help, --version.
-const std::vector<TOptionSpec>& GlobalOptions();
+const std::vector<TOptionDef>& GlobalOptions();
 
 class TCliSession {
 public:

@@ -14,6 +14,6 @@ struct TSubCommand {
     std::string Name;
     std::string Usage;      // the line of --help after "kwixel-cli "
     std::string Summary;    // one line on what it does
-    std::vector<TOptionSpec> Options;
+    std::vector<TOptionDef> Options;
     int (*Run)(TCliSession& session, const TParsedArguments& arguments);
 };

@@ -47,9 +47,9 @@ int UsageError(const std::string& text) {
 int Run(const std::vector<std::string>& args) {
     std::string name = FirstPositional(args, GlobalOptions());
     const TSubCommand* command = FindSubCommand(name);
-    std::vector<TOptionSpec> specs = GlobalOptions();
-    if (command) specs.insert(specs.end(), command->Options.begin(), command->Options.end());
-    TParsedArguments arguments = ParseArguments(args, specs);
+    std::vector<TOptionDef> definitions = GlobalOptions();
+    if (command) definitions.insert(definitions.end(), command->Options.begin(), command->Options.end());
+    TParsedArguments arguments = ParseArguments(args, definitions);
     if (arguments.Has("help")) {
         PrintHelp();
         return 0;
