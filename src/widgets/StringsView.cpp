@@ -596,6 +596,10 @@ void TStringsView::UpdateScrollBarPolicy()
     } else {
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         HorzPos = 0;
+        const bool wasUpdating = UpdatingScrollBars;
+        UpdatingScrollBars = true;
+        horizontalScrollBar()->setRange(0, 0);
+        UpdatingScrollBars = wasUpdating;
     }
 }
 
@@ -673,7 +677,7 @@ void TStringsView::OnVertValue(int value)
 
 void TStringsView::OnHorzValue(int value)
 {
-    if (UpdatingScrollBars) return;
+    if (UpdatingScrollBars || !HorzScrollExists()) return;
     HorzScrollTo(value);
 }
 
@@ -971,7 +975,7 @@ void TStringsView::keyPressEvent(QKeyEvent* event)
         }
     }
     if (key == Qt::Key_Left || key == Qt::Key_Right) {
-        QAbstractScrollArea::keyPressEvent(event);
+        event->ignore();
         return;
     }
 

@@ -2,6 +2,7 @@
 // mouse and keys, the label column, font metrics, the centred span, on-demand items and count
 // changes from a worker thread.
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -95,6 +96,8 @@ private slots:
     void itemsChangedAfterViewIsGone();
     void shrunkListDropsStaleItems();
     void emptyListIgnoresInput();
+    void horizontalScrolling();
+    void ownerHandlersReplaceBuiltIns();
 };
 
 void StringsViewTest::scrollBarEndsReachFirstAndLastItem_data()
@@ -607,6 +610,84 @@ void StringsViewTest::emptyListIgnoresInput()
         QCOMPARE(image.pixelColor(10, 10), background);
         QCOMPARE(image.pixelColor(image.width() - 5, image.height() - 5), background);
     }
+}
+
+void StringsViewTest::horizontalScrolling()
+{
+    TSVStringVector strings({std::string(300, 'x'), "short"});
+    TStringsView view;
+    view.resize(300, 200);
+    view.SetStrings(&strings);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.setFocus();
+    QTRY_VERIFY(view.horizontalScrollBar()->maximum() > view.VisibleColumns());
+
+    QTest::keyClick(&view, Qt::Key_Left);
+    QCOMPARE(view.HorzPosition(), 0);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(view.HorzPosition(), 2);
+    QCOMPARE(view.horizontalScrollBar()->value(), 2);
+    QTest::keyClick(&view, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(view.HorzPosition(), 2 + view.VisibleColumns() / 2);
+    QCOMPARE(view.TopIndex(), 0);   // Ctrl+Page Down is horizontal here
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view.HorzPosition(), view.horizontalScrollBar()->maximum());
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view.HorzPosition(), 0);
+
+    // A centred view has no horizontal scrolling.
+    view.SetAlignment(TStringsView::taCenter);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QCOMPARE(view.HorzPosition(), 0);
+    QVERIFY(!view.horizontalScrollBar()->isVisible());
+}
+
+void StringsViewTest::ownerHandlersReplaceBuiltIns()
+{
+    TSVStringVector strings(NumberedLines(30));
+    TStringsView view;
+    view.resize(300, 300);
+    view.SetEnableSelect(true);
+    view.SetWordWrap(true);
+    view.OnWrapItem = [](TStringsView& control, QPaintDevice*, int index, const std::string& text, QRect& rect,
+                         const TSVFormatArray&, TSVStringsArray& lines) {
+        // Item i takes i % 3 + 1 lines.
+        for (int k = 0; k <= index % 3; ++k) lines.push_back(k == 0 ? text : std::string());
+        rect.setHeight(static_cast<int>(lines.size()) * control.LineHeight());
+    };
+    struct TDrawn { int Index; size_t Lines; bool Selected; };
+    std::vector<TDrawn> drawn;
+    view.OnDrawItem = [&](TStringsView&, QPainter& painter, const QRect& rect, int&, int& width, const TSVFormatArray&,
+                          int index, int, const TSVStringsArray& lines, TStringsView::TOwnerDrawState state) {
+        painter.fillRect(rect, Qt::white);
+        drawn.push_back(TDrawn{index, lines.size(), state.Selected});
+        width = 10;
+    };
+    view.SetStrings(&strings);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    for (const TSVScreenDrawInfo& info : view.Screen())
+        QCOMPARE(info.Rect.height(), (info.Index % 3 + 1) * view.LineHeight());
+    view.SelectTowards(2, TStringsView::TSelectSource::Click, Qt::NoModifier);
+    drawn.clear();
+    view.viewport()->repaint();
+    QVERIFY(!drawn.empty());
+    for (const TDrawn& d : drawn) {
+        QCOMPARE(d.Lines, static_cast<size_t>(d.Index % 3 + 1));
+        QCOMPARE(d.Selected, d.Index == 2);
+    }
+    // Focus moved to a tall item near the bottom is brought wholly into view.
+    const int target = view.LastVisibleIndex() + 1;
+    view.SelectTowards(target, TStringsView::TSelectSource::Key, Qt::NoModifier);
+    QCOMPARE(view.ItemIndex(), target);
+    bool wholly = false;
+    for (const TSVScreenDrawInfo& info : view.Screen())
+        if (info.Index == target) wholly = info.Rect.top() >= 0 && info.Rect.bottom() < view.viewport()->height();
+    QVERIFY(wholly);
+    QVERIFY(view.TopIndex() > 0);
 }
 
 QTEST_MAIN(StringsViewTest)
