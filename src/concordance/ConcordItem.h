@@ -2,6 +2,10 @@
 // three words on either side that sorting and collocation work on, the letter a user may give it
 // and its place in the order of finding. The display line is never stored: it is built again from
 // the corpus text whenever it is asked for. Plain data, owned by the list that holds it.
+//
+// BuildKeyWords fills the sort words of a new record once, when the search creates it; they never
+// change afterwards, so sorting reflects the text and tag settings in force at the search.
+// User-interface thread (the reader it is given belongs to the calling search).
 #pragma once
 
 #include <array>
@@ -10,6 +14,8 @@
 #include <string>
 
 #include "concordance/ViewFormat.h"
+
+class TBufStream;
 
 // Indexes of TConcordItem::KeyWords (the sort key codes 0..6).
 enum TKeyWordIndex : int {
@@ -35,3 +41,19 @@ struct TConcordItem {
     TSVFormatArray HitFormat;       // highlight span of the display line built last
     unsigned char Letter = NoLetter;   // 'a'..'z' as the user assigned it
 };
+
+// The longest hit text kept among the sort words.
+constexpr std::size_t MaxHitTextLength = 60;
+// How far from the hit its neighbouring sort words are looked for, in bytes.
+constexpr std::int32_t KeyWordReach = 255;
+
+// Fills item.KeyWords from the text around [hitStart, hitEnd) as reader sees it: up to three words
+// on either side, found within 255 bytes of the hit (fewer at the start or end of the text; the
+// missing ones stay absent), and the hit text: for a regular-expression search (syntax 1) the hit's
+// characters with line breaks folded to single spaces, for text and tag searches the words inside
+// the hit joined by single spaces; either way cut to at most 60 characters so that both of its
+// ends stay visible. Changes the reader's range and position. Raises the reader's error when the
+// bytes around the hit cannot be read.
+void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
+                   std::uint8_t syntax);
+

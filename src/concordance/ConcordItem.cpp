@@ -1,0 +1,98 @@
+#include "concordance/ConcordItem.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "concordance/LineBuilder.h"
+#include "corpus/BufStream.h"
+#include "search/SearchRec.h"
+
+namespace {
+
+constexpr std::size_t RegexHeadLength = 27;   // kept characters of a long hit's start
+constexpr std::int32_t RegexTailBytes = 28;   // bytes of a long hit's end
+constexpr std::size_t LastWordLimit = 54;     // a last word this long is not kept whole
+
+// The words inside a text or tag hit, joined by single spaces; beyond 60 characters cut so that
+// " ... " and the last word end it (59 characters), unless the last word is itself 54 characters
+// or longer, when the text is simply cut at 60.
+std::string JoinHitWords(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words) {
+        if (!joined.empty()) joined += ' ';
+        joined += word;
+    }
+    if (joined.size() <= MaxHitTextLength) return joined;
+    const std::string& last = words.back();
+    if (last.size() >= LastWordLimit) return joined.substr(0, MaxHitTextLength);
+    return joined.substr(0, LastWordLimit - last.size()) + " ... " + last;
+}
+
+// Appends the bytes of [from, to), every class included, with line breaks folded, until text holds
+// limit characters.
+void AppendHitBytes(TBufStream& reader, std::int32_t from, std::int32_t to, std::string& text, std::size_t limit) {
+    reader.SetPosition(from);
+    while (reader.Position() >= 0 && reader.Position() < to && text.size() < limit) {
+        std::int32_t before = reader.Position();
+        unsigned char c = reader.ReadChar();
+        if (reader.Position() == before) break;
+        if (c == 0) continue;
+        AppendFolded(text, c);
+    }
+}
+
+std::string RegexHitText(TBufStream& reader, std::int32_t s, std::int32_t e) {
+    std::string text;
+    if (std::int64_t(e) - s <= std::int64_t(MaxHitTextLength)) {
+        AppendHitBytes(reader, s, e, text, SIZE_MAX);
+    } else {
+        AppendHitBytes(reader, s, e, text, RegexHeadLength);
+        text += " ... ";
+        AppendHitBytes(reader, e - RegexTailBytes, e, text, MaxHitTextLength);
+    }
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
+}  // namespace
+
+void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
+                   std::uint8_t syntax) {
+    const std::int32_t s = hitStart;
+    const std::int32_t e = std::max(hitEnd, hitStart);
+    const std::int32_t size = reader.StreamSize();
+
+    // Left words, within the 255 bytes before the hit. The byte at s is classified too, for the
+    // tag state the hit starts in; an empty hit at the very end of the text has no such byte.
+    reader.ClassifyRange(std::max(0, s - KeyWordReach), std::min(s + 1, std::max(size, s)));
+    reader.SetPosition(s);
+    for (int index : {kwLeft1, kwLeft2, kwLeft3}) {
+        std::string word = reader.PreviousWord();
+        if (word.empty()) break;
+        item.KeyWords[index] = std::move(word);
+    }
+
+    reader.SetPosition(s);
+    TCharClass first = ccDelimiter;
+    reader.ReadClassified(first);
+    reader.SetRange(s, e);
+    reader.SetTagState(first);
+    if (syntax == sxRegExp) {
+        item.KeyWords[kwHit] = RegexHitText(reader, s, e);
+    } else {
+        std::vector<std::string> words;
+        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) words.push_back(word);
+        item.KeyWords[kwHit] = words.empty() ? std::string() : JoinHitWords(words);
+    }
+
+    // Right words, within the 255 bytes after the hit; the 64 bytes before its end settle the tag
+    // state of what follows.
+    reader.ClassifyRange(std::max(0, e - 64),
+                         static_cast<std::int32_t>(std::min<std::int64_t>(size, std::int64_t(e) + KeyWordReach)));
+    reader.SetPosition(e);
+    for (int index : {kwRight1, kwRight2, kwRight3}) {
+        std::string word = reader.NextWord();
+        if (word.empty()) break;
+        item.KeyWords[index] = std::move(word);
+    }
+}

@@ -1,0 +1,39 @@
+#include "concordance/ConcordStrings.h"
+
+#include <algorithm>
+
+#include "concordance/LineBuilder.h"
+
+std::string TConcordStrings::Get(int index) const {
+    TConcordItem& item = items.Item(index);
+    std::string line;
+    try {
+        line = BuildDisplayLine(program, item, items.Context, items.VisibleMask());
+    } catch (...) {
+        item.HitFormat.clear();
+        return LineFailedText;
+    }
+    if (items.ConcealHits && !item.HitFormat.empty()) {
+        TSVFormatInfo& span = item.HitFormat.front();
+        std::size_t start = std::min(line.size(), static_cast<std::size_t>(std::max(span.Start - 1, 0)));
+        line.replace(start, static_cast<std::size_t>(std::max(span.Length, 0)), ConcealedHitText);
+        span.Length = 10;
+    }
+    return line;
+}
+
+void TConcordStrings::Clear() {
+    throw EUnsupportedListMethod("\"Clear\" is unsupported method for TConcordStrings");
+}
+
+void TConcordStrings::Insert(int, const std::string&) {
+    throw EUnsupportedListMethod("\"Insert\" is unsupported method for TConcordStrings");
+}
+
+std::string GetHitText(const TConcordStrings& strings, int index) {
+    std::string line = strings.Get(index);
+    const TSVFormatArray& spans = strings.Items().Item(index).HitFormat;
+    if (spans.empty()) return line;
+    std::size_t start = std::min(line.size(), static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)));
+    return line.substr(start, static_cast<std::size_t>(std::max(spans.front().Length, 0)));
+}
