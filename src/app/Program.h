@@ -16,6 +16,7 @@
 #include "search/ConcordConfig.h"
 #include "search/SearchConfigSettings.h"
 #include "settings/FontSpec.h"
+#include "tags/TagSettings.h"
 
 class CorpusRegistry;
 class TCharTables;
@@ -73,6 +74,7 @@ public:
     std::vector<std::string> UrlHistory;
 
     ConcordConfig Config;
+    TTrackedTags TrackedTags;           // the tracked tags, in index-column order
     int BigContextSize = 10;            // large context view, in units of 1024 bytes
     TSearchOptionsHistory SearchOptionsHistory;
     // Called whenever the system font changes, so the user interface can hand it to the text

@@ -10,6 +10,8 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsPaths.h"
 #include "settings/SettingsValues.h"
+#include "tags/PosTagSettings.h"
+#include "tags/TagSettings.h"
 
 namespace {
 
@@ -72,8 +74,8 @@ void ReadConfigInfo(Program& program, TIniFile& file) {
     // the headings dialog's sections come here
     // the advanced sort comes here
     // the advanced collocation comes here
-    // the tag settings come here
-    // the part-of-speech tag settings come here
+    ReadTagSettings(program.Config, program.TrackedTags, file);
+    ReadPosTagSettings(program.Config, file);
     // the headings/contexts dialog's sections come here
     // the stop list comes here
     // the frequency options come here
@@ -100,8 +102,8 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     // the headings dialog's sections come here
     // the advanced sort comes here
     // the advanced collocation comes here
-    // the tag settings come here
-    // the part-of-speech tag settings come here
+    WriteTagSettings(program.Config, program.TrackedTags, file);
+    WritePosTagSettings(program.Config, file);
     // the headings/contexts dialog's sections come here
     // the frequency options come here
     // the stop list comes here
