@@ -714,7 +714,13 @@ void TStringsView::MakeVisible(int index)
 void TStringsView::ItemsChanged()
 {
     if (QThread::currentThread() != thread()) {
-        QMetaObject::invokeMethod(this, [this] { ItemsChangedOnUiThread(); }, Qt::QueuedConnection);
+        // One pending call is enough: it reads the count when it runs.
+        if (!ItemsChangedPending.exchange(true)) {
+            QMetaObject::invokeMethod(this, [this] {
+                ItemsChangedPending = false;
+                ItemsChangedOnUiThread();
+            }, Qt::QueuedConnection);
+        }
         return;
     }
     ItemsChangedOnUiThread();
@@ -913,12 +919,6 @@ void TStringsView::paintEvent(QPaintEvent*)
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
         }
     }
-}
-
-void TStringsView::RedrawItem(int index)
-{
-    for (const TSVScreenDrawInfo& info : ScreenItems)
-        if (info.Index == index) viewport()->update(info.Rect);
 }
 
 // ---- events ----

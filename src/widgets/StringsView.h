@@ -169,7 +169,6 @@ private:
     void OnHorzValue(int value);
     void MakeVisible(int index);
     bool IsWhollyVisible(int index) const;
-    void RedrawItem(int index);
     void PaintItem(QPainter& painter, const TSVScreenDrawInfo& info);
     void DrawItemBuiltIn(QPainter& painter, const TSVScreenDrawInfo& info, bool selected, int& width);
     void PaintLabels(QPainter& painter);
@@ -199,6 +198,7 @@ private:
     std::optional<TSVScreenDrawInfo> ItemBefore;
     std::optional<TSVScreenDrawInfo> ItemAfter;
     std::atomic<int> LastVisible{-1};
+    std::atomic<bool> ItemsChangedPending{false};
     bool IsScreenFull = false;
     bool LastComplete = true;
     int LastOverflow = 0;
