@@ -11,11 +11,12 @@
 #include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "cli/CorpusCommand.h"
+#include "cli/SearchCommand.h"
 #include "cli/SubCommand.h"
 
 namespace {
 
-std::vector<const TSubCommand*> SubCommands() { return {&CorpusSubCommand()}; }
+std::vector<const TSubCommand*> SubCommands() { return {&CorpusSubCommand(), &SearchSubCommand()}; }
 
 const TSubCommand* FindSubCommand(const std::string& name) {
     for (const TSubCommand* command : SubCommands())

@@ -1,0 +1,211 @@
+#include "cli/SearchCommand.h"
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+#include "app/Errors.h"
+#include "app/Program.h"
+#include "cli/CliProgress.h"
+#include "cli/CliSession.h"
+#include "concordance/ContextSpec.h"
+#include "corpus/CorpusRegistry.h"
+#include "corpus/SynchroStream.h"
+#include "search/CharTables.h"
+#include "search/Search.h"
+#include "tags/PosTagSettings.h"
+
+namespace {
+
+// A whole decimal number in [least, greatest], or a usage error naming the option.
+long long ParseNumber(const std::string& option, const std::string& text, long long least, long long greatest) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used, 10);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < least || value > greatest)
+        throw EUsageError("--" + option + ": expected a number from " + std::to_string(least) + " to " +
+                          std::to_string(greatest) + ", got '" + text + "'");
+    return value;
+}
+
+unsigned char OneCharacter(const std::string& option, const std::string& text) {
+    if (text.size() != 1) throw EUsageError("--" + option + ": expected one character, got '" + text + "'");
+    return static_cast<unsigned char>(text[0]);
+}
+
+std::vector<std::string> SplitAtCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+// --syntax, --case-sensitive, --skip-equal, --sentence-mode, --every, --context, --sort: the search
+// options of the program, for this run.
+void ApplySearchOptions(TSearchJob& job, const TParsedArguments& arguments) {
+    ConcordConfig& config = job.Prog.Config;
+    if (arguments.Has("syntax")) {
+        std::string syntax = arguments.Value("syntax");
+        if (syntax != "text" && syntax != "regex" && syntax != "tag")
+            throw EUsageError("--syntax: expected text, regex or tag, got '" + syntax + "'");
+        config.RegularExpressions = syntax == "regex";
+        config.TagSearch = syntax == "tag";
+    }
+    if (arguments.Has("case-sensitive")) config.IgnoreCase = false;
+    if (arguments.Has("skip-equal")) config.UseSkipEqualChars = true;
+    if (arguments.Has("sentence-mode")) config.SentenceMode = true;
+    if (arguments.Has("every"))
+        config.FrequencyOfHits = static_cast<std::int32_t>(ParseNumber("every", arguments.Value("every"), 1, 16000));
+    if (arguments.Has("context")) {
+        static const char* const names[] = {"chars", "words", "lines", "sentence"};
+        std::string text = arguments.Value("context");
+        std::size_t colon = text.find(':');
+        std::string name = text.substr(0, colon);
+        int type = -1;
+        for (int i = 0; i < 4; ++i)
+            if (name == names[i]) type = i;
+        if (type < 0) throw EUsageError("--context: expected chars, words, lines or sentence, got '" + name + "'");
+        config.BatchContext.Type = static_cast<std::uint8_t>(type);
+        if (colon != std::string::npos) {
+            const TContextRange& range = ContextRanges[static_cast<std::size_t>(type)];
+            config.BatchContext.Sizes[static_cast<std::size_t>(type)] = static_cast<std::int32_t>(
+                ParseNumber("context", text.substr(colon + 1), range.Least, range.Greatest));
+        }
+    }
+}
+
+// --pos-delimiter C; --pos-starts S1,S2 --pos-stop C [--pos-before]; --tag-chars XY: the tag
+// settings, applied as the part-of-speech and tag dialogs apply them.
+void ApplyTagOptions(TSearchJob& job, const TParsedArguments& arguments) {
+    ConcordConfig& config = job.Prog.Config;
+    bool joined = arguments.Has("pos-delimiter");
+    bool outside = arguments.Has("pos-starts");
+    if (joined && outside) throw EUsageError("--pos-delimiter and --pos-starts exclude each other");
+    if (!outside && (arguments.Has("pos-stop") || arguments.Has("pos-before")))
+        throw EUsageError("--pos-stop and --pos-before need --pos-starts");
+    if (joined || outside) {
+        TPosTagDialogValues values = PosTagDialogValues(config);
+        if (joined) {
+            values.WordTag = 1;
+            values.Delimiter = OneCharacter("pos-delimiter", arguments.Value("pos-delimiter"));
+        } else {
+            values.WordTag = 2;
+            values.TagStartRows = SplitAtCommas(arguments.Value("pos-starts"));
+            bool anyStart = false;
+            for (const auto& row : values.TagStartRows)
+                if (row.find_first_not_of(" \t") != std::string::npos) anyStart = true;
+            if (!anyStart) throw EUsageError("--pos-starts: no tag start given");
+            if (arguments.Has("pos-stop")) values.TagStop = OneCharacter("pos-stop", arguments.Value("pos-stop"));
+            values.TagBefore = arguments.Has("pos-before");
+        }
+        ApplyPosTagDialog(config, values);
+    }
+    if (arguments.Has("tag-chars")) {
+        std::string chars = arguments.Value("tag-chars");
+        if (chars.size() != 2) throw EUsageError("--tag-chars: expected two characters (tag start and stop)");
+        config.TagStart = static_cast<unsigned char>(chars[0]);
+        config.TagStop = static_cast<unsigned char>(chars[1]);
+    }
+}
+
+// -e PATTERN, --patterns FILE, --count, --max-hits N, --output FILE and the six output options.
+void ApplyJobOptions(TSearchJob& job, const TParsedArguments& arguments) {
+    auto given = arguments.Options.find("regexp");
+    if (given != arguments.Options.end()) job.Patterns = given->second;
+    if (job.Patterns.size() > 1) job.PatternList = true;
+    if (arguments.Has("patterns")) job.PatternList = true;
+    job.CountOnly = arguments.Has("count");
+    if (arguments.Has("max-hits"))
+        job.MaxHits = static_cast<std::uint32_t>(ParseNumber("max-hits", arguments.Value("max-hits"), 1, INT_MAX));
+    job.OutputFile = arguments.Value("output");
+    if (arguments.Has("output") && job.OutputFile.empty()) throw EUsageError("--output: no file name given");
+    job.Output.ShowFiles = arguments.Has("show-files");
+    job.Output.Conceal = arguments.Has("conceal");
+    job.Output.LineNumbers = arguments.Has("line-numbers");
+    job.Output.PageNumbers = arguments.Has("page-numbers");
+    job.Output.RelativeLines = arguments.Has("relative-lines");
+    job.Output.TrackedTags = arguments.Has("tracked-tags");
+}
+
+int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments);
+
+}  // namespace
+
+const std::vector<TSearchOptionGroup>& SearchOptionGroups() {
+    static const std::vector<TSearchOptionGroup> groups = {
+        {{{"syntax", 0, true},
+          {"case-sensitive", 0, false},
+          {"skip-equal", 0, false},
+          {"sentence-mode", 0, false},
+          {"every", 0, true},
+          {"context", 0, true},
+          {"sort", 0, true}},
+         ApplySearchOptions},
+        {{{"pos-delimiter", 0, true},
+          {"pos-starts", 0, true},
+          {"pos-stop", 0, true},
+          {"pos-before", 0, false},
+          {"tag-chars", 0, true}},
+         ApplyTagOptions},
+        {{{"regexp", 'e', true},
+          {"patterns", 0, true},
+          {"count", 0, false},
+          {"max-hits", 0, true},
+          {"output", 'o', true},
+          {"show-files", 0, false},
+          {"conceal", 0, false},
+          {"line-numbers", 0, false},
+          {"page-numbers", 0, false},
+          {"relative-lines", 0, false},
+          {"tracked-tags", 0, false}},
+         ApplyJobOptions},
+    };
+    return groups;
+}
+
+namespace {
+
+std::vector<TOptionDef> AllSearchOptions() {
+    std::vector<TOptionDef> options;
+    for (const auto& group : SearchOptionGroups()) options.insert(options.end(), group.Options.begin(), group.Options.end());
+    return options;
+}
+
+int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
+    Program& program = session.Prog();
+    TCliProgressFactory progress(StandardErrorIsTerminal());
+    program.SetUserInterface(&session.Messages(), &progress, nullptr);
+    struct TInterfaceGuard {
+        Program& program;
+        TCliSession& session;
+        ~TInterfaceGuard() { program.SetUserInterface(&session.Messages(), nullptr, nullptr); }
+    } guard{program, session};
+
+    TSearchJob job(program);
+    for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
+    std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
+    (void)names;
+    throw EUsageError("search: not ready yet");
+}
+
+}  // namespace
+
+const TSubCommand& SearchSubCommand() {
+    static const TSubCommand command{
+        "search",
+        "search  [options] PATTERN FILE|DIR...",
+        "concordance of the texts, written as a batch search saves it to a file",
+        AllSearchOptions(),
+        RunSearchCommand,
+    };
+    return command;
+}
