@@ -13,6 +13,7 @@
 #include "app/MainWindowHooks.h"
 #include "app/Messages.h"
 #include "app/ProgressForms.h"
+#include "concordance/SortSettings.h"
 #include "search/ConcordConfig.h"
 #include "search/SearchConfigSettings.h"
 #include "settings/FontSpec.h"
@@ -77,6 +78,7 @@ public:
     TTrackedTags TrackedTags;           // the tracked tags, in index-column order
     int BigContextSize = 10;            // large context view, in units of 1024 bytes
     TSearchOptionsHistory SearchOptionsHistory;
+    TAdvancedSortSettings AdvancedSort;  // the concordance windows' Advanced Sort dialog
     // Called whenever the system font changes, so the user interface can hand it to the text
     // boxes of its dialogs; empty when there is no user interface.
     std::function<void(const TFontSpec&)> SystemFontApplied;

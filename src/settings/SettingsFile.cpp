@@ -72,7 +72,7 @@ void ReadConfigInfo(Program& program, TIniFile& file) {
     // the search dialog's section comes here
     // the batch search options come here
     // the headings dialog's sections come here
-    // the advanced sort comes here
+    ReadAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
     // the advanced collocation comes here
     ReadTagSettings(program.Config, program.TrackedTags, file);
     ReadPosTagSettings(program.Config, file);
@@ -100,7 +100,7 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     // the search dialog's section comes here
     // the batch search options come here
     // the headings dialog's sections come here
-    // the advanced sort comes here
+    WriteAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
     // the advanced collocation comes here
     WriteTagSettings(program.Config, program.TrackedTags, file);
     WritePosTagSettings(program.Config, file);

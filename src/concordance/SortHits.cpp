@@ -1,0 +1,234 @@
+#include "concordance/SortHits.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "app/Program.h"
+#include "concordance/SortKeys.h"
+#include "search/CharTables.h"
+
+namespace {
+
+int Sign(std::int64_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+
+std::string WithoutSkipping(const std::string& word, const std::string& skipping) {
+    if (skipping.empty()) return word;
+    std::string kept;
+    kept.reserve(word.size());
+    for (char c : word)
+        if (skipping.find(c) == std::string::npos) kept.push_back(c);
+    return kept;
+}
+
+unsigned char FoldCase(const TSortEnvironment& environment, unsigned char c) {
+    return environment.IgnoreCase && environment.Tables ? environment.Tables->LowerChar(c) : c;
+}
+
+// From the last character towards the first, as unsigned bytes; a word that runs out first (the
+// ending of the other) comes first.
+int CompareFromEnd(const TSortEnvironment& environment, const std::string& a, const std::string& b) {
+    std::size_t i = a.size(), j = b.size();
+    while (i > 0 && j > 0) {
+        unsigned char ca = FoldCase(environment, static_cast<unsigned char>(a[--i]));
+        unsigned char cb = FoldCase(environment, static_cast<unsigned char>(b[--j]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    if (i == 0 && j == 0) return 0;
+    return i == 0 ? -1 : 1;
+}
+
+int CollateWords(const TSortEnvironment& environment, const std::string& a, const std::string& b) {
+    if (environment.Tables) return environment.Tables->CompareTextLocale(a, b, environment.IgnoreCase);
+    return Sign(a.compare(b));
+}
+
+bool IsWordKey(TSortKey key) { return key <= skRight3; }
+
+// The levels a request compares by: its own levels, or the three keys without the empty ones.
+TSortLevels EffectiveLevels(const TConcordItems& list) {
+    if (list.SortLevels) return *list.SortLevels;
+    TSortLevels levels;
+    const std::pair<TSortKey, bool> keys[] = {{list.FirstKey, list.FirstReverse},
+                                              {list.SecondKey, list.SecondReverse},
+                                              {list.ThirdKey, list.ThirdReverse}};
+    for (const auto& [key, reverse] : keys)
+        if (key != skNone) levels.push_back({key, reverse});
+    return levels;
+}
+
+// ---- the sort itself --------------------------------------------------------------------------
+//
+// Comparing collated words is by far the dearest part of a sort, so before sorting each hit gets,
+// per level, a rank: the distinct words of that level are put in order once with the very same
+// comparison, and equal words share a rank. Comparing two ranks gives exactly the answer the word
+// comparison would give, so the quicksort below takes the same steps as one comparing words.
+
+using TRank = std::int64_t;
+constexpr TRank AbsentRank = std::numeric_limits<TRank>::max();
+
+// The form of a word that, compared byte by byte from its start, orders as CompareFromEnd does.
+std::string ReverseForm(const TSortEnvironment& environment, const std::string& word) {
+    std::string form(word.rbegin(), word.rend());
+    for (char& c : form) c = static_cast<char>(FoldCase(environment, static_cast<unsigned char>(c)));
+    return form;
+}
+
+std::vector<TRank> WordRanks(const TSortEnvironment& environment,
+                             const std::vector<std::unique_ptr<TConcordItem>>& items, TSortKey key, bool reverse) {
+    std::unordered_map<std::string, std::size_t> index;
+    std::vector<std::string> words;
+    std::vector<std::int64_t> wordOfHit(items.size(), -1);
+    for (std::size_t h = 0; h < items.size(); ++h) {
+        const std::optional<std::string>& word = items[h]->KeyWords[key];
+        if (!word) continue;
+        std::string form = WithoutSkipping(*word, environment.SkippingChars);
+        if (reverse) form = ReverseForm(environment, form);
+        auto [it, added] = index.try_emplace(std::move(form), words.size());
+        if (added) words.push_back(it->first);
+        wordOfHit[h] = static_cast<std::int64_t>(it->second);
+    }
+
+    auto compare = [&](const std::string& a, const std::string& b) {
+        return reverse ? Sign(a.compare(b)) : CollateWords(environment, a, b);
+    };
+    std::vector<std::size_t> order(words.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return compare(words[a], words[b]) < 0; });
+    std::vector<TRank> rankOfWord(words.size());
+    TRank rank = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && compare(words[order[k - 1]], words[order[k]]) != 0) ++rank;
+        rankOfWord[order[k]] = rank;
+    }
+
+    std::vector<TRank> ranks(items.size(), AbsentRank);
+    for (std::size_t h = 0; h < items.size(); ++h)
+        if (wordOfHit[h] >= 0) ranks[h] = rankOfWord[static_cast<std::size_t>(wordOfHit[h])];
+    return ranks;
+}
+
+std::vector<TRank> LevelRanks(const TSortEnvironment& environment,
+                              const std::vector<std::unique_ptr<TConcordItem>>& items, const TAdvCollocItem& level) {
+    if (IsWordKey(level.Key)) return WordRanks(environment, items, level.Key, level.Reverse);
+    std::vector<TRank> ranks(items.size(), 0);
+    for (std::size_t h = 0; h < items.size(); ++h) {
+        if (level.Key == skOriginalOrder) ranks[h] = items[h]->OrderIndex;
+        else if (level.Key == skLetter) ranks[h] = items[h]->Letter;   // 255, none, comes last
+    }
+    return ranks;
+}
+
+class TRankedSort {
+public:
+    TRankedSort(std::vector<std::vector<TRank>> levelRanks) : ranks(std::move(levelRanks)) {}
+
+    // Hit a against hit b (indexes into the records as they stood before the sort).
+    int Compare(std::size_t a, std::size_t b) const {
+        for (const std::vector<TRank>& level : ranks)
+            if (level[a] != level[b]) return level[a] < level[b] ? -1 : 1;
+        return 0;
+    }
+
+    // The quicksort of the list: the pivot is the hit in the middle of lo..hi, taken once; the
+    // scans move inwards and exchange out-of-place hits; then both parts are sorted the same way.
+    // The parts are independent, so sorting the smaller one first (keeping the stack shallow)
+    // leaves every hit where the plain scheme would.
+    void Sort(std::vector<std::size_t>& hits, std::int64_t lo, std::int64_t hi) const {
+        while (lo < hi) {
+            std::int64_t i = lo, j = hi;
+            const std::size_t pivot = hits[static_cast<std::size_t>((lo + hi) / 2)];
+            do {
+                while (Compare(hits[static_cast<std::size_t>(i)], pivot) < 0) ++i;
+                while (Compare(hits[static_cast<std::size_t>(j)], pivot) > 0) --j;
+                if (i <= j) {
+                    std::swap(hits[static_cast<std::size_t>(i)], hits[static_cast<std::size_t>(j)]);
+                    ++i;
+                    --j;
+                }
+            } while (i <= j);
+            if (j - lo < hi - i) {
+                if (lo < j) Sort(hits, lo, j);
+                lo = i;
+            } else {
+                if (i < hi) Sort(hits, i, hi);
+                hi = j;
+            }
+        }
+    }
+
+private:
+    std::vector<std::vector<TRank>> ranks;
+};
+
+}  // namespace
+
+TSortEnvironment TSortEnvironment::FromProgram(const Program& program) {
+    TSortEnvironment environment;
+    environment.Tables = program.CharTables.get();
+    environment.IgnoreCase = program.Config.IgnoreCase;
+    if (program.Config.UseSkipEqualChars) environment.SkippingChars = program.Config.SkippingChars;
+    return environment;
+}
+
+int CompareByKey(const TSortEnvironment& environment, const TConcordItem& a, const TConcordItem& b, TSortKey key,
+                 bool reverse) {
+    if (key == skOriginalOrder) return Sign(std::int64_t(a.OrderIndex) - b.OrderIndex);
+    if (key == skLetter) return Sign(int(a.Letter) - int(b.Letter));
+    if (!IsWordKey(key)) return 0;
+    const std::optional<std::string>& wordA = a.KeyWords[key];
+    const std::optional<std::string>& wordB = b.KeyWords[key];
+    if (!wordA || !wordB) return wordA ? -1 : wordB ? 1 : 0;
+    std::string left = WithoutSkipping(*wordA, environment.SkippingChars);
+    std::string right = WithoutSkipping(*wordB, environment.SkippingChars);
+    return reverse ? CompareFromEnd(environment, left, right) : CollateWords(environment, left, right);
+}
+
+int CompareHits(const TSortEnvironment& environment, const TConcordItems& list, const TConcordItem& a,
+                const TConcordItem& b) {
+    for (const TAdvCollocItem& level : EffectiveLevels(list)) {
+        int result = CompareByKey(environment, a, b, level.Key, level.Reverse);
+        if (result != 0) return result;
+    }
+    return 0;
+}
+
+int CompareHits(const Program& program, const TConcordItems& list, const TConcordItem& a, const TConcordItem& b) {
+    return CompareHits(TSortEnvironment::FromProgram(program), list, a, b);
+}
+
+void SortHits(const TSortEnvironment& environment, TConcordItems& list, TSortKey firstKey, bool firstReverse,
+              TSortKey secondKey, bool secondReverse, TSortKey thirdKey, bool thirdReverse,
+              const TSortLevels* levels) {
+    list.FirstKey = firstKey;
+    list.FirstReverse = firstReverse;
+    list.SecondKey = secondKey;
+    list.SecondReverse = secondReverse;
+    list.ThirdKey = thirdKey;
+    list.ThirdReverse = thirdReverse;
+    list.SortLevels = levels ? std::optional<TSortLevels>(*levels) : std::nullopt;
+    if (list.Count() < 2) return;
+
+    std::vector<std::unique_ptr<TConcordItem>> items = list.Release();
+    std::vector<std::vector<TRank>> ranks;
+    for (const TAdvCollocItem& level : EffectiveLevels(list)) ranks.push_back(LevelRanks(environment, items, level));
+    std::vector<std::size_t> order(items.size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    if (!ranks.empty()) TRankedSort(std::move(ranks)).Sort(order, 0, static_cast<std::int64_t>(order.size()) - 1);
+
+    std::vector<std::unique_ptr<TConcordItem>> sorted;
+    sorted.reserve(items.size());
+    for (std::size_t h : order) sorted.push_back(std::move(items[h]));
+    list.Restore(std::move(sorted));
+}
+
+void SortHits(const Program& program, TConcordItems& list, TSortKey firstKey, bool firstReverse, TSortKey secondKey,
+              bool secondReverse, TSortKey thirdKey, bool thirdReverse, const TSortLevels* levels) {
+    SortHits(TSortEnvironment::FromProgram(program), list, firstKey, firstReverse, secondKey, secondReverse, thirdKey,
+             thirdReverse, levels);
+}
