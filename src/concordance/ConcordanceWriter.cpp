@@ -1,0 +1,164 @@
+#include "concordance/ConcordanceWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "app/Errors.h"
+#include "app/Program.h"
+#include "app/ProgressForms.h"
+#include "concordance/ConcordItems.h"
+#include "corpus/CorpusNames.h"
+#include "corpus/CorpusRegistry.h"
+
+namespace {
+
+constexpr const char* LineEnd = "\r\n";
+constexpr const char* ConcealText = " __________ ";
+
+std::string NumberOrUnknown(std::int32_t value) { return value < 0 ? std::string("N/A") : std::to_string(value); }
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+void AddPart(std::string& header, const std::string& part) {
+    if (!header.empty()) header += ", ";
+    header += part;
+}
+
+// The URL without its password: in the part between "://" and the next "/", when it has an "@"
+// with a ":" before the last "@", that ":" and everything up to the last "@" are left out.
+std::string WithoutPassword(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return url;
+    const std::size_t hostStart = scheme + 3;
+    std::size_t hostEnd = url.find('/', hostStart);
+    if (hostEnd == std::string::npos) hostEnd = url.size();
+    const std::string authority = url.substr(hostStart, hostEnd - hostStart);
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string::npos) return url;
+    const std::size_t colon = authority.find(':');
+    if (colon == std::string::npos || colon > at) return url;
+    return url.substr(0, hostStart + colon) + url.substr(hostStart + at);
+}
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+}  // namespace
+
+TTextFileOutput::TTextFileOutput(const std::string& fileName, bool append) : fileName(fileName) {
+    file = std::fopen(fileName.c_str(), append ? "ab" : "wb");
+    if (!file) throw EFileError("Unable to open file: " + fileName + ".");
+}
+
+TTextFileOutput::~TTextFileOutput() {
+    if (file) std::fclose(file);
+}
+
+void TTextFileOutput::Write(const std::string& text) {
+    if (!file) throw EFileError("Unable to write to file: " + fileName + ".");
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size())
+        throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(errno) + ").");
+}
+
+void TTextFileOutput::Close() {
+    if (!file) return;
+    bool failed = std::fflush(file) != 0;
+    int error = errno;
+    failed = std::fclose(file) != 0 || failed;
+    file = nullptr;
+    if (failed) throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(error) + ").");
+}
+
+std::string CorpusNameForOutput(const std::string& name) { return IsUrl(name) ? WithoutPassword(name) : name; }
+
+TOutputSources OutputSources(Program& program) {
+    TOutputSources sources;
+    sources.FileName = [&program](std::int32_t fileIndex) {
+        return CorpusNameForOutput(program.Registry->Entry(fileIndex).Name);
+    };
+    sources.Tracked = &program.TrackedTags;
+    sources.BuildLine = [&program](TConcordItem& hit, const TContextSpec& context, TClassMask mask) {
+        return BuildDisplayLine(program, hit, context, mask);
+    };
+    return sources;
+}
+
+int TagNameWidth(const TTrackedTags& tracked) {
+    std::size_t longest = 0;
+    for (const TWatchedTag& tag : tracked) longest = std::max(longest, tag.ShownName().size());
+    return tracked.empty() ? 0 : static_cast<int>(longest) + 2;
+}
+
+void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+                  int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
+    const bool relative = options.RelativeLines && options.PageNumbers;
+    const bool tracked = options.TrackedTags && sources.Tracked && !sources.Tracked->empty();
+    THitLocation location;
+    if ((options.LineNumbers || options.PageNumbers || tracked) && sources.Lookup)
+        location = sources.Lookup(hit.FileIndex, hit.HitStart);
+
+    std::string header;
+    if (options.ShowFileNames && sources.FileName) header = sources.FileName(hit.FileIndex);
+    if (options.LineNumbers && !relative) AddPart(header, "Line " + NumberOrUnknown(location.LineNumber));
+    if (options.PageNumbers) {
+        AddPart(header, "Page " + NumberOrUnknown(location.PageNumber));
+        if (relative) header += ", Line " + NumberOrUnknown(location.PageLine);
+    }
+
+    std::string block;
+    if (!header.empty()) block += LineEnd + header + ":" + LineEnd;
+    if (tracked) {
+        const TTrackedTags& tags = *sources.Tracked;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            const std::string& value = i < location.TagValues.size() ? location.TagValues[i] : UnknownTagValue;
+            block += RightAligned(tags[i].ShownName() + ": ", static_cast<std::size_t>(std::max(tagNameWidth, 0)));
+            block += value + LineEnd;
+        }
+    }
+    block += RightAligned(std::to_string(static_cast<long long>(index) + 1), 4) + ". ";
+
+    std::string text = line;
+    if (!spans.empty()) {
+        // The span's start is 1-based; a span reaching outside the line is held to it.
+        std::size_t start = std::min(static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)), text.size());
+        std::size_t length = std::min(static_cast<std::size_t>(std::max(spans.front().Length, 0)), text.size() - start);
+        if (options.ConcealHits) {
+            text.replace(start, length, ConcealText);
+        } else {
+            text.insert(start + length, "]]");
+            text.insert(start, "[[");
+        }
+    }
+    block += text + LineEnd;
+    out.Write(block);
+}
+
+void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordItems& list,
+                      const TOutputOptions& options, const TContextSpec& context, TClassMask mask, bool printing,
+                      int maximumLines, IProgressFactory& progress) {
+    std::unique_ptr<TProgressForm> dialog = progress.CreateProgressDialog(false);
+    dialog->SetCaption(printing ? "Printing" : "Saving");
+    dialog->SetProgressLabel("");
+    dialog->SetRange(0, std::max(0, (maximumLines > 0 ? maximumLines : list.Count()) - 1));
+    dialog->Show();
+
+    int width = 0;
+    if (options.TrackedTags && !printing && sources.Tracked) width = TagNameWidth(*sources.Tracked);
+
+    struct THideOnExit {
+        TProgressForm& form;
+        ~THideOnExit() { form.Hide(); }
+    } hide{*dialog};
+
+    for (int i = 0; i < list.Count(); ++i) {
+        dialog->ProcessEvents();
+        if (dialog->CancelRequest() != 0) break;
+        dialog->SetPosition(i);
+        if (maximumLines > 0 && i >= maximumLines) break;
+        TConcordItem& hit = list.Item(i);
+        std::string line = sources.BuildLine(hit, context, mask);
+        WriteHitLine(out, sources, hit, line, i, width, options, hit.HitFormat);
+    }
+}

@@ -1,0 +1,98 @@
+// The text form of a concordance, as it is saved to a file, printed, and written by a batch search:
+// one block per hit with an optional header (file name, line and page numbers), the tracked-tag
+// values, the hit number right-aligned in four columns and the KWIC line with the hit between
+// "[[" and "]]" or concealed by underscores. Lines end with CR LF. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "concordance/ConcordItem.h"
+#include "concordance/ContextSpec.h"
+#include "concordance/LineBuilder.h"
+#include "concordance/ViewFormat.h"
+#include "tags/HitInfoLookup.h"
+#include "tags/TagSettings.h"
+
+class Program;
+class TConcordItems;
+class IProgressFactory;
+
+// The six check boxes of the output options.
+struct TOutputOptions {
+    bool ShowFileNames = false;
+    bool ConcealHits = false;
+    bool LineNumbers = false;
+    bool PageNumbers = false;
+    bool RelativeLines = false;   // counts only together with PageNumbers
+    bool TrackedTags = false;
+};
+
+// Where the text goes: a file, the printer's text device, a string. Write raises an error when the
+// text cannot be written.
+class ITextOutput {
+public:
+    virtual ~ITextOutput() = default;
+    virtual void Write(const std::string& text) = 0;
+};
+
+// A text file, created anew (replacing an existing one) or opened for appending. Errors on
+// opening, writing and closing raise EFileError; the destructor closes quietly.
+class TTextFileOutput : public ITextOutput {
+public:
+    TTextFileOutput(const std::string& fileName, bool append);
+    ~TTextFileOutput() override;
+    TTextFileOutput(const TTextFileOutput&) = delete;
+    TTextFileOutput& operator=(const TTextFileOutput&) = delete;
+
+    void Write(const std::string& text) override;
+    // Flushes and closes the file; raises EFileError when that fails.
+    void Close();
+
+private:
+    std::string fileName;
+    std::FILE* file = nullptr;
+};
+
+// Collects the text in memory.
+class TStringTextOutput : public ITextOutput {
+public:
+    void Write(const std::string& text) override { Text += text; }
+    std::string Text;
+};
+
+// What the blocks need to know besides the hits.
+struct TOutputSources {
+    // The name shown for a corpus file (a URL without its password).
+    std::function<std::string(std::int32_t fileIndex)> FileName;
+    // Line, page and tracked-tag values; empty: nothing is known ("N/A").
+    THitInfoLookup Lookup;
+    const TTrackedTags* Tracked = nullptr;
+    // Builds a hit's display line (and sets its HitFormat).
+    std::function<std::string(TConcordItem& hit, const TContextSpec& context, TClassMask mask)> BuildLine;
+};
+
+// The sources of a program: the registry's names, its tracked tags and its display lines. The line,
+// page and tag values are not known yet.
+TOutputSources OutputSources(Program& program);
+
+// A corpus name as it may be shown or written: a URL loses its password.
+std::string CorpusNameForOutput(const std::string& name);
+
+// The width of the tracked-tag name field when saving: the longest shown name plus 2 (0 without
+// tracked tags).
+int TagNameWidth(const TTrackedTags& tracked);
+
+// Writes the block of hit number index (0-based; printed as index + 1) with its display line and
+// the line's highlight span (1-based start). tagNameWidth 0 writes the tag names unaligned.
+void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+                  int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans);
+
+// Writes the blocks of all hits of list in list order, at most maximumLines of them (0: all),
+// behind a progress dialog captioned "Printing" or "Saving" whose Cancel stops after the current
+// hit. What was written stays written when the output stops or fails.
+void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordItems& list,
+                      const TOutputOptions& options, const TContextSpec& context, TClassMask mask, bool printing,
+                      int maximumLines, IProgressFactory& progress);
