@@ -9,7 +9,11 @@
 #include "app/Program.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
+#include "concordance/ConcordItems.h"
+#include "concordance/ConcordanceWriter.h"
 #include "concordance/ContextSpec.h"
+#include "concordance/SortCustomText.h"
+#include "concordance/SortHits.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"
 #include "search/CharTables.h"
@@ -80,6 +84,15 @@ void ApplySearchOptions(TSearchJob& job, const TParsedArguments& arguments) {
             config.BatchContext.Sizes[static_cast<std::size_t>(type)] = static_cast<std::int32_t>(
                 ParseNumber("context", text.substr(colon + 1), range.Least, range.Greatest));
         }
+    }
+    if (arguments.Has("sort")) {
+        std::string text = arguments.Value("sort");
+        TCustomSortResult sort = ParseCustomSort(*job.Prog.CharTables, text, nullptr, false);
+        if (!sort.Success)
+            throw EUsageError("--sort: " + (sort.Message.empty() ? std::string("no sort given") : sort.Message) +
+                              " (at character " + std::to_string(sort.ErrorPosition + 1) + " of '" + text + "')");
+        config.AdvCollocationText = text;
+        config.BatchSortLevels = sort.Levels;
     }
 }
 
@@ -180,6 +193,156 @@ std::vector<TOptionDef> AllSearchOptions() {
     return options;
 }
 
+// Until the shared pattern checks land: every pattern passes, a list line is one pattern.
+struct TPatternCheck {
+    bool Valid = true;
+    bool NeedsConfirmation = false;
+    std::string Message;
+};
+TPatternCheck ValidatePattern(Program&, std::uint8_t, const std::string&, const char*) { return {}; }
+struct TListPattern {
+    std::string Text;
+};
+std::vector<TListPattern> SplitBatchPatterns(std::uint8_t, const std::vector<std::string>& lines) {
+    std::vector<TListPattern> patterns;
+    for (const auto& line : lines)
+        if (!line.empty()) patterns.push_back({line});
+    return patterns;
+}
+
+// Standard output as the writer's text output; a failed write (a closed pipe, a full disk) ends
+// the job with the file error.
+class TStdoutOutput : public ITextOutput {
+public:
+    void Write(const std::string& text) override {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            throw EFileError("Unable to write to file: standard output.");
+    }
+};
+
+// The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
+std::uint8_t ChosenSyntax(const ConcordConfig& config) {
+    if (config.TagSearch) return sxTag;
+    if (config.RegularExpressions) return sxRegExp;
+    return sxText;
+}
+
+// The lines of a pattern list file, without their line ends; false when it cannot be read.
+bool ReadPatternList(const std::string& path, std::vector<std::string>& lines) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return !in.bad();
+}
+
+std::string TrimSpaces(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Collects the patterns: -e and --patterns, or else the first argument. Returns the corpus
+// arguments left over.
+std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax) {
+    std::vector<std::string> rest(arguments.Positional.begin() + 1, arguments.Positional.end());
+    if (job.Patterns.empty() && !arguments.Has("patterns")) {
+        if (rest.empty()) throw EUsageError("search: no PATTERN given");
+        job.Patterns.push_back(rest.front());
+        rest.erase(rest.begin());
+    }
+    for (auto& pattern : job.Patterns) pattern = TrimSpaces(pattern);
+    if (arguments.Has("patterns")) {
+        std::string path = arguments.Value("patterns");
+        std::vector<std::string> lines;
+        if (!ReadPatternList(path, lines)) throw EFileError(OpenFileErrorText(path));
+        for (const auto& pattern : SplitBatchPatterns(syntax, lines)) job.Patterns.push_back(pattern.Text);
+    }
+    if (job.Patterns.empty()) throw EUsageError("search: the pattern list is empty");
+    for (const auto& pattern : job.Patterns)
+        if (pattern.empty()) throw EUsageError("search: empty pattern");
+    if (rest.empty()) throw EUsageError("search: no FILE or DIR given");
+    return rest;
+}
+
+// Validates every pattern as the search dialog's OK does; the first refusal is shown and fails.
+bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax) {
+    const char* word = job.PatternList ? "search pattern" : "search term";
+    for (const auto& pattern : job.Patterns) {
+        TPatternCheck check = ValidatePattern(program, syntax, pattern, word);
+        if (!check.Valid) {
+            program.Ui.Messages->ShowError(check.Message);
+            return false;
+        }
+        if (check.NeedsConfirmation && !program.Ui.Messages->AskYesNo(check.Message)) return false;
+    }
+    return true;
+}
+
+void FillRequest(TSearchJob& job, std::uint8_t syntax) {
+    const ConcordConfig& config = job.Prog.Config;
+    TSearchRec& request = job.Request;
+    request.Syntax = syntax;
+    request.Patterns = job.Patterns;
+    request.PatternNames = job.Patterns;
+    if (config.SentenceMode) request.SearchFlags |= sfSentenceMode;
+    if (!config.IgnoreCase) request.SearchFlags |= sfCaseSensitive;
+    if (config.UseSkipEqualChars) {
+        request.SearchFlags |= sfSkipEqual;
+        request.SkipCharsText = config.SkippingChars;
+    }
+}
+
+// Writes the hits as the batch search saved to a file writes them: as they are found, or, with a
+// sort, all of them sorted once the search has ended.
+void WriteSearchResults(TSearchJob& job, TSearch& search) {
+    Program& program = job.Prog;
+    const ConcordConfig& config = program.Config;
+    std::unique_ptr<TTextFileOutput> file;
+    TStdoutOutput standardOutput;
+    ITextOutput* out = &standardOutput;
+    if (!job.OutputFile.empty()) {
+        file = std::make_unique<TTextFileOutput>(job.OutputFile, false);
+        out = file.get();
+    }
+    TOutputOptions options;
+    options.ShowFileNames = job.Output.ShowFiles;
+    options.ConcealHits = job.Output.Conceal;
+    options.LineNumbers = job.Output.LineNumbers;
+    options.PageNumbers = job.Output.PageNumbers;
+    options.RelativeLines = job.Output.RelativeLines;
+    options.TrackedTags = job.Output.TrackedTags;
+    TOutputSources sources = OutputSources(program);
+    int width = options.TrackedTags ? TagNameWidth(program.TrackedTags) : 0;
+    TClassMask mask = VisibleClassMask(config.BatchSuppressTags, config.BatchSuppressPartOfSpeech, config.BatchSuppressWords);
+    std::uint32_t maximum = job.MaxHits != 0 ? job.MaxHits : 2147483647u;
+    // A customised sort sorts even while the three keys are "Unsorted".
+    bool sorted = config.BatchFirstKey != skNone || config.BatchSecondKey != skNone ||
+                  config.BatchThirdKey != skNone || config.BatchSortLevels.has_value();
+    if (sorted) {
+        TConcordItems hits;
+        search.RunSearch(maximum, [&hits](std::unique_ptr<TConcordItem> hit) {
+            hit->OrderIndex = hits.Count();
+            hits.Add(std::move(hit));
+        });
+        SortHits(program, hits, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
+                 config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse,
+                 config.BatchSortLevels ? &*config.BatchSortLevels : nullptr);
+        WriteConcordance(*out, sources, hits, options, config.BatchContext, mask, false, 0, *program.Ui.Progress);
+    } else {
+        int count = 0;
+        search.RunSearch(maximum, [&](std::unique_ptr<TConcordItem> hit) {
+            std::string line = sources.BuildLine(*hit, config.BatchContext, mask);
+            WriteHitLine(*out, sources, *hit, line, count, width, options, hit->HitFormat);
+            ++count;
+        });
+    }
+    if (file) file->Close();
+}
+
 int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
     TCliProgressFactory progress(StandardErrorIsTerminal());
@@ -192,9 +355,37 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
 
     TSearchJob job(program);
     for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
-    std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
-    (void)names;
-    throw EUsageError("search: not ready yet");
+    RebuildCharTables(program);
+    std::uint8_t syntax = ChosenSyntax(program.Config);
+    std::vector<std::string> names = CollectPatterns(job, arguments, syntax);
+    if (syntax == sxTag && program.Config.WordTag == 0) {
+        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
+        return 1;
+    }
+    if (!ValidatePatterns(program, job, syntax)) return 1;
+    FillRequest(job, syntax);
+
+    CorpusRegistry& registry = *program.Registry;
+    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    if (registry.Count() == 0) return 1;
+
+    TSearch search(program);
+    std::string errorText;
+    std::uint8_t errorStage = 0;
+    search.PrepareSearch(job.Request, errorText, errorStage);
+    if (errorStage != 0) {
+        program.Ui.Messages->ShowError(errorText);
+        return 1;
+    }
+    if (job.CountOnly) {
+        std::int64_t count = 0;
+        search.RunSearch(job.MaxHits, [&count](std::unique_ptr<TConcordItem>) { ++count; });
+        std::printf("%lld\n", static_cast<long long>(count));
+    } else {
+        WriteSearchResults(job, search);
+    }
+    std::fflush(stdout);
+    return session.Messages().ErrorCount() > 0 ? 1 : 0;
 }
 
 }  // namespace
