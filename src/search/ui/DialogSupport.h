@@ -1,0 +1,88 @@
+// What the program's dialogs share: the boundary between the program's 8-bit text (in the current
+// language's code page) and Qt's Unicode text, fonts, the digits-only key rule of numeric fields,
+// the up/down spinner that goes with such a field, and the history rule of editable drop-down
+// boxes. User-interface thread only.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "settings/FontSpec.h"
+
+class Program;
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+
+// Program text <-> Qt text through the code page of the current character tables (an unusable code
+// page falls back to Latin-1, which keeps every byte).
+QString ToQString(const Program& program, std::string_view text);
+std::string FromQString(const Program& program, const QString& text);
+// One character of a one-character field: none when the field is empty.
+bool FirstCharOf(const Program& program, const QString& text, unsigned char& c);
+
+// File names and paths are the system's 8-bit names, not corpus text.
+QString FileNameToQString(const std::string& name);
+std::string FileNameFromQString(const QString& name);
+
+// A font as the logic keeps it and as Qt shows it. SpecFromFont keeps base's colour and character
+// set, which QFont does not carry.
+QFont FontFromSpec(const TFontSpec& spec);
+TFontSpec SpecFromFont(const QFont& font, const TFontSpec& base);
+
+// Numeric fields take only the digits 0 to 9 and backspace; any other character key is dropped
+// with a beep. Editing and dialog keys (arrows, Delete, Tab, Enter, Esc) pass.
+class TDigitKeyFilter : public QObject {
+    Q_OBJECT
+public:
+    explicit TDigitKeyFilter(QObject* parent) : QObject(parent) {}
+    // Installs one filter, owned by edit.
+    static void Install(QLineEdit* edit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The up/down buttons beside a numeric field. The spinner keeps its own position within its range;
+// a click steps from the field's number when it is one (else from the position), clamps, and writes
+// the result into the field. Typing a number in the field does not move the position: OK falls
+// back to it when the field holds no number.
+class TSpinButton : public QWidget {
+    Q_OBJECT
+public:
+    TSpinButton(QLineEdit* associate, QWidget* parent);
+
+    int Min() const { return min; }
+    int Max() const { return max; }
+    int Position() const { return position; }
+    int Increment() const { return increment; }
+    // A range whose least value exceeds the greatest takes the least value for both.
+    void SetRange(int least, int greatest);
+    // Clamped to the range; writes the number into the field unless writeText is false.
+    void SetPosition(int value, bool writeText = true);
+    void SetIncrement(int value) { increment = value; }
+    // The same as the arrow buttons: one step up (+1) or down (-1).
+    void Step(int direction);
+
+signals:
+    void PositionChanged(int position);
+
+private:
+    QLineEdit* associate;
+    QToolButton* upButton;
+    QToolButton* downButton;
+    int min = 0, max = 100, position = 0, increment = 1;
+};
+
+// Fills an editable drop-down box with a history list, keeping the box's text.
+void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items);
+// The history rule on leaving a box: its text is trimmed, a new text goes to the top of items, a
+// known one swaps places with the first, and the box shows items with the first selected.
+void PushComboHistory(QComboBox* box, const Program& program, std::vector<std::string>& items);
