@@ -1,0 +1,61 @@
+// A batch search saved to a file: the hits of all patterns go straight into one text file in the
+// concordance save format, either as they are found (numbered in the order of finding, pattern by
+// pattern within each file) or, when a batch sort is set, collected, sorted and written at the
+// end (numbered in sorted order). The context, the suppress flags and the sort are the batch
+// options of ConcordConfig; the header and tag options are the search dialog's saved output
+// options. User-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "concordance/ConcordItem.h"
+#include "concordance/ConcordItems.h"
+#include "concordance/ConcordanceWriter.h"
+
+class Program;
+class TSearch;
+
+// The run state of one search saved to a file, and its hit sink.
+class TBatchFileSearch {
+public:
+    // Opens fileName, for appending when append is set and the file exists, else created anew
+    // (replacing an existing file). Raises EFileError when it cannot be opened.
+    TBatchFileSearch(Program& program, const std::string& fileName, bool append, const TOutputOptions& saveOptions,
+                     TOutputSources sources);
+    TBatchFileSearch(const TBatchFileSearch&) = delete;
+    TBatchFileSearch& operator=(const TBatchFileSearch&) = delete;
+
+    // The hit callback: collects the hit when sorting, else writes its block at once and frees
+    // it; counts it and shows the count in the main window's status text.
+    void BatchSink(std::unique_ptr<TConcordItem> hit);
+    // After the search: when sorting, sorts the collected hits and writes them all. Then closes
+    // the file (raising EFileError when the last of it cannot be written).
+    void Finish();
+
+    bool BatchSorted() const { return sorted; }
+    std::int32_t BatchHitCount() const { return hitCount; }
+
+private:
+    Program& program;
+    TTextFileOutput output;
+    TOutputOptions options;
+    TOutputSources sources;
+    bool sorted = false;
+    TConcordItems collected;   // only when sorted
+    int tagNameWidth = 0;
+    std::int32_t hitCount = 0;
+};
+
+// True when the batch options ask for a sort: a sort key other than none, or a customised sort.
+bool BatchSortRequested(const ConcordConfig& config);
+
+// The file path of the search command, after the search was prepared: opens the file, runs the
+// search over the corpus with no hit limit into the file, sorts and writes when asked, and
+// closes the file. In every case, also when it fails, the search-running flag is cleared, the
+// file closed and the status text restored; a failure then goes on to the caller.
+void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+                          const TOutputOptions& saveOptions, const TOutputSources& sources);
+void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+                          const TOutputOptions& saveOptions);

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include "app/Errors.h"
+#include "search/BatchSearch.h"
+#include "search/Search.h"
+#include "support/OutputTestCorpus.h"
+
+namespace {
+
+class BatchSearchTest : public ::testing::Test {
+protected:
+    BatchSearchTest() {
+        corpus.AddFile("a.txt", "the red house and the blue car");
+        corpus.AddFile("b.txt", "the green tree");
+        corpus.program->Ui.Progress = &progress;
+        output = corpus.folder.File("batch.txt");
+    }
+
+    // Prepares a text search for patterns and runs it into the output file.
+    void Run(const std::vector<std::string>& patterns, bool append = false, const TOutputOptions& options = {}) {
+        TSearchRec request;
+        request.Syntax = sxText;
+        request.Patterns = patterns;
+        request.PatternNames = patterns;
+        TSearch search(*corpus.program);
+        std::string errorText;
+        std::uint8_t errorStage = 0;
+        search.PrepareSearch(request, errorText, errorStage);
+        ASSERT_EQ(errorStage, 0) << errorText;
+        RunBatchSearchToFile(*corpus.program, search, output, append, options);
+    }
+
+    std::string Written() const { return ReadWholeFile(output); }
+
+    TOutputTestCorpus corpus;
+    TRecordingProgressFactory progress;
+    std::string output;
+};
+
+}  // namespace
+
+TEST_F(BatchSearchTest, UnsortedHitsAreWrittenAsFoundWithARisingCounter) {
+    corpus.program->Busy.SearchRunning = true;
+    Run({"the", "car"});
+    // File by file; within a file pattern by pattern.
+    EXPECT_EQ(Written(),
+              "   1. ... [[the]] red house and the blue car ...\r\n"
+              "   2. ... the red house and [[the]] blue car ...\r\n"
+              "   3. ... the red house and the blue [[car]] ...\r\n"
+              "   4. ... [[the]] green tree ...\r\n");
+    const std::vector<std::string>& status = corpus.mainWindow.StatusTexts;
+    ASSERT_GE(status.size(), 5u);
+    EXPECT_EQ(status[0], " Batch search matches: 1");
+    EXPECT_EQ(status[3], " Batch search matches: 4");
+    EXPECT_EQ(status.back(), "");
+    EXPECT_FALSE(corpus.program->Busy.SearchRunning);
+}
+
+TEST_F(BatchSearchTest, SortedHitsAreWrittenAtTheEndInSortedOrder) {
+    ConcordConfig& config = corpus.program->Config;
+    config.BatchFirstKey = kwRight1;
+    config.BatchContext.Type = ctWords;
+    config.BatchContext.Sizes[ctWords] = 3;
+    Run({"the"}, false, {.ShowFileNames = true});
+    std::string a = corpus.folder.File("a.txt"), b = corpus.folder.File("b.txt");
+    EXPECT_EQ(Written(),
+              "\r\n" + a + ":\r\n   1. ... red house and [[the]] blue car ...\r\n"
+              "\r\n" + b + ":\r\n   2. ... [[the]] green tree ...\r\n"
+              "\r\n" + a + ":\r\n   3. ... [[the]] red house and  ...\r\n");   // the delimiter after the last word is kept
+    const std::vector<std::string>& status = corpus.mainWindow.StatusTexts;
+    EXPECT_NE(std::find(status.begin(), status.end(), " Sorting batch matches... (Press Escape to stop)"), status.end());
+    EXPECT_NE(std::find(status.begin(), status.end(), " Saving batch matches..."), status.end());
+    EXPECT_EQ(progress.Record.Caption, "Saving");
+}
+
+TEST_F(BatchSearchTest, ACustomisedSortAloneStillSorts) {
+    ConcordConfig& config = corpus.program->Config;
+    EXPECT_FALSE(BatchSortRequested(config));
+    config.BatchSortLevels = TSortLevels{{kwRight1, false}};
+    EXPECT_TRUE(BatchSortRequested(config));
+    Run({"the"});
+    EXPECT_EQ(Written().find("   1. ... the red house and [[the]] blue car ..."), 0u);
+}
+
+TEST_F(BatchSearchTest, AppendAddsToTheEndOtherwiseTheFileIsReplaced) {
+    WriteWholeFile(output, "earlier\r\n");
+    Run({"tree"}, true);
+    EXPECT_EQ(Written(), "earlier\r\n   1. ... the green [[tree]] ...\r\n");
+    Run({"tree"}, false);
+    EXPECT_EQ(Written(), "   1. ... the green [[tree]] ...\r\n");
+    // Appending to a file that is not there yet creates it.
+    output = corpus.folder.File("new.txt");
+    Run({"tree"}, true);
+    EXPECT_EQ(Written(), "   1. ... the green [[tree]] ...\r\n");
+}
+
+TEST_F(BatchSearchTest, AFileThatCannotBeOpenedFailsAndClearsTheBusyFlag) {
+    output = corpus.folder.File("missing/batch.txt");
+    corpus.program->Busy.SearchRunning = true;
+    EXPECT_THROW(Run({"the"}), EFileError);
+    EXPECT_FALSE(corpus.program->Busy.SearchRunning);
+}
+
+TEST_F(BatchSearchTest, AWriteFailureIsReportedNotSwallowed) {
+    corpus.program->Busy.SearchRunning = true;
+    {
+        TFileSizeLimit limit(60);
+        EXPECT_THROW(Run({"the", "car"}), EFileError);
+    }
+    EXPECT_FALSE(corpus.program->Busy.SearchRunning);
+    EXPECT_LE(Written().size(), 60u);
+}
