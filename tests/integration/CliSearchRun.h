@@ -1,0 +1,121 @@
+// Running the real kwixel-cli from the search tests: its exit status, standard output and standard
+// error; small corpus files in a fresh temporary folder; the CR LF lines of an output.
+#pragma once
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace clisearch {
+
+struct TRunResult {
+    int ExitCode = -1;
+    std::string Out;
+    std::string Err;
+};
+
+inline std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+inline std::string ReadWholeFile(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void WriteWholeFile(const std::string& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+}
+
+// Runs kwixel-cli with arguments, standard input empty, standard error to a file.
+inline TRunResult RunCli(const std::vector<std::string>& arguments) {
+    static int serial = 0;
+    std::string errFile = (std::filesystem::temp_directory_path() /
+                           ("kwxsearch" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".err"))
+                              .string();
+    std::string command = Quote(KWIXEL_CLI_PATH);
+    for (const auto& argument : arguments) command += " " + Quote(argument);
+    command += " </dev/null 2>" + Quote(errFile);
+    TRunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 65536> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Out.append(buffer.data(), n);
+    int status = ::pclose(pipe);
+    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Err = ReadWholeFile(errFile);
+    std::filesystem::remove(errFile);
+    return result;
+}
+
+// The lines of a text whose lines end in CR LF (a last line without one counts too).
+inline std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// The numbered hit lines of a saved concordance ("   1. ..."), without their number.
+inline std::vector<std::string> HitLines(const std::string& output) {
+    std::vector<std::string> hits;
+    for (const auto& line : CrLfLines(output)) {
+        std::size_t dot = line.find(". ");
+        if (line.size() < 6 || dot == std::string::npos || dot < 4) continue;
+        bool numbered = line.find_first_not_of(' ') < dot;
+        for (std::size_t i = line.find_first_not_of(' '); numbered && i < dot; ++i)
+            numbered = line[i] >= '0' && line[i] <= '9';
+        if (numbered) hits.push_back(line.substr(dot + 2));
+    }
+    return hits;
+}
+
+// A temporary folder for one test, removed with everything in it.
+class TTempFolder {
+public:
+    TTempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kwxsearchXXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TTempFolder() {
+        std::error_code error;
+        if (!path.empty()) std::filesystem::remove_all(path, error);
+    }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    // Writes a file into the folder and returns its path.
+    std::string File(const std::string& name, const std::string& text) const {
+        std::string file = path + "/" + name;
+        WriteWholeFile(file, text);
+        return file;
+    }
+    const std::string& Path() const { return path; }
+
+private:
+    std::string path;
+};
+
+inline std::string BrownFolder(const std::string& form) {
+    return std::string(KWIXEL_SOURCE_DIR) + "/data/brown/" + form;
+}
+
+}  // namespace clisearch
