@@ -1,0 +1,796 @@
+#include "concordance/ui/ConcordanceForm.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "app/ChildKind.h"
+#include "app/Program.h"
+#include "concordance/ui/AdvancedSortDlg.h"
+#include "concordance/ui/ContextOptionsDlg.h"
+#include "corpus/CorpusRegistry.h"
+#include "search/ui/DialogSupport.h"
+#include "widgets/StringsView.h"
+
+std::function<void(QWidget*)> TConcordanceForm::SentenceOptions;
+std::function<void(TConcordanceForm&)> TConcordanceForm::ShowDistribution;
+std::function<void(TConcordanceForm&)> TConcordanceForm::CloseDistributions;
+std::function<void(TConcordanceForm&, int, const std::string&)> TConcordanceForm::ShowHitInfo;
+
+namespace {
+
+std::vector<TConcordanceForm*> openForms;
+
+constexpr std::int32_t LabelColor = 0x00FF0000;   // blue, as 0x00BBGGRR
+constexpr const char* ClipboardFailedText = "Unable to add text to clipboard!";
+
+// The Advanced Sort dialog of each program, created on first use and kept with its state.
+TAdvancedSortDlg* SortDialogOf(Program& program, QWidget* parent)
+{
+    static std::vector<std::pair<Program*, QPointer<TAdvancedSortDlg>>> dialogs;
+    for (auto& [owner, dialog] : dialogs)
+        if (owner == &program && dialog) return dialog;
+    auto* dialog = new TAdvancedSortDlg(program, parent ? parent->window() : nullptr);
+    dialogs.emplace_back(&program, dialog);
+    return dialog;
+}
+
+TSVFontInfo SpanFont(const THitSpan& span)
+{
+    return TSVFontInfo{span.FontName, span.FontStyle, span.FontColor, span.FontSize};
+}
+
+// Every concordance window of the registry's program drops the hits of a removed corpus file; the
+// hook that was installed before keeps working.
+struct TDropFileHitsHook {
+    Program* owner;
+    std::function<void(int)> previous;
+    void operator()(int index) const
+    {
+        if (previous) previous(index);
+        const std::vector<TConcordanceForm*> forms = openForms;
+        for (TConcordanceForm* form : forms)
+            if (&form->Owner() == owner) form->RemoveFile(index);
+    }
+};
+
+void InstallDropFileHitsHook(Program& program)
+{
+    if (!program.Registry) return;
+    auto& hook = program.Registry->Hooks.DropFileHits;
+    if (const auto* installed = hook.target<TDropFileHitsHook>(); installed && installed->owner == &program) return;
+    hook = TDropFileHitsHook{&program, hook};
+}
+
+// The 8-bit context text as the pane shows it: every CR LF, CR or LF is one paragraph break, and
+// the hit's byte positions are moved to the matching document positions.
+QString PaneText(const Program& program, const std::string& text, int& spanStart, int& spanEnd)
+{
+    std::string folded;
+    folded.reserve(text.size());
+    int start = -1, end = -1;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (spanStart >= 0 && static_cast<int>(i) == spanStart) start = static_cast<int>(folded.size());
+        if (spanEnd >= 0 && static_cast<int>(i) == spanEnd) end = static_cast<int>(folded.size());
+        if (i == text.size()) break;
+        const char c = text[i];
+        if (c == '\r') {
+            folded += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+                if (spanStart == static_cast<int>(i)) start = static_cast<int>(folded.size());
+                if (spanEnd == static_cast<int>(i)) end = static_cast<int>(folded.size());
+            }
+        } else {
+            folded += c;
+        }
+    }
+    spanStart = start;
+    spanEnd = end;
+    return ToQString(program, folded);
+}
+
+}  // namespace
+
+TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(parent), program(program)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    hits = std::make_unique<TConcordanceHits>(program, program.Config.Context, false);
+
+    ContextWindow = new QTextEdit;
+    ContextWindow->setReadOnly(true);
+    ContextWindow->setLineWrapMode(QTextEdit::NoWrap);
+    ContextWindow->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ContextWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ContextWindow->setMinimumHeight(1);
+    ContextWindow->setObjectName("ContextWindow");
+
+    ConcordWindow = new TStringsView;
+    ConcordWindow->setObjectName("ConcordWindow");
+    ConcordWindow->SetTextConverter([&program](const std::string& text) { return ToQString(program, text); });
+    ConcordWindow->SetEnableSelect(true);
+    ConcordWindow->SetMultiSelect(true);
+    ConcordWindow->SetExtendedSelect(true);
+    ConcordWindow->SetWordWrap(false);
+    const std::uint8_t type = hits->Context().Type;
+    ConcordWindow->SetAlignment(type == ctLines || type == ctSentence ? TStringsView::taLeftJustify
+                                                                      : TStringsView::taCenter);
+    ConcordWindow->setMinimumHeight(1);
+    ConcordWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Splitter = new QSplitter(Qt::Vertical);
+    Splitter->addWidget(ContextWindow);
+    Splitter->addWidget(ConcordWindow);
+    Splitter->setChildrenCollapsible(false);
+    Splitter->setStretchFactor(1, 1);
+
+    auto* statusBar = new QStatusBar;
+    statusBar->setSizeGripEnabled(false);
+    MatchCountWindow = new QLabel("  0 Matches");
+    SortOrderWindow = new QLabel(QString::fromStdString(SortPaneText(skOriginalOrder, skNone)));
+    TemplateWindow = new QLabel;
+    MatchCountWindow->setMinimumWidth(100);
+    SortOrderWindow->setMinimumWidth(160);
+    statusBar->addWidget(MatchCountWindow);
+    statusBar->addWidget(SortOrderWindow);
+    statusBar->addWidget(TemplateWindow, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(Splitter, 1);
+    layout->addWidget(statusBar);
+
+    ConcordWindow->SetStrings(nullptr);
+    static_assert(sizeof(TSVFunctionStrings) > 0);
+    auto* list = new TSVFunctionStrings([this] { return hits->Count(); },
+                                        [this](int index) {
+                                            THitSpan span;
+                                            return hits->Line(index, span);
+                                        });
+    ConcordWindow->SetStrings(list);
+    connect(this, &QObject::destroyed, [list] { delete list; });
+
+    ConcordWindow->OnFormatItem = [this](TStringsView&, QPaintDevice*, int index, std::string& text,
+                                         TSVFormatArray& formats, TSVLabelInfo& label) {
+        THitSpan span;
+        text = hits->Line(index, span);
+        formats.clear();
+        if (span.Present) formats.push_back(TSVFormatInfo{span.Start, span.Length, span.Center, SpanFont(span)});
+        const unsigned char letter = hits->Letter(index);
+        if (letter != 255) {
+            label.Text = std::string(1, static_cast<char>(letter));
+            label.Alignment = svlaCenter;
+            label.Font = TSVFontInfo{std::string(), TFontSpec::Bold, LabelColor, 0};
+        }
+    };
+    ConcordWindow->OnItemChanged = [this](TStringsView&) {
+        RebuildContext();
+        UpdateHint();
+    };
+    ConcordWindow->OnMouseDown = [this](TStringsView&, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                                        const QPoint&) {
+        // The view updates its selection after this event: Alt deletes what was selected before.
+        if (button == Qt::LeftButton && (modifiers & Qt::AltModifier)) DeleteSelected();
+    };
+    ConcordWindow->OnMouseUp = [this](TStringsView& view, Qt::MouseButton button, Qt::KeyboardModifiers,
+                                      const QPoint& pos) {
+        if (button == Qt::RightButton) popupHit = view.ItemAtPos(pos);
+    };
+
+    BuildMenus();
+    connect(ConcordWindow, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        popupHit = ConcordWindow->ItemAtPos(pos);
+        PreparePopup();
+        PopupMenu->popup(ConcordWindow->mapToGlobal(pos));
+    });
+
+    ApplyFonts();
+    openForms.push_back(this);
+    InstallDropFileHitsHook(program);
+    ContextWindowSizeChanged();
+    setWindowTitle(QString::fromStdString(Caption()));
+    UpdateCountTexts();
+    MatchCountWindow->setText("  0 Matches");
+}
+
+TConcordanceForm::~TConcordanceForm()
+{
+    openForms.erase(std::remove(openForms.begin(), openForms.end(), this), openForms.end());
+    ConcordWindow->OnFormatItem = nullptr;
+    ConcordWindow->OnItemChanged = nullptr;
+    ConcordWindow->SetStrings(nullptr);
+    delete ConcordWindow;
+    ConcordWindow = nullptr;
+    hits.reset();
+}
+
+const std::vector<TConcordanceForm*>& TConcordanceForm::OpenForms() { return openForms; }
+
+int TConcordanceForm::ChildKind() const { return ChildConcordance; }
+
+void TConcordanceForm::BuildMenus()
+{
+    DisplayMenu = new QMenu("&Display", this);
+    DisplayMenu->setProperty("group", 4);
+    DisplayMenu->addAction("Change &Font ...", this, [this] { ChangeFont(false); });
+    DisplayMenu->addAction("Change &Highlight Font...", this, [this] { ChangeFont(true); });
+    DisplayMenu->addSeparator();
+    ConcealAction = DisplayMenu->addAction("Concea&l Hits", this, [this] { ToggleConceal(); });
+    ConcealAction->setCheckable(true);
+    ConcealAction->setStatusTip("Replace search term with __________");
+    WordWrapAction = DisplayMenu->addAction("&Word Wrap", this, [this] { ToggleWordWrap(); });
+    WordWrapAction->setCheckable(true);
+    ContextTypeAction = DisplayMenu->addAction("Context &Type...", this, [this] { ChooseContextType(); });
+    QMenu* sizeMenu = DisplayMenu->addMenu("Context &Window Size");
+    static const char* const sizeCaptions[3] = {"&10K", "&20K", "&30K"};
+    static const char* const sizeHints[3] = {"Set context window size to 5K (5120 bytes)",
+                                             "Set context window size to 10K (10240 bytes)",
+                                             "Set context window size to 15K (15360 bytes)"};
+    auto* sizeGroup = new QActionGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        SizeActions[i] = sizeMenu->addAction(sizeCaptions[i], this,
+                                             [this, i] { SetContextWindowSize(program, (i + 1) * 10); });
+        SizeActions[i]->setCheckable(true);
+        SizeActions[i]->setStatusTip(sizeHints[i]);
+        sizeGroup->addAction(SizeActions[i]);
+    }
+    QMenu* suppressMenu = DisplayMenu->addMenu("&Suppress");
+    static const char* const suppressCaptions[3] = {"&Tags", "&Part of Speech", "&Words"};
+    for (int i = 0; i < 3; ++i) {
+        SuppressActions[i] = suppressMenu->addAction(suppressCaptions[i]);
+        SuppressActions[i]->setCheckable(true);
+        // The check mark follows the flag, so a refused toggle leaves it as it was.
+        connect(SuppressActions[i], &QAction::triggered, this, [this, i] { ToggleSuppressFlag(i); });
+    }
+    DisplayMenu->addSeparator();
+    DistributionAction = DisplayMenu->addAction("Distri&bution...", this, [this] {
+        if (ShowDistribution) ShowDistribution(*this);
+    });
+    DeleteAction = DisplayMenu->addAction("&Delete Item(s)", this, [this] { DeleteSelected(); });
+    DeleteAction->setShortcut(QKeySequence("Ctrl+D"));
+    DeleteAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    CopyAction = DisplayMenu->addAction("&Copy to Clipboard", this, [this] { CopyToClipboard(); });
+    CopyAction->setShortcut(QKeySequence("Ctrl+C"));
+    CopyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(DeleteAction);
+    addAction(CopyAction);
+
+    BuildSortMenu();
+
+    PopupMenu = new QMenu(this);
+    AssignLetterMenu = PopupMenu->addMenu("Assign Letter");
+    for (int i = 0; i < 26; ++i) {
+        const char letter = static_cast<char>('a' + i);
+        LetterActions[i] = AssignLetterMenu->addAction(QString(QChar(letter)), this, [this, letter] { AssignLetter(letter); });
+        LetterActions[i]->setCheckable(true);
+    }
+    RemoveLetterAction = PopupMenu->addAction("Remove Letter", this, [this] { RemoveLetter(); });
+    RemoveAllLettersAction = PopupMenu->addAction("Remove All Letters", this, [this] { RemoveAllLetters(); });
+    PopupMenu->addSeparator();
+    DisplayInfoAction = PopupMenu->addAction("Display Info", this, [this] { DisplayInfo(); });
+}
+
+void TConcordanceForm::BuildSortMenu()
+{
+    SortMenu = new QMenu("&Sort", this);
+    SortMenu->setProperty("group", 5);
+    struct TSubItem { const char* Caption; TSortKey Second; };
+    struct TSubMenu { const char* Caption; TSortKey First; std::vector<TSubItem> Items; };
+    const std::vector<TSubMenu> menus = {
+        {"2nd Left", skLeft2, {{"No Second Sort", skNone}, {"1st Left", skLeft1}, {"Search Term", skSearchTerm},
+                               {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"1st &Left", skLeft1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"Search Term", skSearchTerm},
+                                {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"&Search Term", skSearchTerm, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
+                                        {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"1st &Right", skRight1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
+                                  {"Search Term", skSearchTerm}, {"2nd Right", skRight2}}},
+        {"2nd Right", skRight2, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
+                                 {"1st Right", skRight1}, {"Search Term", skSearchTerm}}},
+    };
+    auto menuSort = [this](TSortKey first, TSortKey second) {
+        SortWindow(TSortState{first, false, second, false, skNone, false}, false, nullptr);
+    };
+    for (const TSubMenu& menu : menus) {
+        QMenu* sub = SortMenu->addMenu(menu.Caption);
+        for (const TSubItem& item : menu.Items)
+            sub->addAction(item.Caption, this, [menuSort, first = menu.First, second = item.Second] {
+                menuSort(first, second);
+            });
+    }
+    SortMenu->addSeparator();
+    QAction* rightLeft = SortMenu->addAction("1st Right, 1st Left", this, [menuSort] { menuSort(skRight1, skLeft1); });
+    rightLeft->setShortcut(QKeySequence("Ctrl+F1"));
+    QAction* leftRight = SortMenu->addAction("1st Left, 1st Right", this, [menuSort] { menuSort(skLeft1, skRight1); });
+    leftRight->setShortcut(QKeySequence("Ctrl+Shift+F1"));
+    for (QAction* action : {rightLeft, leftRight}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    SortMenu->addAction("&Original Order", this, [menuSort] { menuSort(skOriginalOrder, skNone); });
+    SortMenu->addSeparator();
+    SortMenu->addAction("&Advanced Sort ...", this, [this] { ShowAdvancedSort(); });
+}
+
+void TConcordanceForm::SetPatternText(const std::string& text)
+{
+    patternText = text;
+    setWindowTitle(ToQString(program, Caption()));
+    UpdateCountTexts();
+}
+
+std::string TConcordanceForm::Caption() const
+{
+    return patternText.empty() ? std::string("Concordance") : "Concordance - [" + patternText + "]";
+}
+
+void TConcordanceForm::HitAdded()
+{
+    ConcordWindow->ItemsChanged();
+    UpdateCountTexts();
+}
+
+void TConcordanceForm::UpdateCountTexts()
+{
+    const int count = hits->Count();
+    MatchCountWindow->setText(QString::fromStdString("  " + std::to_string(count) + " match" + (count == 1 ? "" : "es")));
+    TemplateWindow->setText(ToQString(program, "Strings matching: " + patternText));
+}
+
+void TConcordanceForm::AppendDone()
+{
+    if (!(currentSort == TSortState{})) {
+        currentSort = TSortState{skNone, false, skNone, false, skNone, false};
+        SortOrderWindow->setText(UnorderedPaneText);
+    }
+    UpdateCountTexts();
+}
+
+void TConcordanceForm::RemoveFile(int fileIndex)
+{
+    if (hits->RemoveFile(fileIndex)) {
+        ClearContext();
+        ConcordWindow->ItemsChanged();
+        ConcordWindow->Reformat();
+        UpdateCountTexts();
+    }
+}
+
+void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const TSortLevels* levels)
+{
+    TSortState request = given;
+    if (!advanced) {
+        request.FirstReverse = request.SecondReverse = false;
+        request.ThirdKey = skNone;
+        request.ThirdReverse = false;
+    }
+    if (SortChangesNothing(currentSort, request, levels != nullptr)) return;
+
+    QWidget* mainWindow = window();
+    const QString mainCaption = mainWindow->windowTitle();
+    const QString templateText = TemplateWindow->text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (mainWindow != this) mainWindow->setWindowTitle(mainCaption + " - [Sorting]");
+    TemplateWindow->setText(" Sorting... ");
+    program.Ui.MainWindow->ProcessEvents();
+    ConcordWindow->setUpdatesEnabled(false);
+    auto restore = [&] {
+        QApplication::restoreOverrideCursor();
+        TemplateWindow->setText(templateText);
+        if (mainWindow != this) mainWindow->setWindowTitle(mainCaption);
+        ConcordWindow->setUpdatesEnabled(true);
+    };
+    try {
+        hits->Sort(request, levels);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    currentSort = request;
+    SortOrderWindow->setText(advanced ? QString(AdvancedSortPaneText)
+                                      : QString::fromStdString(SortPaneText(request.FirstKey, request.SecondKey)));
+    restore();
+    ConcordWindow->ClearSelection();
+    ConcordWindow->Reformat();
+    ClearContext();
+}
+
+void TConcordanceForm::ShowAdvancedSort()
+{
+    TAdvancedSortDlg* dialog = SortDialogOf(program, this);
+    TAdvancedSortRequest request;
+    if (!dialog->Execute(request) || request.Empty()) return;
+    SortWindow(request.Keys, true, request.Levels ? &*request.Levels : nullptr);
+}
+
+void TConcordanceForm::ClearContext()
+{
+    ContextWindow->clear();
+    contextSpanStart = contextSpanEnd = -1;
+}
+
+void TConcordanceForm::RebuildContext()
+{
+    const int index = ConcordWindow->ItemIndex();
+    if (index < 0 || index >= hits->Count()) return;
+    THitSpan span;
+    std::string text;
+    try {
+        text = hits->BigContext(index, span);
+    } catch (...) {
+        text = "<out of memory>";
+        span = THitSpan{};
+    }
+    ShowContextText(text, span);
+}
+
+void TConcordanceForm::ShowContextText(const std::string& text, const THitSpan& span)
+{
+    int start = span.Present ? span.Start - 1 : -1;
+    int end = span.Present ? span.Start - 1 + span.Length : -1;
+    const QString shown = PaneText(program, text, start, end);
+    ContextWindow->setUpdatesEnabled(false);
+    ContextWindow->clear();
+    ContextWindow->setCurrentFont(FontFromSpec(program.Config.NormalFont));
+    ContextWindow->document()->setDefaultFont(FontFromSpec(program.Config.NormalFont));
+    ContextWindow->setPlainText(shown);
+    contextSpanStart = start;
+    contextSpanEnd = end >= start ? end : start;
+    HighlightContextSpan();
+    ContextWindow->setUpdatesEnabled(true);
+    if (ConcordWindow->hasFocus() && contextSpanStart >= 0) {
+        QTextCursor cursor = ContextWindow->textCursor();
+        cursor.setPosition(contextSpanEnd);
+        ContextWindow->setTextCursor(cursor);
+        ContextWindow->ensureCursorVisible();
+        cursor.setPosition(contextSpanStart);
+        ContextWindow->setTextCursor(cursor);
+        ContextWindow->ensureCursorVisible();
+        ConcordWindow->setFocus();
+    }
+}
+
+void TConcordanceForm::HighlightContextSpan()
+{
+    if (contextSpanStart < 0) return;
+    QTextCursor cursor(ContextWindow->document());
+    cursor.setPosition(contextSpanStart);
+    cursor.setPosition(contextSpanEnd, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    const TFontSpec& hilite = program.Config.HiliteFont;
+    format.setFont(FontFromSpec(hilite));
+    if (hilite.Color >= 0) {
+        const std::uint32_t c = static_cast<std::uint32_t>(hilite.Color);
+        format.setForeground(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    }
+    cursor.mergeCharFormat(format);
+}
+
+void TConcordanceForm::DeleteSelected()
+{
+    bool deleted = false;
+    for (int i = hits->Count() - 1; i >= 0; --i) {
+        if (ConcordWindow->IsSelected(i)) {
+            hits->Delete(i);
+            deleted = true;
+        }
+    }
+    if (deleted) {
+        ClearContext();
+        ConcordWindow->ClearSelection();
+        ConcordWindow->ItemsChanged();
+        ConcordWindow->Reformat();
+        ConcordWindow->SetLabelsVisible(hits->AnyLetter());
+    }
+    UpdateCountTexts();
+}
+
+std::string TConcordanceForm::ListCopyText() const
+{
+    std::string text;
+    for (int index : ConcordWindow->Selection()) {
+        if (index >= hits->Count()) continue;
+        text += hits->CopyText(index);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string TConcordanceForm::ContextCopyText() const
+{
+    const QTextCursor cursor = ContextWindow->textCursor();
+    if (!cursor.hasSelection()) return std::string();
+    const int a = cursor.selectionStart();
+    const int b = cursor.selectionEnd();
+    QString text = cursor.selectedText();
+    const bool apart = contextSpanStart < 0 || contextSpanEnd < a || b < contextSpanStart;
+    if (!apart) {
+        const int open = std::clamp(contextSpanStart, a, b) - a;
+        const int close = std::clamp(contextSpanEnd, a, b) - a;
+        text.insert(close, "]]");
+        text.insert(open, "[[");
+    }
+    text.replace(QChar::ParagraphSeparator, "\r\n");
+    return FromQString(program, text);
+}
+
+void TConcordanceForm::CopyToClipboard()
+{
+    try {
+        std::string text;
+        if (ContextWindow->hasFocus() && ContextWindow->textCursor().hasSelection()) {
+            text = ContextCopyText();
+        } else {
+            if (ConcordWindow->Selection().empty()) return;
+            text = ListCopyText();
+        }
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (!clipboard) throw std::runtime_error(ClipboardFailedText);
+        clipboard->setText(ToQString(program, text));
+    } catch (const std::exception&) {
+        program.Ui.Messages->ShowError(ClipboardFailedText);
+    }
+}
+
+void TConcordanceForm::ToggleConceal()
+{
+    const bool concealed = !hits->Concealed();
+    hits->SetConcealed(concealed);
+    ConcealAction->setChecked(concealed);
+    SetContextPaneHeight();
+    ConcordWindow->Reformat();
+}
+
+void TConcordanceForm::SetContextPaneHeight()
+{
+    const int total = Splitter->height();
+    const int pane = hits->Concealed() ? 1 : static_cast<int>(height() / 4.0 + 0.5);
+    Splitter->setSizes({pane, std::max(1, total - pane)});
+}
+
+void TConcordanceForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!hits->Concealed()) SetContextPaneHeight();
+}
+
+void TConcordanceForm::ToggleWordWrap()
+{
+    wordWrap = !wordWrap;
+    WordWrapAction->setChecked(wordWrap);
+    const bool wrap = wordWrap;
+    const std::uint8_t type = hits->Context().Type;
+    ConcordWindow->SetWordWrap(wrap && (type == ctLines || type == ctSentence));
+    ContextWindow->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    HighlightContextSpan();
+}
+
+void TConcordanceForm::ChooseContextType()
+{
+    TContextOptionsDlg dialog(this);
+    dialog.OnSentenceOptions = SentenceOptions;
+    TContextSpec context = hits->Context();
+    if (dialog.Execute(context)) ApplyContext(context);
+}
+
+void TConcordanceForm::ApplyContext(const TContextSpec& context)
+{
+    hits->SetContext(context);
+    const bool lines = context.Type == ctLines || context.Type == ctSentence;
+    ConcordWindow->SetAlignment(lines ? TStringsView::taLeftJustify : TStringsView::taCenter);
+    ConcordWindow->SetWordWrap(lines && wordWrap);
+    ConcordWindow->Reformat();
+}
+
+bool TConcordanceForm::ToggleSuppressFlag(int which)
+{
+    bool flags[3] = {hits->SuppressTags(), hits->SuppressPartOfSpeech(), hits->SuppressWords()};
+    if (which < 0 || which > 2) return false;
+    const int on = flags[0] + flags[1] + flags[2];
+    bool accepted = true;
+    if (!flags[which] && on >= 2) {
+        accepted = false;
+    } else {
+        flags[which] = !flags[which];
+        hits->SetSuppress(flags[0], flags[1], flags[2]);
+    }
+    for (int i = 0; i < 3; ++i) SuppressActions[i]->setChecked(flags[i]);
+    if (accepted) {
+        ConcordWindow->Reformat();
+        RebuildContext();
+    }
+    return accepted;
+}
+
+void TConcordanceForm::SetContextWindowSize(Program& program, int size)
+{
+    program.BigContextSize = size;
+    for (TConcordanceForm* form : openForms)
+        if (&form->program == &program) form->ContextWindowSizeChanged();
+}
+
+void TConcordanceForm::ContextWindowSizeChanged()
+{
+    const int index = program.BigContextSize / 10 - 1;
+    for (int i = 0; i < 3; ++i) SizeActions[i]->setChecked(i == index && program.BigContextSize % 10 == 0);
+    RebuildContext();
+}
+
+void TConcordanceForm::ApplyFonts()
+{
+    ConcordWindow->setFont(FontFromSpec(program.Config.NormalFont));
+    ConcordWindow->SetFonts({SVFontInfo(program.Config.NormalFont), SVFontInfo(program.Config.HiliteFont)});
+    ConcordWindow->SetLabelWidth(2 * ConcordWindow->CharWidth());
+    RebuildContext();
+}
+
+void TConcordanceForm::FontsChanged(Program& program)
+{
+    for (TConcordanceForm* form : openForms)
+        if (&form->program == &program) form->ApplyFonts();
+}
+
+void TConcordanceForm::ChangeFont(bool highlight)
+{
+    TFontSpec& spec = highlight ? program.Config.HiliteFont : program.Config.NormalFont;
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, FontFromSpec(spec), this, QString(),
+                                            QFontDialog::ScalableFonts);
+    if (!ok) return;
+    spec = SpecFromFont(font, spec);
+    FontsChanged(program);
+}
+
+void TConcordanceForm::PreparePopup()
+{
+    for (QAction* action : LetterActions) action->setChecked(false);
+    const bool valid = popupHit >= 0 && popupHit < hits->Count();
+    AssignLetterMenu->menuAction()->setEnabled(valid);
+    RemoveLetterAction->setEnabled(valid);
+    DisplayInfoAction->setEnabled(valid);
+    if (valid) {
+        const unsigned char letter = hits->Letter(popupHit);
+        if (letter >= 'a' && letter <= 'z') LetterActions[letter - 'a']->setChecked(true);
+    }
+}
+
+void TConcordanceForm::AssignLetter(char letter)
+{
+    if (popupHit < 0 || popupHit >= hits->Count()) return;
+    hits->SetLetter(popupHit, static_cast<unsigned char>(letter));
+    ConcordWindow->SetLabelsVisible(true);
+    ConcordWindow->SetLabelWidth(2 * ConcordWindow->CharWidth());
+    ConcordWindow->Reformat();
+}
+
+void TConcordanceForm::RemoveLetter()
+{
+    if (popupHit < 0 || popupHit >= hits->Count()) return;
+    hits->SetLetter(popupHit, 255);
+    ConcordWindow->SetLabelsVisible(hits->AnyLetter());
+    ConcordWindow->Reformat();
+}
+
+void TConcordanceForm::RemoveAllLetters()
+{
+    hits->ClearLetters();
+    ConcordWindow->SetLabelsVisible(false);
+    ConcordWindow->Reformat();
+}
+
+void TConcordanceForm::DisplayInfo()
+{
+    if (popupHit < 0 || popupHit >= hits->Count() || !ShowHitInfo) return;
+    ShowHitInfo(*this, popupHit, hits->HitText(popupHit));
+}
+
+void TConcordanceForm::UpdateBusyState(bool busy)
+{
+    DistributionAction->setEnabled(!busy);
+    DeleteAction->setEnabled(!busy);
+    SortMenu->menuAction()->setVisible(!busy);
+    SortMenu->setEnabled(!busy);
+}
+
+void TConcordanceForm::TagSettingsChanged()
+{
+    ConcordWindow->Reformat();
+    RebuildContext();
+}
+
+void TConcordanceForm::Activated()
+{
+    setWindowTitle(ToQString(program, Caption()));
+    ConcordWindow->setFocus();
+    UpdateHint();
+}
+
+void TConcordanceForm::Deactivated() { program.Ui.MainWindow->ShowStatusText(std::string()); }
+
+void TConcordanceForm::UpdateHint()
+{
+    const int index = ConcordWindow->ItemIndex();
+    if (index < 0 || index >= hits->Count()) {
+        program.Ui.MainWindow->ShowStatusText(std::string());
+        return;
+    }
+    // The page, line and tracked-tag values follow the name once tag information can be looked up.
+    program.Ui.MainWindow->ShowStatusText("  " + CorpusDisplayName(program, hits->FileIndex(index)) + " ");
+}
+
+void TConcordanceForm::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    ConcordWindow->setFocus();
+}
+
+void TConcordanceForm::closeEvent(QCloseEvent* event)
+{
+    closing = true;
+    popupHit = -1;
+    if (CloseDistributions) CloseDistributions(*this);
+    program.Ui.MainWindow->ShowStatusText(std::string());
+    event->accept();
+}
+
+void TConcordanceForm::SelectHits(const std::vector<int>& indexes)
+{
+    ConcordWindow->ClearSelection();
+    for (int index : indexes) ConcordWindow->SelectTowards(index, TStringsView::TSelectSource::Click, Qt::ControlModifier);
+}
+
+void TConcordanceForm::FocusHit(int index)
+{
+    ConcordWindow->SelectTowards(index, TStringsView::TSelectSource::Click, Qt::NoModifier);
+}
+
+int TConcordanceForm::ViewCount() const { return ConcordWindow->Count(); }
+bool TConcordanceForm::LabelsVisible() const { return ConcordWindow->LabelsVisible(); }
+int TConcordanceForm::ContextPaneHeight() const { return ContextWindow->height(); }
+QString TConcordanceForm::ContextText() const { return ContextWindow->toPlainText(); }
+
+void TConcordanceForm::SelectContext(int start, int end)
+{
+    QTextCursor cursor(ContextWindow->document());
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    ContextWindow->setTextCursor(cursor);
+}
+
+TConcordanceForm* ShowConcordanceForm(Program& program, QMdiArea* area)
+{
+    auto* form = new TConcordanceForm(program);
+    QMdiSubWindow* sub = area->addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
+        if (active == sub) form->Activated();
+        else form->Deactivated();
+    });
+    sub->resize(std::max(400, area->width() * 3 / 4), std::max(240, area->height() * 3 / 4));
+    sub->show();
+    form->Activated();
+    return form;
+}
+
+TConcordanceForm* ConcordanceFormOf(QMdiSubWindow* window)
+{
+    return window ? qobject_cast<TConcordanceForm*>(window->widget()) : nullptr;
+}

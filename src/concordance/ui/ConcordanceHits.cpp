@@ -1,0 +1,201 @@
+#include "concordance/ui/ConcordanceHits.h"
+
+#include <algorithm>
+
+#include "app/Program.h"
+#include "concordance/ConcordItems.h"
+#include "concordance/ConcordStrings.h"
+#include "concordance/ConcordanceWriter.h"
+#include "concordance/LineBuilder.h"
+#include "concordance/SortHits.h"
+#include "corpus/CorpusRegistry.h"
+#include "search/Search.h"
+
+namespace {
+
+THitSpan SpanOf(const TSVFormatArray& formats)
+{
+    THitSpan span;
+    if (formats.empty()) return span;
+    const TSVFormatInfo& f = formats.front();
+    span.Present = true;
+    span.Start = f.Start;
+    span.Length = f.Length;
+    span.Center = f.Center;
+    span.FontName = f.Font.Name;
+    span.FontStyle = f.Font.Style;
+    span.FontColor = f.Font.Color;
+    span.FontSize = f.Font.Size;
+    return span;
+}
+
+}  // namespace
+
+TConcordanceHits::TConcordanceHits(Program& program, const TContextSpec& context, bool concealed)
+    : program(program), items(std::make_unique<TConcordItems>())
+{
+    items->Context = context;
+    items->ConcealHits = concealed;
+    strings = std::make_unique<TConcordStrings>(program, *items);
+}
+
+TConcordanceHits::~TConcordanceHits()
+{
+    search.reset();
+    // A hit that fails to go must not keep the others.
+    for (int i = items->Count() - 1; i >= 0; --i) {
+        try {
+            items->Delete(i);
+        } catch (...) {
+        }
+    }
+}
+
+int TConcordanceHits::Count() const { return items->Count(); }
+
+std::string TConcordanceHits::Line(int index, THitSpan& span) const
+{
+    std::string text = strings->Get(index);
+    span = SpanOf(items->Item(index).HitFormat);
+    return text;
+}
+
+std::string TConcordanceHits::CopyText(int index) const
+{
+    THitSpan span;
+    std::string text = Line(index, span);
+    if (span.Present && span.Length > 0) {
+        const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(span.Start - 1, 0)), text.size());
+        const std::size_t end = std::min(start + static_cast<std::size_t>(span.Length), text.size());
+        text.insert(end, "]]");
+        text.insert(start, "[[");
+    }
+    return text;
+}
+
+std::string TConcordanceHits::BigContext(int index, THitSpan& span) const
+{
+    const TConcordItem& hit = items->Item(index);
+    TSVFormatArray spans;
+    std::string text = ::BuildBigContext(program, hit.FileIndex, hit.HitStart, hit.HitEnd, spans, items->VisibleMask());
+    span = SpanOf(spans);
+    return text;
+}
+
+std::int32_t TConcordanceHits::FileIndex(int index) const { return items->Item(index).FileIndex; }
+std::int32_t TConcordanceHits::HitStart(int index) const { return items->Item(index).HitStart; }
+std::int32_t TConcordanceHits::OrderIndex(int index) const { return items->Item(index).OrderIndex; }
+
+std::string TConcordanceHits::SortWord(int index, int keyWord) const
+{
+    return items->Item(index).KeyWords.at(static_cast<std::size_t>(keyWord)).value_or(std::string());
+}
+
+std::string TConcordanceHits::HitText(int index) const
+{
+    const bool concealed = items->ConcealHits;
+    items->ConcealHits = false;
+    std::string text;
+    try {
+        text = GetHitText(*strings, index);
+    } catch (...) {
+        items->ConcealHits = concealed;
+        throw;
+    }
+    items->ConcealHits = concealed;
+    return text;
+}
+
+void TConcordanceHits::Add(std::unique_ptr<TConcordItem> hit)
+{
+    hit->OrderIndex = nextOrder++;
+    try {
+        items->Add(std::move(hit));
+    } catch (...) {
+        --nextOrder;
+        throw;
+    }
+}
+
+void TConcordanceHits::Delete(int index) { strings->Delete(index); }
+
+bool TConcordanceHits::RemoveFile(std::int32_t fileIndex)
+{
+    bool deleted = false;
+    for (int i = items->Count() - 1; i >= 0; --i) {
+        TConcordItem& hit = items->Item(i);
+        if (hit.FileIndex == fileIndex) {
+            strings->Delete(i);
+            deleted = true;
+        } else if (hit.FileIndex > fileIndex) {
+            --hit.FileIndex;
+        }
+    }
+    return deleted;
+}
+
+unsigned char TConcordanceHits::Letter(int index) const { return items->Item(index).Letter; }
+void TConcordanceHits::SetLetter(int index, unsigned char letter) { items->Item(index).Letter = letter; }
+
+bool TConcordanceHits::AnyLetter() const
+{
+    for (int i = 0; i < items->Count(); ++i)
+        if (items->Item(i).Letter != NoLetter) return true;
+    return false;
+}
+
+void TConcordanceHits::ClearLetters()
+{
+    for (int i = 0; i < items->Count(); ++i) items->Item(i).Letter = NoLetter;
+}
+
+void TConcordanceHits::Sort(const TSortState& keys, const TSortLevels* levels)
+{
+    SortHits(program, *items, keys.FirstKey, keys.FirstReverse, keys.SecondKey, keys.SecondReverse, keys.ThirdKey,
+             keys.ThirdReverse, levels);
+}
+
+const TContextSpec& TConcordanceHits::Context() const { return items->Context; }
+void TConcordanceHits::SetContext(const TContextSpec& context) { items->Context = context; }
+bool TConcordanceHits::Concealed() const { return items->ConcealHits; }
+void TConcordanceHits::SetConcealed(bool concealed) { items->ConcealHits = concealed; }
+bool TConcordanceHits::SuppressTags() const { return items->SuppressTags; }
+bool TConcordanceHits::SuppressPartOfSpeech() const { return items->SuppressPartOfSpeech; }
+bool TConcordanceHits::SuppressWords() const { return items->SuppressWords; }
+
+void TConcordanceHits::SetSuppress(bool tags, bool partOfSpeech, bool words)
+{
+    items->SuppressTags = tags;
+    items->SuppressPartOfSpeech = partOfSpeech;
+    items->SuppressWords = words;
+}
+
+void TConcordanceHits::SetSearch(std::unique_ptr<TSearch> value) { search = std::move(value); }
+
+void TConcordanceHits::RunSearch(std::uint32_t maximumHits, const std::function<void()>& added)
+{
+    if (!search) return;
+    search->RunSearch(maximumHits, [this, &added](std::unique_ptr<TConcordItem> hit) {
+        Add(std::move(hit));
+        if (added) added();
+    });
+}
+
+void TConcordanceHits::Write(ITextOutput& out, const TOutputInfoValues& values, bool printing)
+{
+    TOutputOptions options;
+    options.ShowFileNames = values.ShowFileNames;
+    options.ConcealHits = values.ConcealHits;
+    options.LineNumbers = values.LineNumbers;
+    options.PageNumbers = values.PageNumbers;
+    options.RelativeLines = values.RelativeLines;
+    options.TrackedTags = values.TrackedTags;
+    WriteConcordance(out, OutputSources(program), *items, options, items->Context, items->VisibleMask(), printing,
+                     values.MaximumLines, *program.Ui.Progress);
+}
+
+std::string CorpusDisplayName(Program& program, std::int32_t fileIndex)
+{
+    if (!program.Registry || fileIndex < 0 || fileIndex >= program.Registry->Count()) return std::string();
+    return CorpusNameForOutput(program.Registry->Entry(fileIndex).Name);
+}

@@ -1,0 +1,112 @@
+// TConcordanceHits: the hits of one concordance window as the window works with them: the list
+// and its string view over the corpus, the search that fills it, the order numbers of new hits,
+// letters, deleting, dropping a corpus file's hits, sorting, the large context and the text forms
+// (copied lines, saved and printed output).
+//
+// It speaks to the window in plain values only (spans as THitSpan, output options as
+// TOutputInfoValues), so the window's own code needs none of the hit records' types. The window
+// owns exactly one; user-interface thread only.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "concordance/ContextSpec.h"
+#include "concordance/SortKey.h"
+#include "concordance/SortKeys.h"
+#include "concordance/ui/OutputInfoDlg.h"
+
+class Program;
+class TConcordItems;
+class TConcordStrings;
+class TSearch;
+class ITextOutput;
+struct TConcordItem;
+
+// The highlight of a hit in a line or in the large context: a 1-based start and a length in the
+// text's bytes, whether the line is centred on it, and the highlight font (empty or zero members
+// keep the view's). Length 0 with Present false: no span.
+struct THitSpan {
+    bool Present = false;
+    int Start = 1;
+    int Length = 0;
+    bool Center = false;
+    std::string FontName;
+    int FontStyle = 0;
+    std::int32_t FontColor = 0;
+    int FontSize = 0;
+};
+
+class TConcordanceHits {
+public:
+    TConcordanceHits(Program& program, const TContextSpec& context, bool concealed);
+    ~TConcordanceHits();
+    TConcordanceHits(const TConcordanceHits&) = delete;
+    TConcordanceHits& operator=(const TConcordanceHits&) = delete;
+
+    Program& Owner() const { return program; }
+    int Count() const;
+    // The display line of hit index as the view shows it (dashes for a concealed hit), and its span.
+    std::string Line(int index, THitSpan& span) const;
+    // The line as it is copied: "[[" before the span and "]]" after it, when there is a span.
+    std::string CopyText(int index) const;
+    // The large context of hit index with the current suppressions and context-window size; the
+    // span marks the hit in it. Raises an error when it cannot be built.
+    std::string BigContext(int index, THitSpan& span) const;
+
+    std::int32_t FileIndex(int index) const;
+    std::int32_t HitStart(int index) const;
+    std::int32_t OrderIndex(int index) const;
+    std::string SortWord(int index, int keyWord) const;   // "" when absent
+    // The hit as shown, with concealing switched off for the call.
+    std::string HitText(int index) const;
+
+    // Takes a finished hit: it gets the next order number and goes to the end of the list. When
+    // it cannot be stored the number is taken back, the hit is freed and the failure passed on.
+    void Add(std::unique_ptr<TConcordItem> hit);
+    void Delete(int index);
+    // Deletes the hits of corpus file fileIndex and moves later files' hits down by one; true when
+    // some hit was deleted.
+    bool RemoveFile(std::int32_t fileIndex);
+
+    unsigned char Letter(int index) const;
+    void SetLetter(int index, unsigned char letter);   // 255: none
+    bool AnyLetter() const;
+    void ClearLetters();
+
+    // Sorts by keys, or by levels when given; stores the request in the list.
+    void Sort(const TSortState& keys, const TSortLevels* levels);
+
+    const TContextSpec& Context() const;
+    void SetContext(const TContextSpec& context);
+    bool Concealed() const;
+    void SetConcealed(bool concealed);
+    bool SuppressTags() const;
+    bool SuppressPartOfSpeech() const;
+    bool SuppressWords() const;
+    void SetSuppress(bool tags, bool partOfSpeech, bool words);
+
+    // The search that fills the window; replacing it frees the old one.
+    void SetSearch(std::unique_ptr<TSearch> search);
+    TSearch* Search() const { return search.get(); }
+    // Runs the search into this list; added is called after each hit has been added.
+    void RunSearch(std::uint32_t maximumHits, const std::function<void()>& added);
+
+    // Writes the hits in list order as saved or printed output with the list's context and
+    // suppressions, behind a progress dialog.
+    void Write(ITextOutput& out, const TOutputInfoValues& values, bool printing);
+
+    TConcordItems& Items() { return *items; }
+
+private:
+    Program& program;
+    std::unique_ptr<TConcordItems> items;
+    std::unique_ptr<TConcordStrings> strings;
+    std::unique_ptr<TSearch> search;
+    std::int32_t nextOrder = 0;
+};
+
+// The corpus name of file fileIndex as it may be shown (a URL without its password).
+std::string CorpusDisplayName(Program& program, std::int32_t fileIndex);
