@@ -9,14 +9,14 @@
 #include "app/Program.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
-#include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceWriter.h"
 #include "concordance/ContextSpec.h"
 #include "concordance/SortCustomText.h"
-#include "concordance/SortHits.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"
+#include "search/BatchSearch.h"
 #include "search/CharTables.h"
+#include "search/PatternValidation.h"
 #include "search/Search.h"
 #include "tags/PosTagSettings.h"
 
@@ -193,33 +193,6 @@ std::vector<TOptionDef> AllSearchOptions() {
     return options;
 }
 
-// Until the shared pattern checks land: every pattern passes, a list line is one pattern.
-struct TPatternCheck {
-    bool Valid = true;
-    bool NeedsConfirmation = false;
-    std::string Message;
-};
-TPatternCheck ValidatePattern(Program&, std::uint8_t, const std::string&, const char*) { return {}; }
-struct TListPattern {
-    std::string Text;
-};
-std::vector<TListPattern> SplitBatchPatterns(std::uint8_t, const std::vector<std::string>& lines) {
-    std::vector<TListPattern> patterns;
-    for (const auto& line : lines)
-        if (!line.empty()) patterns.push_back({line});
-    return patterns;
-}
-
-// Standard output as the writer's text output; a failed write (a closed pipe, a full disk) ends
-// the job with the file error.
-class TStdoutOutput : public ITextOutput {
-public:
-    void Write(const std::string& text) override {
-        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-            throw EFileError("Unable to write to file: standard output.");
-    }
-};
-
 // The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
 std::uint8_t ChosenSyntax(const ConcordConfig& config) {
     if (config.TagSearch) return sxTag;
@@ -268,17 +241,12 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
     return rest;
 }
 
-// Validates every pattern as the search dialog's OK does; the first refusal is shown and fails.
+// Checks every pattern as the search dialog's OK does; the first refusal is shown and fails.
 bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax) {
     const char* word = job.PatternList ? "search pattern" : "search term";
-    for (const auto& pattern : job.Patterns) {
-        TPatternCheck check = ValidatePattern(program, syntax, pattern, word);
-        if (!check.Valid) {
-            program.Ui.Messages->ShowError(check.Message);
+    for (const auto& pattern : job.Patterns)
+        if (!CheckSearchPattern(program.Config, *program.CharTables, syntax, pattern, word, *program.Ui.Messages))
             return false;
-        }
-        if (check.NeedsConfirmation && !program.Ui.Messages->AskYesNo(check.Message)) return false;
-    }
     return true;
 }
 
@@ -296,18 +264,11 @@ void FillRequest(TSearchJob& job, std::uint8_t syntax) {
     }
 }
 
-// Writes the hits as the batch search saved to a file writes them: as they are found, or, with a
-// sort, all of them sorted once the search has ended.
+// Writes the hits exactly as the batch search saved to a file writes them: as they are found,
+// or, with a sort, all of them sorted once the search has ended. Standard output is opened for
+// appending so that a redirection with ">>" keeps what its file held.
 void WriteSearchResults(TSearchJob& job, TSearch& search) {
     Program& program = job.Prog;
-    const ConcordConfig& config = program.Config;
-    std::unique_ptr<TTextFileOutput> file;
-    TStdoutOutput standardOutput;
-    ITextOutput* out = &standardOutput;
-    if (!job.OutputFile.empty()) {
-        file = std::make_unique<TTextFileOutput>(job.OutputFile, false);
-        out = file.get();
-    }
     TOutputOptions options;
     options.ShowFileNames = job.Output.ShowFiles;
     options.ConcealHits = job.Output.Conceal;
@@ -315,32 +276,13 @@ void WriteSearchResults(TSearchJob& job, TSearch& search) {
     options.PageNumbers = job.Output.PageNumbers;
     options.RelativeLines = job.Output.RelativeLines;
     options.TrackedTags = job.Output.TrackedTags;
-    TOutputSources sources = OutputSources(program);
-    int width = options.TrackedTags ? TagNameWidth(program.TrackedTags) : 0;
-    TClassMask mask = VisibleClassMask(config.BatchSuppressTags, config.BatchSuppressPartOfSpeech, config.BatchSuppressWords);
+    bool toStdout = job.OutputFile.empty();
+    std::fflush(stdout);
+    TBatchFileSearch batch(program, toStdout ? "/dev/stdout" : job.OutputFile, toStdout, options,
+                           OutputSources(program));
     std::uint32_t maximum = job.MaxHits != 0 ? job.MaxHits : 2147483647u;
-    // A customised sort sorts even while the three keys are "Unsorted".
-    bool sorted = config.BatchFirstKey != skNone || config.BatchSecondKey != skNone ||
-                  config.BatchThirdKey != skNone || config.BatchSortLevels.has_value();
-    if (sorted) {
-        TConcordItems hits;
-        search.RunSearch(maximum, [&hits](std::unique_ptr<TConcordItem> hit) {
-            hit->OrderIndex = hits.Count();
-            hits.Add(std::move(hit));
-        });
-        SortHits(program, hits, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
-                 config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse,
-                 config.BatchSortLevels ? &*config.BatchSortLevels : nullptr);
-        WriteConcordance(*out, sources, hits, options, config.BatchContext, mask, false, 0, *program.Ui.Progress);
-    } else {
-        int count = 0;
-        search.RunSearch(maximum, [&](std::unique_ptr<TConcordItem> hit) {
-            std::string line = sources.BuildLine(*hit, config.BatchContext, mask);
-            WriteHitLine(*out, sources, *hit, line, count, width, options, hit->HitFormat);
-            ++count;
-        });
-    }
-    if (file) file->Close();
+    search.RunSearch(maximum, [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); });
+    batch.Finish();
 }
 
 int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
