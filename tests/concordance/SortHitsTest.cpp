@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "concordance/ConcordItems.h"
+#include "concordance/SortHits.h"
+#include "concordance/SortKeys.h"
+#include "search/CharTables.h"
+
+namespace {
+
+class SortHitsTest : public ::testing::Test {
+protected:
+    SortHitsTest() : program({"/nonexistent/p/", "/nonexistent/c/", "/nonexistent/t/"}) {
+        program.Config.SetDefaults();
+        RebuildCharTables(program);
+    }
+
+    // Hits numbered in order, each with one word (or none) at key, told apart by their number.
+    void AddHits(TSortKey key, const std::vector<std::optional<std::string>>& words) {
+        for (const auto& word : words) {
+            auto item = std::make_unique<TConcordItem>();
+            item->OrderIndex = list.Count();
+            item->KeyWords[key] = word;
+            list.Add(std::move(item));
+        }
+    }
+
+    std::vector<std::string> Words(TSortKey key) const {
+        std::vector<std::string> words;
+        for (int i = 0; i < list.Count(); ++i) words.push_back(list.Item(i).KeyWords[key].value_or("<absent>"));
+        return words;
+    }
+
+    std::vector<int> Order() const {
+        std::vector<int> order;
+        for (int i = 0; i < list.Count(); ++i) order.push_back(list.Item(i).OrderIndex);
+        return order;
+    }
+
+    void Sort(TSortKey first, bool firstReverse = false, TSortKey second = skNone, bool secondReverse = false) {
+        SortHits(program, list, first, firstReverse, second, secondReverse, skNone, false, nullptr);
+    }
+
+    int CompareWords(TSortKey key, bool reverse, const std::string& a, const std::string& b) {
+        TConcordItem x, y;
+        x.KeyWords[key] = a;
+        y.KeyWords[key] = b;
+        return CompareByKey(TSortEnvironment::FromProgram(program), x, y, key, reverse);
+    }
+
+    Program program;
+    TConcordItems list;
+};
+
+}  // namespace
+
+TEST_F(SortHitsTest, ReverseGroupsWordsByTheirEndings) {
+    AddHits(skSearchTerm, {"walked", "talked", "ked"});
+    Sort(skSearchTerm, true);
+    EXPECT_EQ(Words(skSearchTerm), (std::vector<std::string>{"ked", "talked", "walked"}));
+    EXPECT_EQ(list.FirstKey, skSearchTerm);
+    EXPECT_TRUE(list.FirstReverse);
+}
+
+TEST_F(SortHitsTest, AbsentWordsComeLast) {
+    AddHits(skLeft1, {std::nullopt, "b", std::nullopt, "a", ""});
+    Sort(skLeft1);
+    EXPECT_EQ(Words(skLeft1), (std::vector<std::string>{"", "a", "b", "<absent>", "<absent>"}));
+    Sort(skLeft1, true);
+    EXPECT_EQ(Words(skLeft1).back(), "<absent>");
+}
+
+TEST_F(SortHitsTest, LettersSortAToZWithUnletteredHitsLast) {
+    AddHits(skSearchTerm, {"w", "w", "w", "w"});
+    const unsigned char letters[] = {'c', NoLetter, 'a', 'b'};
+    for (int i = 0; i < 4; ++i) list.Item(i).Letter = letters[i];
+    for (bool reverse : {false, true}) {
+        Sort(skLetter, reverse);
+        EXPECT_EQ(Order(), (std::vector<int>{2, 3, 0, 1})) << reverse;
+    }
+    // Reverse means nothing for the order of finding either.
+    Sort(skOriginalOrder, true);
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(SortHitsTest, WordComparisonFollowsTheOptions) {
+    struct Case {
+        const char* Name;
+        bool IgnoreCase, Skip, Reverse;
+        std::string A, B;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"case counts", false, false, false, "The", "the", 1},
+        {"case ignored", true, false, false, "The", "the", 0},
+        {"case ignored from the end", true, false, true, "THE", "the", 0},
+        {"from the end, case counts", false, false, true, "thE", "the", -1},
+        {"collation, not bytes", false, false, false, "apple", "Banana", -1},
+        {"skipping characters left out", false, true, false, "co-operate", "cooperate", 0},
+        {"skipping characters left out from the end", false, true, true, "co=operate", "cooperate", 0},
+        {"skipping needs its option", false, false, false, "co-operate", "cooperate", -1},
+        {"an ending first", false, false, true, "ked", "walked", -1},
+    };
+    program.Config.SkippingChars = "-=";
+    for (const Case& c : cases) {
+        program.Config.IgnoreCase = c.IgnoreCase;
+        program.Config.UseSkipEqualChars = c.Skip;
+        EXPECT_EQ(CompareWords(skLeft2, c.Reverse, c.A, c.B), c.Expected) << c.Name;
+        EXPECT_EQ(CompareWords(skLeft2, c.Reverse, c.B, c.A), -c.Expected) << c.Name;
+    }
+}
+
+TEST_F(SortHitsTest, LaterKeysBreakTies) {
+    AddHits(skLeft1, {"b", "a", "b", "a"});
+    const char* rights[] = {"y", "z", "x", "y"};
+    for (int i = 0; i < 4; ++i) list.Item(i).KeyWords[kwRight1] = rights[i];
+    Sort(skLeft1, false, skRight1);
+    EXPECT_EQ(Order(), (std::vector<int>{3, 1, 2, 0}));
+
+    // Levels replace the three keys.
+    TSortLevels levels{{skRight1, false}, {skLeft1, true}};
+    SortHits(program, list, skLeft1, false, skNone, false, skNone, false, &levels);
+    EXPECT_EQ(Order(), (std::vector<int>{2, 3, 0, 1}));
+    ASSERT_TRUE(list.SortLevels.has_value());
+    EXPECT_EQ(*list.SortLevels, levels);
+}
+
+TEST_F(SortHitsTest, NoKeyLeavesTheOrderAsItIs) {
+    AddHits(skSearchTerm, {"c", "a", "b", "d", "e"});
+    Sort(skNone);
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+// The quicksort as the list is sorted by it, comparing hits one by one: equal hits end up where
+// its partitioning leaves them, and the sort must leave them exactly there too.
+void ReferenceSort(const Program& program, TConcordItems& list, int lo, int hi) {
+    int i = lo;
+    do {
+        i = lo;
+        int j = hi;
+        const TConcordItem pivotCopy = list.Item((lo + hi) / 2);
+        do {
+            while (CompareHits(program, list, list.Item(i), pivotCopy) < 0) ++i;
+            while (CompareHits(program, list, list.Item(j), pivotCopy) > 0) --j;
+            if (i <= j) {
+                list.Exchange(i, j);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (lo < j) ReferenceSort(program, list, lo, j);
+        lo = i;
+    } while (i < hi);
+}
+
+TEST_F(SortHitsTest, EqualHitsEndWhereTheQuicksortLeavesThem) {
+    // Few distinct words in mixed case, so that most hits tie under the keys asked for.
+    const std::vector<std::optional<std::string>> vocabulary = {"the", "The", "THE", "cat", "Cat", "co-op",
+                                                                "coop", "dog", "ked", "talked", std::nullopt};
+    std::mt19937 random(7);
+    auto fill = [&](TConcordItems& target) {
+        std::mt19937 copy = random;
+        for (int h = 0; h < 400; ++h) {
+            auto item = std::make_unique<TConcordItem>();
+            item->OrderIndex = h;
+            for (int k = 0; k < 7; ++k) item->KeyWords[k] = vocabulary[copy() % vocabulary.size()];
+            item->Letter = copy() % 3 == 0 ? NoLetter : static_cast<unsigned char>('a' + copy() % 4);
+            target.Add(std::move(item));
+        }
+    };
+    struct Request {
+        TSortKey First;
+        bool FirstReverse;
+        TSortKey Second;
+        bool SecondReverse;
+        bool IgnoreCase;
+        bool Skip;
+    };
+    const Request requests[] = {
+        {skSearchTerm, false, skNone, false, false, false}, {skSearchTerm, false, skNone, false, true, false},
+        {skLeft1, true, skRight1, false, true, false},      {skRight2, false, skLetter, false, false, true},
+        {skLetter, false, skLeft3, true, false, false},     {skLeft2, false, skSearchTerm, true, true, true},
+    };
+    program.Config.SkippingChars = "-";
+    for (const Request& r : requests) {
+        program.Config.IgnoreCase = r.IgnoreCase;
+        program.Config.UseSkipEqualChars = r.Skip;
+        TConcordItems sorted, expected;
+        fill(sorted);
+        fill(expected);
+        SortHits(program, sorted, r.First, r.FirstReverse, r.Second, r.SecondReverse, skNone, false, nullptr);
+        expected.FirstKey = r.First;
+        expected.FirstReverse = r.FirstReverse;
+        expected.SecondKey = r.Second;
+        expected.SecondReverse = r.SecondReverse;
+        ReferenceSort(program, expected, 0, expected.Count() - 1);
+        std::vector<int> got, want;
+        for (int i = 0; i < sorted.Count(); ++i) got.push_back(sorted.Item(i).OrderIndex);
+        for (int i = 0; i < expected.Count(); ++i) want.push_back(expected.Item(i).OrderIndex);
+        EXPECT_EQ(got, want) << int(r.First) << "," << int(r.Second);
+        // And the result is in order by the comparison itself.
+        for (int i = 1; i < sorted.Count(); ++i)
+            ASSERT_LE(CompareHits(program, sorted, sorted.Item(i - 1), sorted.Item(i)), 0) << i;
+    }
+}
