@@ -61,91 +61,7 @@ std::string DisplayName(const TSearchFile& file) {
     return std::filesystem::path(file.Name).filename().string();
 }
 
-// The words inside a text or tag hit, joined by single spaces and cut to 60 characters so that
-// the last word always shows.
-std::string JoinHitWords(const std::vector<std::string>& words) {
-    std::string joined;
-    for (const std::string& word : words) {
-        if (!joined.empty()) joined += ' ';
-        joined += word;
-    }
-    if (joined.size() <= 60) return joined;
-    const std::string& last = words.back();
-    if (last.size() >= 54) return joined.substr(0, 60);
-    return joined.substr(0, 54 - last.size()) + " ... " + last;
-}
-
-// Copies the characters of [from, to) into text with line breaks folded to single breaks, stopping
-// once text holds limit characters.
-void AppendFoldedHitText(TBufStream& reader, std::int32_t from, std::int32_t to, std::string& text,
-                         std::size_t limit) {
-    reader.SetPosition(from);
-    while (reader.Position() >= 0 && reader.Position() < to && text.size() < limit) {
-        TCharClass cls = ccDelimiter;
-        std::int32_t before = reader.Position();
-        unsigned char c = reader.ReadClassified(cls);
-        if (reader.Position() == before) break;   // nothing more to read
-        if (c == '\n') {
-            if (text.empty() || text.back() == '\r') continue;
-            c = '\r';
-        } else if (c == '\r' && !text.empty() && text.back() == '\r') {
-            continue;
-        }
-        text.push_back(static_cast<char>(c));
-    }
-}
-
-std::string RegexHitText(TBufStream& reader, std::int32_t s, std::int32_t e) {
-    std::string text;
-    if (e - s <= 60) {
-        AppendFoldedHitText(reader, s, e, text, SIZE_MAX);
-    } else {
-        AppendFoldedHitText(reader, s, e, text, 27);
-        text += " ... ";
-        AppendFoldedHitText(reader, std::max(s, e - 28), e, text, 60);
-    }
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
-}
-
 }  // namespace
-
-// Fills the sort words of a new hit: the hit text and up to three words on either side, found
-// within 255 bytes of the hit. Words that do not exist stay absent.
-static void BuildHitKeyWords(TBufStream& reader, std::int32_t s, std::int32_t e, TConcordItem& item,
-                             bool regExp) {
-    reader.ClassifyRange(std::max(0, s - 255), s + 1);
-    reader.SetPosition(s);
-    for (int index : {kwLeft1, kwLeft2, kwLeft3}) {
-        std::string word = reader.PreviousWord();
-        if (word.empty()) break;
-        item.KeyWords[index] = word;
-    }
-
-    reader.SetPosition(s);
-    TCharClass first = ccDelimiter;
-    reader.ReadClassified(first);
-    reader.SetRange(s, e);
-    reader.SetTagState(first);
-    if (regExp) {
-        item.KeyWords[kwHit] = RegexHitText(reader, s, e);
-    } else {
-        std::vector<std::string> words;
-        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) words.push_back(word);
-        item.KeyWords[kwHit] = words.empty() ? std::string() : JoinHitWords(words);
-    }
-
-    TCharClass last = ccDelimiter;
-    reader.SetPosition(e - 1);
-    reader.ReadClassified(last);
-    reader.ClassifyRange(std::max(0, e - 64), std::min(reader.StreamSize(), e + 255));
-    reader.SetPosition(e);
-    for (int index : {kwRight1, kwRight2, kwRight3}) {
-        std::string word = reader.NextWord();
-        if (word.empty()) break;
-        item.KeyWords[index] = word;
-    }
-}
 
 THeadDelimiter HeadingDelimiterText(const Program& program, const std::string& text, bool caseSensitive) {
     THeadDelimiter delimiter;
@@ -430,7 +346,7 @@ void TSearch::CreateHit(TSearchContext& context, std::int32_t fileIndex, const T
     item->FileIndex = fileIndex;
     item->HitStart = context.MatchStart;
     item->HitEnd = context.MatchEnd;
-    BuildHitKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax == sxRegExp);
+    BuildKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax);
     addHit(std::move(item));
 }
 
