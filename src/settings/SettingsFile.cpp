@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/Program.h"
+#include "search/BatchSearchSettings.h"
 #include "search/CharTables.h"
 #include "search/Language.h"
 #include "search/SearchConfigSettings.h"
+#include "search/SearchDialogSettings.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsPaths.h"
 #include "settings/SettingsValues.h"
@@ -70,7 +72,7 @@ void ReadConfigInfo(Program& program, TIniFile& file) {
 
     ReadSearchConfig(program, file);
     // the search dialog's section comes here
-    // the batch search options come here
+    ReadBatchSearchConfig(program.Config, *program.CharTables, file);
     // the headings dialog's sections come here
     ReadAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
     // the advanced collocation comes here
@@ -98,7 +100,7 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
 
     WriteSearchConfig(program, file);
     // the search dialog's section comes here
-    // the batch search options come here
+    WriteBatchSearchConfig(program.Config, file);
     // the headings dialog's sections come here
     WriteAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
     // the advanced collocation comes here
