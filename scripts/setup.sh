@@ -12,7 +12,7 @@ PACKAGES=(
   libicu-dev gnulib
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm
-  python3-pyftpdlib xvfb xauth poppler-utils imagemagick
+  python3-pyftpdlib xvfb xauth poppler-utils imagemagick time
 )
 
 SUDO=""
