@@ -15,6 +15,7 @@
 #include "app/ProgressForms.h"
 #include "concordance/SortSettings.h"
 #include "search/ConcordConfig.h"
+#include "search/Headings.h"
 #include "search/SearchConfigSettings.h"
 #include "search/SearchDialogSettings.h"
 #include "settings/FontSpec.h"
@@ -80,6 +81,7 @@ public:
     int BigContextSize = 10;            // large context view, in units of 1024 bytes
     TSearchOptionsHistory SearchOptionsHistory;
     TAdvancedSortSettings AdvancedSort;  // the concordance windows' Advanced Sort dialog
+    THeadingSettings Headings;          // heading definitions, headings/contexts histories
     TSearchDialogState SearchDialog;     // pattern histories, batch lists, the search command's choices
     // Called whenever the system font changes, so the user interface can hand it to the text
     // boxes of its dialogs; empty when there is no user interface.

@@ -16,6 +16,7 @@
 #include "search/ConcordConfig.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
+#include "search/SentenceMode.h"
 
 namespace {
 
@@ -63,18 +64,6 @@ std::string DisplayName(const TSearchFile& file) {
 
 }  // namespace
 
-THeadDelimiter HeadingDelimiterText(const Program& program, const std::string& text, bool caseSensitive) {
-    THeadDelimiter delimiter;
-    delimiter.Text = text;
-    std::replace(delimiter.Text.begin(), delimiter.Text.end(), '#', ' ');
-    if (!caseSensitive) delimiter.Text = program.CharTables->LowerCaseText(delimiter.Text);
-    if (!delimiter.Text.empty() && delimiter.Text.back() == ' ') {
-        delimiter.Text.pop_back();
-        delimiter.FollowedByBreak = true;
-    }
-    return delimiter;
-}
-
 TSearch::TSearch(Program& program) : program(program) {}
 TSearch::~TSearch() = default;
 
@@ -105,10 +94,10 @@ void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, s
     try {
         HeadingSearch = request.HasFlag(sfHeadingSearch);
         if (HeadingSearch) {
-            HeadStartText = HeadingDelimiterText(program, request.HeadStart, CaseSensitive);
-            HeadStopText = HeadingDelimiterText(program, request.HeadStop, CaseSensitive);
-            TextStartText = HeadingDelimiterText(program, request.TextStart, CaseSensitive);
-            TextStopText = HeadingDelimiterText(program, request.TextStop, CaseSensitive);
+            HeadStartText = HeadingDelimiterText(*program.CharTables, request.HeadStart, CaseSensitive);
+            HeadStopText = HeadingDelimiterText(*program.CharTables, request.HeadStop, CaseSensitive);
+            TextStartText = HeadingDelimiterText(*program.CharTables, request.TextStart, CaseSensitive);
+            TextStopText = HeadingDelimiterText(*program.CharTables, request.TextStop, CaseSensitive);
             stage = 3;
             HeadContext = Compile(request.HeadPattern);
         }
@@ -195,6 +184,8 @@ void TSearch::RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t
     ProgressTicks = SpeedTicks = 0;
     tickCounter = 0;
     MatchCount = HitCount = 0;
+    SentenceRule.reset();
+    if (Request.HasFlag(sfSentenceMode)) SentenceRule = std::make_unique<TSentenceRule>(program);
     for (std::size_t i = 0; i < files.size() && !Cancelled; ++i)
         SearchFile(files[i], static_cast<std::int32_t>(i), maximumHits, addHit);
 }
@@ -241,8 +232,10 @@ void TSearch::SearchRange(TSearchContext& context, TBufStream& first, TBufStream
                           std::uint32_t maximumHits, const TAddHitProc& addHit) {
     while (!Cancelled && FindNext(context, first, true)) {
         context.CurrentReader = &second;
-        // Sentence mode drops here the matches that cross a sentence end, tested from
-        // context.MatchStart to MatchWordEnd(context, second) on the second reader.
+        if (SentenceRule && CrossesSentence(context, second)) {
+            context.CurrentReader = &first;
+            continue;
+        }
         ++MatchCount;
         if (MatchCount % hitFrequency == 0) {
             try {
@@ -255,26 +248,6 @@ void TSearch::SearchRange(TSearchContext& context, TBufStream& first, TBufStream
         context.CurrentReader = &first;
         if (maximumHits != 0 && HitCount == static_cast<std::int64_t>(maximumHits)) Cancelled = true;
     }
-}
-
-bool TSearch::NextSection(TBufStream& reader, TSearchRange& section) {
-    // Heading search restricts the sections to heading texts; without it the section is the
-    // whole file, yielded once.
-    (void)reader;
-    section.Start = 0;
-    section.End = static_cast<std::int32_t>(FileSize);
-    section.Resume = section.End;
-    return true;
-}
-
-bool TSearch::NextContext(TBufStream& reader, const TSearchRange& section, TSearchRange& range) {
-    // Context search restricts the ranges to the text between context matches; without it the
-    // range is the whole section, yielded once.
-    (void)reader;
-    range.Start = section.Start;
-    range.End = section.End;
-    range.Resume = section.End;
-    return true;
 }
 
 bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportProgress) {
@@ -313,6 +286,13 @@ bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportP
     if (reportProgress) ReportProgress(context.MatchStart, false);
     context.MatchEnd = reader.Position();
     return true;
+}
+
+bool TSearch::CrossesSentence(TSearchContext& context, TBufStream& second) {
+    // MatchWordEnd reads the byte before MatchEnd, which must lie in the reader's range.
+    second.SetRange(context.MatchStart, second.StreamSize());
+    std::int32_t end = MatchWordEnd(context, second);
+    return CrossesSentenceEnd(*SentenceRule, context, context.MatchStart, end);
 }
 
 std::int32_t TSearch::MatchWordEnd(const TSearchContext& context, TBufStream& reader) const {

@@ -21,8 +21,10 @@
 #include "app/ProgressForms.h"
 #include "concordance/ConcordItem.h"
 #include "search/CharSet.h"
+#include "search/Headings.h"
 #include "search/PatternCompiler.h"
 #include "search/SearchRec.h"
+#include "search/SentenceRule.h"
 
 class Program;
 class TBufStream;
@@ -37,14 +39,6 @@ struct TSearchFile {
     bool IsUrl = false;
     TSynchroStream* Stream = nullptr;  // not owned
 };
-
-// A heading delimiter prepared for searching: '#' turned into a space, lower-cased unless the
-// search is case-sensitive, and one final space turned into the followed-by-a-break flag.
-struct THeadDelimiter {
-    std::string Text;
-    bool FollowedByBreak = false;
-};
-THeadDelimiter HeadingDelimiterText(const Program& program, const std::string& text, bool caseSensitive);
 
 // A byte range of a file with the position where the walk resumes after it.
 struct TSearchRange {
@@ -94,6 +88,10 @@ public:
 
     // The sections of the file to search and, within a section, the ranges to search. Without
     // heading (context) search the section (range) is the whole file (section), yielded once.
+    // With heading search a section is the text range of a heading whose heading text matches
+    // HeadContext; with context search a range runs from the end of a LeftContextCtx match to
+    // the start of the next RightContextCtx match (or to the section end without one). Each
+    // sets reader's range to what it yields; the driver then continues from the resume position.
     bool NextSection(TBufStream& reader, TSearchRange& section);
     bool NextContext(TBufStream& reader, const TSearchRange& section, TSearchRange& range);
 
@@ -119,6 +117,8 @@ public:
     std::unique_ptr<TSearchContext> RightContextCtx;   // none when RightContext is empty
     std::int32_t RightContextLength = 0;
     std::vector<std::unique_ptr<TSearchContext>> PatternContexts;
+    // The sentence-end rule as it stood when the run began; only in sentence mode.
+    std::unique_ptr<TSentenceRule> SentenceRule;
     std::uint32_t FileSize = 0;
     std::int32_t WordsScanned = 0;
     std::int64_t SpeedStart = 0;        // milliseconds of a steady clock
@@ -138,6 +138,8 @@ private:
     void SearchRange(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
                      std::uint32_t maximumHits, const TAddHitProc& addHit);
     std::unique_ptr<TSearchContext> Compile(const std::string& pattern);
+    // Sentence mode: the current match spans a sentence end (tested on the second reader).
+    bool CrossesSentence(TSearchContext& context, TBufStream& second);
 
     std::int32_t hitFrequency = 1;      // every Nth match becomes a hit (at least 1)
     std::int32_t tickCounter = 0;       // ProgressTick calls since events were last processed

@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "search/BatchSearchSettings.h"
 #include "search/CharTables.h"
+#include "search/Headings.h"
 #include "search/Language.h"
 #include "search/SearchConfigSettings.h"
 #include "search/SearchDialogSettings.h"
@@ -73,12 +74,12 @@ void ReadConfigInfo(Program& program, TIniFile& file) {
     ReadSearchConfig(program, file);
     // the search dialog's section comes here
     ReadBatchSearchConfig(program.Config, *program.CharTables, file);
-    // the headings dialog's sections come here
+    ReadHeadingsSettings(program.Headings, file);
     ReadAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
     // the advanced collocation comes here
     ReadTagSettings(program.Config, program.TrackedTags, file);
     ReadPosTagSettings(program.Config, file);
-    // the headings/contexts dialog's sections come here
+    ReadHeadingsContextsSettings(program.Headings, file);
     // the stop list comes here
     // the frequency options come here
 
@@ -101,12 +102,12 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     WriteSearchConfig(program, file);
     // the search dialog's section comes here
     WriteBatchSearchConfig(program.Config, file);
-    // the headings dialog's sections come here
+    WriteHeadingsSettings(program.Headings, file);
     WriteAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
     // the advanced collocation comes here
     WriteTagSettings(program.Config, program.TrackedTags, file);
     WritePosTagSettings(program.Config, file);
-    // the headings/contexts dialog's sections come here
+    WriteHeadingsContextsSettings(program.Headings, file);
     // the frequency options come here
     // the stop list comes here
 
