@@ -58,7 +58,7 @@ public:
     ~TCliDoubleProgressForm() override { line.Erase(); }
     void SetSubProgressLabel(const std::string& text) override {
         fileLabel = text;
-        Redraw(true);
+        Redraw(false);
     }
     void SetProgress(int position, int maximum) override {
         corpusPosition = position;

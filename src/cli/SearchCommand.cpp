@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -285,6 +286,16 @@ void WriteSearchResults(TSearchJob& job, TSearch& search) {
     batch.Finish();
 }
 
+// Creating the output file would empty a text that is about to be searched: refused.
+void RefuseOutputOverCorpus(const TSearchJob& job, CorpusRegistry& registry) {
+    if (job.OutputFile.empty()) return;
+    for (int i = 0; i < registry.Count(); ++i) {
+        std::error_code error;
+        if (std::filesystem::equivalent(job.OutputFile, registry.Entry(i).Name, error))
+            throw EUsageError("--output: " + job.OutputFile + " is one of the texts searched");
+    }
+}
+
 int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
     TCliProgressFactory progress(StandardErrorIsTerminal());
@@ -310,6 +321,7 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     if (registry.Count() == 0) return 1;
+    RefuseOutputOverCorpus(job, registry);
 
     TSearch search(program);
     std::string errorText;
@@ -336,7 +348,13 @@ const TSubCommand& SearchSubCommand() {
     static const TSubCommand command{
         "search",
         "search  [options] PATTERN FILE|DIR...",
-        "concordance of the texts, written as a batch search saves it to a file",
+        "concordance of the texts, written as a batch search saves it to a file\n"
+        "      --syntax text|regex|tag  --case-sensitive  --skip-equal  --sentence-mode\n"
+        "      --every N  --max-hits N  --context chars|words|lines|sentence[:SIZE]  --sort TEXT\n"
+        "      -e PATTERN (repeatable)  --patterns FILE  --count  --output FILE\n"
+        "      --show-files  --conceal  --line-numbers  --page-numbers  --relative-lines\n"
+        "      --tracked-tags  --pos-delimiter C  --pos-starts S1,S2 --pos-stop C [--pos-before]\n"
+        "      --tag-chars XY",
         AllSearchOptions(),
         RunSearchCommand,
     };

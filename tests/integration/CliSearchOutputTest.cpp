@@ -202,6 +202,7 @@ TEST(CliSearchOutput, ExitStatusesAndMessages) {
         {{"--pos-stop", ">", "cat", file}, 2, "--pos-starts"},
         {{"--pos-delimiter", "//", "cat", file}, 2, "--pos-delimiter"},
         {{"--tag-chars", "<", "cat", file}, 2, "--tag-chars"},
+        {{"cat", file, "--output", file}, 2, "is one of the texts searched"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"search", "--no-settings"};
@@ -213,6 +214,7 @@ TEST(CliSearchOutput, ExitStatusesAndMessages) {
         EXPECT_FALSE(run.Err.empty()) << shown;
         EXPECT_EQ(run.Out, "") << shown;
     }
+    EXPECT_EQ(ReadWholeFile(file), "a cat of the house\n");   // not emptied by --output naming it
 }
 
 TEST(CliSearchOutput, AFileThatCannotBeOpenedIsReportedAndTheOthersSearched) {
