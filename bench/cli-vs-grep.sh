@@ -34,7 +34,7 @@ export LC_ALL=C
 # beforehand so that every run finds it in the page cache.
 measure() {
   /usr/bin/time -v -o "$LOG" "$@"
-  SECONDS_TAKEN=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; print s}' "$LOG")
+  SECONDS_TAKEN=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; printf "%.2f", s}' "$LOG")
   PEAK_KB=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$LOG")
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; printf "%.2f", a / b }'; }
