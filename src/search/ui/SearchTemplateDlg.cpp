@@ -1,0 +1,567 @@
+#include "search/ui/SearchTemplateDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/Errors.h"
+#include "app/Program.h"
+#include "concordance/ui/OutputInfoDlg.h"
+#include "search/BatchSearch.h"
+#include "search/CharTables.h"
+#include "search/Search.h"
+#include "search/SentenceExceptionWords.h"
+#include "search/ui/BatchSearchCfgForm.h"
+#include "search/ui/ConcordConfigDlg.h"
+#include "search/ui/DialogSupport.h"
+#include "search/ui/PatternsEditForm.h"
+#include "settings/TextFunctions.h"
+
+namespace {
+
+constexpr const char* SimpleCaption = "Text Search";
+constexpr const char* AdvancedCaption = "Advanced Search";
+constexpr const char* ShowAdvancedText = "Advance&d >>";
+constexpr const char* HideAdvancedText = "<< Simp&le";
+constexpr const char* PatternPrompt = "Enter &pattern to search for:";
+constexpr const char* BatchPrompt = "Press \"Edit\" to edit or \"Import\" to load search patterns";
+constexpr const char* MultiplePatternsName = "(multiple patterns)";
+constexpr int MaxPatternLength = 255;
+
+bool AllLinesEmpty(const std::vector<std::string>& lines) {
+    return std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return TrimSpaces(line).empty(); });
+}
+
+// Keeps the search-running state for the life of the file path of the command.
+struct TSearchRunningGuard {
+    Program& program;
+    explicit TSearchRunningGuard(Program& program) : program(program) { program.Busy.SearchRunning = true; }
+    ~TSearchRunningGuard() { program.Busy.SearchRunning = false; }
+};
+
+struct TWaitCursor {
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+// The dialog's own pattern box with the history of the syntax it shows.
+class TSearchTemplateDlg::TOwnPatternBox : public IPatternBox {
+public:
+    explicit TOwnPatternBox(TSearchTemplateDlg& dialog) : dialog(dialog) {}
+    std::string ApplyHistory() override {
+        PushComboHistory(dialog.PatternBox, dialog.program, dialog.program.SearchDialog.History(dialog.boxSyntax));
+        return FromQString(dialog.program, dialog.PatternBox->currentText());
+    }
+    void FocusBox() override {
+        dialog.raise();
+        dialog.activateWindow();
+        dialog.PatternBox->setFocus();
+    }
+
+private:
+    TSearchTemplateDlg& dialog;
+};
+
+TSearchTemplateDlg::TSearchTemplateDlg(Program& program, QWidget* parent)
+    : QDialog(parent),
+      program(program),
+      ownBox(std::make_unique<TOwnPatternBox>(*this)),
+      patternsEditor(std::make_unique<TPatternsEditForm>(program, this)),
+      batchOptions(std::make_unique<TBatchSearchCfgForm>(program, this)) {
+    setWindowTitle(SimpleCaption);
+
+    PatternLabel = new QLabel(PatternPrompt, this);
+    PatternBox = new QComboBox(this);
+    PatternBox->setObjectName("PatternBox");
+    PatternBox->setEditable(true);
+    PatternBox->setInsertPolicy(QComboBox::NoInsert);
+    PatternBox->lineEdit()->setMaxLength(MaxPatternLength);
+    PatternBox->setMinimumWidth(320);
+    PatternBox->setFont(FontFromSpec(program.SystemFontValue));
+    PatternBox->installEventFilter(this);
+    PatternBox->lineEdit()->installEventFilter(this);
+    PatternLabel->setBuddy(PatternBox);
+    EditPatternsButton = new QPushButton("Edit &Patterns...", this);
+    ImportPatternsButton = new QPushButton("I&mport Patterns...", this);
+    BatchOptionsButton = new QPushButton("Ba&tch Options...", this);
+    ExamplesLabel = new QLabel(this);
+    ExamplesLabel->setObjectName("ExamplesLabel");
+
+    auto* patternRow = new QHBoxLayout;
+    patternRow->addWidget(PatternBox, 1);
+    patternRow->addWidget(EditPatternsButton);
+    patternRow->addWidget(ImportPatternsButton);
+    patternRow->addWidget(BatchOptionsButton);
+
+    GeneralGroup = new QGroupBox("General Search Control", this);
+    IgnoreCaseBox = new QCheckBox("&Ignore case of letters", GeneralGroup);
+    IgnoreCaseBox->setChecked(true);
+    SkipEqualBox = new QCheckBox("&Use skipping and equal characters", GeneralGroup);
+    SentenceModeBox = new QCheckBox("Sente&nce mode", GeneralGroup);
+    auto* generalLayout = new QVBoxLayout(GeneralGroup);
+    generalLayout->addWidget(IgnoreCaseBox);
+    generalLayout->addWidget(SkipEqualBox);
+    generalLayout->addWidget(SentenceModeBox);
+
+    AdvancedPanel = new QWidget(this);
+    SyntaxGroup = new QGroupBox("Search Syntax", AdvancedPanel);
+    TextSyntaxButton = new QRadioButton("Te&xt Search", SyntaxGroup);
+    RegExpSyntaxButton = new QRadioButton("&Regular Expression", SyntaxGroup);
+    TagSyntaxButton = new QRadioButton("Ta&g Search", SyntaxGroup);
+    TextSyntaxButton->setChecked(true);
+    auto* syntaxLayout = new QVBoxLayout(SyntaxGroup);
+    syntaxLayout->addWidget(TextSyntaxButton);
+    syntaxLayout->addWidget(RegExpSyntaxButton);
+    syntaxLayout->addWidget(TagSyntaxButton);
+
+    AdditionalGroup = new QGroupBox("Additional Search Control", AdvancedPanel);
+    HeadingsBox = new QCheckBox("&Headings/Contexts", AdditionalGroup);
+    HeadingsEditButton = new QPushButton("&Edit...", AdditionalGroup);
+    AppendBox = new QCheckBox("&Append search", AdditionalGroup);
+    BatchBox = new QCheckBox("&Batch search", AdditionalGroup);
+    SaveToFileBox = new QCheckBox("&Save to file", AdditionalGroup);
+    SaveOptionsButton = new QPushButton("Sa&ve Options...", AdditionalGroup);
+    auto* additionalLayout = new QGridLayout(AdditionalGroup);
+    additionalLayout->addWidget(HeadingsBox, 0, 0);
+    additionalLayout->addWidget(HeadingsEditButton, 0, 1);
+    additionalLayout->addWidget(AppendBox, 1, 0);
+    additionalLayout->addWidget(BatchBox, 2, 0);
+    additionalLayout->addWidget(SaveToFileBox, 3, 0);
+    additionalLayout->addWidget(SaveOptionsButton, 3, 1);
+
+    auto* panelLayout = new QHBoxLayout(AdvancedPanel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->addWidget(SyntaxGroup);
+    panelLayout->addWidget(AdditionalGroup);
+
+    OptionsButton = new QPushButton("&Options...", this);
+    AdvancedButton = new QPushButton(ShowAdvancedText, this);
+    OkButton = new QPushButton("OK", this);
+    CancelButton = new QPushButton("Cancel", this);
+    OkButton->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(OptionsButton);
+    buttons->addWidget(AdvancedButton);
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PatternLabel);
+    layout->addLayout(patternRow);
+    layout->addWidget(ExamplesLabel);
+    layout->addWidget(GeneralGroup);
+    layout->addWidget(AdvancedPanel);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(TextSyntaxButton, &QRadioButton::clicked, this, &TSearchTemplateDlg::SyntaxClicked);
+    connect(RegExpSyntaxButton, &QRadioButton::clicked, this, &TSearchTemplateDlg::SyntaxClicked);
+    connect(TagSyntaxButton, &QRadioButton::clicked, this, &TSearchTemplateDlg::SyntaxClicked);
+    connect(SentenceModeBox, &QCheckBox::clicked, this, &TSearchTemplateDlg::SyntaxClicked);
+    connect(HeadingsBox, &QCheckBox::clicked, this, &TSearchTemplateDlg::HeadingsToggled);
+    connect(HeadingsEditButton, &QPushButton::clicked, this, [this] {
+        if (HeadingsContexts) HeadingsContexts->Edit(this);
+    });
+    connect(BatchBox, &QCheckBox::clicked, this, &TSearchTemplateDlg::BatchToggled);
+    connect(SaveToFileBox, &QCheckBox::clicked, this, &TSearchTemplateDlg::SaveToFileToggled);
+    connect(SaveOptionsButton, &QPushButton::clicked, this, &TSearchTemplateDlg::SaveOptionsClicked);
+    connect(BatchOptionsButton, &QPushButton::clicked, this, &TSearchTemplateDlg::BatchOptionsClicked);
+    connect(EditPatternsButton, &QPushButton::clicked, this, &TSearchTemplateDlg::EditPatternsClicked);
+    connect(ImportPatternsButton, &QPushButton::clicked, this, &TSearchTemplateDlg::ImportPatternsClicked);
+    connect(OptionsButton, &QPushButton::clicked, this, &TSearchTemplateDlg::OptionsClicked);
+    connect(AdvancedButton, &QPushButton::clicked, this, &TSearchTemplateDlg::ToggleAdvanced);
+    connect(OkButton, &QPushButton::clicked, this, &TSearchTemplateDlg::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &TSearchTemplateDlg::reject);
+
+    EditPatterns = [this](std::vector<std::string>& lines, int selStart, int selLength) {
+        return patternsEditor->EditPatterns(lines, selStart, selLength);
+    };
+    HeadingsEditButton->setEnabled(false);
+    ApplyBatchState();
+    SetExamples();
+}
+
+TSearchTemplateDlg::~TSearchTemplateDlg() = default;
+
+std::uint8_t TSearchTemplateDlg::CurrentSyntax() const {
+    if (RegExpSyntaxButton->isChecked()) return sxRegExp;
+    if (TagSyntaxButton->isChecked()) return sxTag;
+    return sxText;
+}
+
+bool TSearchTemplateDlg::AdvancedShown() const { return !AdvancedPanel->isHidden(); }
+
+std::vector<std::string>& TSearchTemplateDlg::CurrentBatchList() {
+    return program.SearchDialog.BatchPatterns(CurrentSyntax());
+}
+
+bool TSearchTemplateDlg::ShowSearchDialog(TSearchRec& request, bool advanced) {
+    PrepareShow(advanced);
+    if (exec() != QDialog::Accepted) return false;
+    FillSearchRequest(request);
+    return true;
+}
+
+void TSearchTemplateDlg::PrepareShow(bool advanced) {
+    const ConcordConfig& config = program.Config;
+    SetAdvanced(advanced);
+    AdvancedButton->setVisible(!advanced);
+
+    BatchBox->setChecked(false);
+    program.SearchDialog.BatchSearch = false;
+    ApplyBatchState();
+
+    IgnoreCaseBox->setChecked(config.IgnoreCase);
+    SkipEqualBox->setChecked(config.UseSkipEqualChars);
+    if (advanced && config.TagSearch)
+        TagSyntaxButton->setChecked(true);
+    else if (advanced && config.RegularExpressions)
+        RegExpSyntaxButton->setChecked(true);
+    else
+        TextSyntaxButton->setChecked(true);
+    SentenceModeBox->setChecked(config.SentenceMode);
+    PatternBox->setFont(FontFromSpec(program.SystemFontValue));
+    ReloadBox();
+    SetExamples();
+
+    AppendBox->setChecked(false);
+    AppendBox->setEnabled(program.SearchDialog.CanAppend);
+    HeadingsBox->setChecked(false);
+    HeadingsEditButton->setEnabled(false);
+    FitAndCenter();
+    FocusFirst();
+}
+
+void TSearchTemplateDlg::SetAdvanced(bool shown) {
+    AdvancedPanel->setVisible(shown);
+    setWindowTitle(shown ? AdvancedCaption : SimpleCaption);
+    AdvancedButton->setText(shown ? HideAdvancedText : ShowAdvancedText);
+}
+
+void TSearchTemplateDlg::FitAndCenter() {
+    adjustSize();
+    const QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int top = std::max(0, area.top() + (area.height() - height()) / 2);
+    move(area.left() + (area.width() - width()) / 2, top);
+}
+
+void TSearchTemplateDlg::FocusFirst() {
+    if (program.SearchDialog.BatchSearch)
+        EditPatternsButton->setFocus();
+    else
+        PatternBox->setFocus();
+}
+
+void TSearchTemplateDlg::ToggleAdvanced() {
+    const bool show = !AdvancedShown();
+    SetAdvanced(show);
+    if (!show) {
+        TextSyntaxButton->setChecked(true);
+        SetExamples();
+        ReloadBox();
+    }
+    FitAndCenter();
+    FocusFirst();
+}
+
+void TSearchTemplateDlg::SetExamples() {
+    ExamplesLabel->setText(ToQString(program, SyntaxExamplesText(program.Config, CurrentSyntax())));
+}
+
+void TSearchTemplateDlg::ReloadBox() {
+    // The histories are kept up to date whenever the box applies its history rule, so the box's
+    // list needs no copying back; it only takes the list of the syntax now chosen.
+    boxSyntax = CurrentSyntax();
+    const std::vector<std::string>& history = program.SearchDialog.History(boxSyntax);
+    FillHistoryCombo(PatternBox, program, history);
+    if (history.empty()) {
+        PatternBox->setEditText(QString());
+    } else {
+        PatternBox->setCurrentIndex(0);
+        PatternBox->setEditText(ToQString(program, history.front()));
+    }
+}
+
+void TSearchTemplateDlg::SyntaxClicked() {
+    SetExamples();
+    ReloadBox();
+}
+
+void TSearchTemplateDlg::BatchToggled() {
+    program.SearchDialog.BatchSearch = BatchBox->isChecked();
+    ApplyBatchState();
+    FocusFirst();
+}
+
+void TSearchTemplateDlg::ApplyBatchState() {
+    TSearchDialogState& state = program.SearchDialog;
+    const bool batch = BatchBox->isChecked();
+    state.BatchSearch = batch;
+    PatternLabel->setText(batch ? BatchPrompt : PatternPrompt);
+    PatternBox->setVisible(!batch);
+    EditPatternsButton->setVisible(batch);
+    ImportPatternsButton->setVisible(batch);
+    BatchOptionsButton->setVisible(batch);
+    if (batch) {
+        BatchOptionsButton->setEnabled(false);
+        SaveToFileBox->setEnabled(true);
+    } else {
+        SaveToFileBox->setChecked(false);
+        SaveToFileBox->setEnabled(false);
+        state.SaveToFile = false;
+    }
+    ApplySaveToFileState();
+}
+
+void TSearchTemplateDlg::SaveToFileToggled() {
+    program.SearchDialog.SaveToFile = SaveToFileBox->isChecked();
+    ApplySaveToFileState();
+}
+
+void TSearchTemplateDlg::ApplySaveToFileState() {
+    const TSearchDialogState& state = program.SearchDialog;
+    if (SaveToFileBox->isChecked()) {
+        BatchOptionsButton->setEnabled(true);
+        AppendBox->setEnabled(true);
+        SaveOptionsButton->setEnabled(true);
+    } else {
+        BatchOptionsButton->setEnabled(false);
+        SaveOptionsButton->setEnabled(false);
+        AppendBox->setEnabled(state.CanAppend);
+        if (!state.CanAppend) AppendBox->setChecked(false);
+    }
+}
+
+void TSearchTemplateDlg::HeadingsToggled() { HeadingsEditButton->setEnabled(HeadingsBox->isChecked()); }
+
+void TSearchTemplateDlg::OptionsClicked() {
+    const bool contextEnabled = !SaveToFileBox->isChecked();
+    if (ShowSearchOptions) {
+        ShowSearchOptions(contextEnabled);
+    } else {
+        TConcordConfigDlg dialog(program, this);
+        dialog.ShowSearchOptions(contextEnabled);
+    }
+    // The wildcards may have changed.
+    SetExamples();
+}
+
+void TSearchTemplateDlg::SaveOptionsClicked() {
+    TOutputOptions& options = program.SearchDialog.SaveOutputOptions;
+    TOutputInfoValues values;
+    values.MaximumLines = -1;
+    values.ShowFileNames = options.ShowFileNames;
+    values.ConcealHits = options.ConcealHits;
+    values.LineNumbers = options.LineNumbers;
+    values.PageNumbers = options.PageNumbers;
+    values.RelativeLines = options.RelativeLines;
+    values.TrackedTags = options.TrackedTags;
+    if (!ShowOutputOptions(TOutputInfoMode::Full, "save", values, this)) return;
+    options = {values.ShowFileNames, values.ConcealHits, values.LineNumbers,
+               values.PageNumbers,   values.RelativeLines, values.TrackedTags};
+}
+
+void TSearchTemplateDlg::BatchOptionsClicked() { batchOptions->Execute(); }
+
+void TSearchTemplateDlg::EditPatternsClicked() { EditPatterns(CurrentBatchList(), 0, 0); }
+
+void TSearchTemplateDlg::ImportPatternsClicked() {
+    const std::string fileName = TPatternsEditForm::FileChooser(this, {"Select patterns file to load", false, false});
+    if (fileName.empty()) return;
+    try {
+        // The list is replaced only by a file read completely.
+        CurrentBatchList() = ReadWordListFile(fileName);
+    } catch (const EKwixelError& error) {
+        program.Ui.Messages->ShowError(error.what());
+    }
+}
+
+bool TSearchTemplateDlg::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == PatternBox || watched == PatternBox->lineEdit()) && event->type() == QEvent::FocusOut) {
+        const auto* focus = static_cast<QFocusEvent*>(event);
+        // Opening the box's own drop-down list does not leave the box.
+        if (focus->reason() != Qt::PopupFocusReason && !PatternBox->isHidden())
+            PushComboHistory(PatternBox, program, program.SearchDialog.History(boxSyntax));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TSearchTemplateDlg::ValidatePatternBox(const std::string& word, bool emptyAllowed, IPatternBox& box) {
+    const std::string text = box.ApplyHistory();
+    if (text.empty()) {
+        if (emptyAllowed) return true;
+        box.FocusBox();
+        return false;
+    }
+    std::string message;
+    bool confirm = false;
+    if (!ValidatePattern(program.Config, *program.CharTables, CurrentSyntax(), text, word, message, confirm)) {
+        program.Ui.Messages->ShowError(message);
+        box.FocusBox();
+        return false;
+    }
+    if (confirm && !program.Ui.Messages->AskYesNo(message)) {
+        box.FocusBox();
+        return false;
+    }
+    return true;
+}
+
+void TSearchTemplateDlg::accept() {
+    const std::uint8_t syntax = CurrentSyntax();
+    ConcordConfig& config = program.Config;
+    TSearchDialogState& state = program.SearchDialog;
+    if (syntax == sxTag && config.WordTag == 0) {
+        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
+        return;
+    }
+    if (state.CanAppend || state.SaveToFile) state.AppendSearch = AppendBox->isChecked();
+
+    config.IgnoreCase = IgnoreCaseBox->isChecked();
+    config.UseSkipEqualChars = SkipEqualBox->isChecked();
+    config.RegularExpressions = syntax == sxRegExp;
+    config.TagSearch = syntax == sxTag;
+    config.SentenceMode = SentenceModeBox->isChecked();
+    RebuildTranslateTable(program);
+
+    if (state.BatchSearch ? !CheckBatch() : !CheckSinglePattern()) return;
+    if (HeadingsBox->isChecked() && !CheckHeadingsContexts()) return;
+    QDialog::accept();
+}
+
+bool TSearchTemplateDlg::CheckBatch() {
+    const std::uint8_t syntax = CurrentSyntax();
+    std::vector<std::string>& list = CurrentBatchList();
+    checkedPatterns.clear();
+    if (AllLinesEmpty(list)) {
+        EditPatterns(list, 0, 0);
+        return false;
+    }
+    std::vector<TBatchPattern> patterns = SplitBatchPatterns(syntax, list);
+    // Lines of nothing but commas hold no pattern: there would be nothing to search for.
+    if (patterns.empty()) {
+        EditPatterns(list, 0, 0);
+        return false;
+    }
+    const int refused = CheckBatchPatterns(program.Config, *program.CharTables, syntax, patterns, *program.Ui.Messages);
+    if (refused >= 0) {
+        const TBatchPattern& pattern = patterns[static_cast<std::size_t>(refused)];
+        EditPatterns(list, pattern.Offset, static_cast<int>(pattern.Text.size()));
+        return false;
+    }
+    checkedPatterns = std::move(patterns);
+    return true;
+}
+
+bool TSearchTemplateDlg::CheckSinglePattern() {
+    const std::string word = "search term";
+    if (!ValidatePatternBox(word, false, *ownBox)) return false;
+    const std::string text = FromQString(program, PatternBox->currentText());
+    const std::string doubled = DoubleWordRangeMessage(program.Config, CurrentSyntax(), text, word);
+    if (!doubled.empty()) {
+        program.Ui.Messages->ShowError(doubled);
+        ownBox->FocusBox();
+        return false;
+    }
+    checkedPattern = text;
+    return true;
+}
+
+bool TSearchTemplateDlg::CheckHeadingsContexts() {
+    if (!HeadingsContexts) return true;
+    if (HeadingsContexts->HeadingSearch() &&
+        !ValidatePatternBox("heading pattern", false, HeadingsContexts->HeadingPatternBox()))
+        return false;
+    if (HeadingsContexts->ContextSearch()) {
+        if (!ValidatePatternBox("left context pattern", false, HeadingsContexts->LeftContextBox())) return false;
+        if (!ValidatePatternBox("right context pattern", true, HeadingsContexts->RightContextBox())) return false;
+    }
+    return true;
+}
+
+void TSearchTemplateDlg::FillSearchRequest(TSearchRec& request) {
+    TSearchDialogInput input;
+    input.Syntax = CurrentSyntax();
+    input.Batch = program.SearchDialog.BatchSearch;
+    input.BatchPatterns = checkedPatterns;
+    input.PatternText = checkedPattern;
+    if (HeadingsBox->isChecked() && HeadingsContexts) {
+        input.HeadingsContexts = true;
+        input.HeadingSearch = HeadingsContexts->HeadingSearch();
+        if (input.HeadingSearch) {
+            HeadingsContexts->ChosenHeading(input.HeadStart, input.HeadStop, input.TextStart, input.TextStop);
+            input.HeadPattern = HeadingsContexts->HeadingPatternBox().ApplyHistory();
+        }
+        input.ContextSearch = HeadingsContexts->ContextSearch();
+        if (input.ContextSearch) {
+            input.LeftContext = HeadingsContexts->LeftContextBox().ApplyHistory();
+            input.RightContext = HeadingsContexts->RightContextBox().ApplyHistory();
+        }
+    }
+    input.SentenceMode = SentenceModeBox->isChecked();
+    input.IgnoreCase = IgnoreCaseBox->isChecked();
+    input.UseSkipEqualChars = SkipEqualBox->isChecked();
+    input.SkippingChars = program.Config.SkippingChars;
+    ::FillSearchRequest(request, input);
+}
+
+std::string ChooseBatchResultsFile(QWidget* parent, bool confirmOverwrite) {
+    return TPatternsEditForm::FileChooser(parent, {"Select where to save batch search results", true, confirmOverwrite});
+}
+
+void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, const TSearchCommandHooks& hooks,
+                   QWidget* parent) {
+    if (program.UnfinishedUrlCount > 0 &&
+        !program.Ui.Messages->AskYesNo(
+            "There are unfinished URL(s). Search results may be incomplete. Continue anyway?"))
+        return;
+
+    TSearchDialogState& state = program.SearchDialog;
+    TSearchRec request;
+    state.CanAppend = hooks.ActiveIsConcordance && hooks.ActiveIsConcordance();
+    state.AppendSearch = false;
+    state.SaveToFile = false;
+    if (!dialog.ShowSearchDialog(request, advanced)) return;
+
+    const std::string name = state.BatchSearch || request.PatternNames.empty() ? MultiplePatternsName
+                                                                               : request.PatternNames.front();
+    if (!(state.BatchSearch && state.SaveToFile)) {
+        if (hooks.RunInWindow) hooks.RunInWindow(request, name, state.CanAppend && state.AppendSearch);
+        return;
+    }
+
+    TSearchRunningGuard running(program);
+    TSearch search(program);
+    std::string errorText;
+    std::uint8_t errorStage = 0;
+    search.PrepareSearch(request, errorText, errorStage);
+    const std::string fileName = hooks.ChooseBatchFile ? hooks.ChooseBatchFile(parent, !state.AppendSearch)
+                                                       : ChooseBatchResultsFile(parent, !state.AppendSearch);
+    if (fileName.empty()) return;
+    try {
+        TWaitCursor wait;
+        RunBatchSearchToFile(program, search, fileName, state.AppendSearch, state.SaveOutputOptions);
+    } catch (const EFileError& error) {
+        // Without this the user would take a file that was never written, or cut short, for the
+        // complete result.
+        program.Ui.Messages->ShowError(error.what());
+    }
+}
