@@ -716,6 +716,19 @@ void TConcordanceForm::TagSettingsChanged()
     RebuildContext();
 }
 
+void TConcordanceForm::UpdateAllBusyStates(Program& program)
+{
+    const bool busy = program.IsBusy();
+    for (TConcordanceForm* form : openForms)
+        if (&form->program == &program) form->UpdateBusyState(busy);
+}
+
+void TConcordanceForm::AllTagSettingsChanged(Program& program)
+{
+    for (TConcordanceForm* form : openForms)
+        if (&form->program == &program) form->TagSettingsChanged();
+}
+
 void TConcordanceForm::Activated()
 {
     setWindowTitle(ToQString(program, Caption()));

@@ -93,6 +93,9 @@ public:
     // The main window's messages: busy state changed, tag settings changed.
     void UpdateBusyState(bool busy);
     void TagSettingsChanged();
+    // The same for every open window of program (the main window's broadcasts).
+    static void UpdateAllBusyStates(Program& program);
+    static void AllTagSettingsChanged(Program& program);
     // The window became active or lost that.
     void Activated();
     void Deactivated();
