@@ -5,27 +5,12 @@
 
 #include "app/Program.h"
 #include "corpus/SizeFormat.h"
+#include "corpus/UrlForDisplay.h"
 
 namespace {
 
 constexpr int BoxWidth = 16;
 constexpr int PanelMargin = 2;
-
-// The URL without its password: in the part between "://" and the next "/", when it has an "@"
-// with a ":" before the last "@", that ":" and everything up to the last "@" are left out.
-std::string WithoutPassword(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    const std::size_t hostStart = scheme + 3;
-    std::size_t hostEnd = url.find('/', hostStart);
-    if (hostEnd == std::string::npos) hostEnd = url.size();
-    const std::string authority = url.substr(hostStart, hostEnd - hostStart);
-    const std::size_t at = authority.rfind('@');
-    if (at == std::string::npos) return url;
-    const std::size_t colon = authority.find(':');
-    if (colon == std::string::npos || colon > at) return url;
-    return url.substr(0, hostStart + colon) + url.substr(hostStart + at);
-}
 
 std::vector<TURLInfoBox>::iterator FindBox(std::vector<TURLInfoBox>& boxes, const std::string& url) {
     return std::find_if(boxes.begin(), boxes.end(), [&](const TURLInfoBox& box) { return box.Url == url; });
@@ -77,7 +62,7 @@ int URLBarHeight(std::int32_t received, std::int32_t expected, int boxHeight) {
 }
 
 std::string URLBoxHint(const TURLInfoBox& box) {
-    const std::string url = WithoutPassword(box.Url);
+    const std::string url = UrlForDisplay(box.Url);
     char text[64];
     if (box.Expected == UnknownSize)
         return url + " (" + FormatByteSize(box.Received, true) + " of unknown)";

@@ -9,6 +9,7 @@
 #include "app/ProgressForms.h"
 #include "concordance/ConcordItems.h"
 #include "corpus/CorpusNames.h"
+#include "corpus/UrlForDisplay.h"
 #include "corpus/CorpusRegistry.h"
 
 namespace {
@@ -27,21 +28,6 @@ void AddPart(std::string& header, const std::string& part) {
     header += part;
 }
 
-// The URL without its password: in the part between "://" and the next "/", when it has an "@"
-// with a ":" before the last "@", that ":" and everything up to the last "@" are left out.
-std::string WithoutPassword(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return url;
-    const std::size_t hostStart = scheme + 3;
-    std::size_t hostEnd = url.find('/', hostStart);
-    if (hostEnd == std::string::npos) hostEnd = url.size();
-    const std::string authority = url.substr(hostStart, hostEnd - hostStart);
-    const std::size_t at = authority.rfind('@');
-    if (at == std::string::npos) return url;
-    const std::size_t colon = authority.find(':');
-    if (colon == std::string::npos || colon > at) return url;
-    return url.substr(0, hostStart + colon) + url.substr(hostStart + at);
-}
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -71,7 +57,7 @@ void TTextFileOutput::Close() {
     if (failed) throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(error) + ").");
 }
 
-std::string CorpusNameForOutput(const std::string& name) { return IsUrl(name) ? WithoutPassword(name) : name; }
+std::string CorpusNameForOutput(const std::string& name) { return IsUrl(name) ? UrlForDisplay(name) : name; }
 
 TOutputSources OutputSources(Program& program) {
     TOutputSources sources;

@@ -8,6 +8,7 @@
 #include "app/Errors.h"
 #include "app/Program.h"
 #include "corpus/CorpusNames.h"
+#include "corpus/UrlForDisplay.h"
 #include "search/CharTables.h"
 #include "settings/TextFunctions.h"
 
@@ -15,19 +16,6 @@ namespace {
 
 constexpr const char* NotTextQuestion = "does not seem to be a text file. Open anyway?";
 
-// The URL as it may be shown: without the password between the user name and the host.
-std::string WithoutPassword(const std::string& url) {
-    std::size_t start = url.find("://");
-    if (start == std::string::npos) return url;
-    start += 3;
-    std::size_t end = url.find('/', start);
-    std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    std::size_t at = authority.rfind('@');
-    if (at == std::string::npos) return url;
-    std::size_t colon = authority.find(':');
-    if (colon == std::string::npos || colon > at) return url;
-    return url.substr(0, start + colon) + url.substr(start + at);
-}
 
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -201,7 +189,7 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         }
         if (url && !entry->Stream) {
             if (!Hooks.OpenUrlStream)
-                throw EKwixelError("URL corpora are not supported yet: " + WithoutPassword(name));
+                throw EKwixelError("URL corpora are not supported yet: " + UrlForDisplay(name));
             std::string reported = name;
             entry->Stream = Hooks.OpenUrlStream(reported);
             name = reported;
@@ -304,7 +292,7 @@ void CorpusRegistry::ReloadKeptUrls(const std::vector<int>& selection) {
         std::unique_ptr<TBufStream> reader;
         try {
             if (!Hooks.OpenUrlStream)
-                throw EKwixelError("URL corpora are not supported yet: " + WithoutPassword(entry.Name));
+                throw EKwixelError("URL corpora are not supported yet: " + UrlForDisplay(entry.Name));
             std::string url = entry.Name;
             fresh = Hooks.OpenUrlStream(url);
             reader = std::make_unique<TBufStream>(*fresh, program.Config.WordDelimiterSet());
