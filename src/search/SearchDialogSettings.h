@@ -1,9 +1,8 @@
 // What the search dialog keeps for the whole run: the pattern histories of the single-pattern box
 // and the batch pattern lists (one of each per syntax), the choices a search command shares with
 // the batch search (append, batch, save to file, the saved output options), and the settings
-// sections of the histories and of the batch search options. Plain data and functions; the
-// dialog edits the state, the settings file and workspaces read and write it. User-interface
-// thread only.
+// section of the histories. Plain data and functions; the dialog edits the state, the settings
+// file and workspaces read and write it. User-interface thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +11,9 @@
 
 #include "concordance/ConcordanceWriter.h"
 
-class ConcordConfig;
-class TCharTables;
 class TIniFile;
 
 constexpr const char* SearchHistorySection = "SearchHistory";
-constexpr const char* BatchSearchSection = "BatchSearchConfiguration";
 
 struct TSearchDialogState {
     // The single-pattern box's histories, most recent first: text, regular expression, tag.
@@ -46,9 +42,3 @@ struct TSearchDialogState {
 // section first, so that the headings dialog's keys written after it are the only others.
 void ReadSearchHistories(TSearchDialogState& state, const TIniFile& file);
 void WriteSearchHistories(const TSearchDialogState& state, TIniFile& file);
-
-// Section "BatchSearchConfiguration": the batch context, suppress flags and sort of config. A sort
-// key outside 0..9 reads as none (8); a stored customised sort is parsed again, and a text that
-// does not parse leaves no levels.
-void ReadBatchSearchConfig(ConcordConfig& config, const TCharTables& tables, const TIniFile& file);
-void WriteBatchSearchConfig(const ConcordConfig& config, TIniFile& file);

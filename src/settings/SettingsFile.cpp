@@ -72,7 +72,7 @@ void ReadConfigInfo(Program& program, TIniFile& file) {
     ApplySystemFont(program, program.SystemFontValue);
 
     ReadSearchConfig(program, file);
-    // the search dialog's section comes here
+    ReadSearchHistories(program.SearchDialog, file);
     ReadBatchSearchConfig(program.Config, *program.CharTables, file);
     ReadHeadingsSettings(program.Headings, file);
     ReadAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
@@ -100,7 +100,7 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     WriteFontSetting(file, General, "SystemFont", program.SystemFontValue);
 
     WriteSearchConfig(program, file);
-    // the search dialog's section comes here
+    WriteSearchHistories(program.SearchDialog, file);
     WriteBatchSearchConfig(program.Config, file);
     WriteHeadingsSettings(program.Headings, file);
     WriteAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
