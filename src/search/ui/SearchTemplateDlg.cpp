@@ -27,6 +27,7 @@
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/HdCtxForm.h"
 #include "search/ui/PatternsEditForm.h"
 #include "settings/TextFunctions.h"
 
@@ -521,6 +522,44 @@ void TSearchTemplateDlg::FillSearchRequest(TSearchRec& request) {
     input.UseSkipEqualChars = SkipEqualBox->isChecked();
     input.SkippingChars = program.Config.SkippingChars;
     ::FillSearchRequest(request, input);
+}
+
+class THdCtxChoices::TFormBox : public IPatternBox {
+public:
+    TFormBox(THdCtxForm& form, int which) : form(form), which(which) {}
+    std::string ApplyHistory() override {
+        if (which == 0) return form.HeadingPattern();
+        return which == 1 ? form.LeftPattern() : form.RightPattern();
+    }
+    void FocusBox() override { form.Execute(); }
+
+private:
+    THdCtxForm& form;
+    int which;
+};
+
+THdCtxChoices::THdCtxChoices(Program& program, THdCtxForm& form) : program(program), form(form) {
+    for (int i = 0; i < 3; ++i) boxes[i] = std::make_unique<TFormBox>(form, i);
+}
+
+THdCtxChoices::~THdCtxChoices() = default;
+
+void THdCtxChoices::Edit(QWidget*) { form.Execute(); }
+bool THdCtxChoices::HeadingSearch() { return form.HeadingSearch(); }
+bool THdCtxChoices::ContextSearch() { return form.ContextSearch(); }
+IPatternBox& THdCtxChoices::HeadingPatternBox() { return *boxes[0]; }
+IPatternBox& THdCtxChoices::LeftContextBox() { return *boxes[1]; }
+IPatternBox& THdCtxChoices::RightContextBox() { return *boxes[2]; }
+
+void THdCtxChoices::ChosenHeading(std::string& headStart, std::string& headStop, std::string& textStart,
+                                  std::string& textStop) {
+    const THeadRecord* record = program.Headings.Headings.FindHeading(*program.CharTables, form.HeadingName());
+    const THeadRecord none;
+    const THeadRecord& chosen = record ? *record : none;
+    headStart = chosen.HeadStart;
+    headStop = chosen.HeadStop;
+    textStart = chosen.TextStart;
+    textStop = chosen.TextStop;
 }
 
 std::string ChooseBatchResultsFile(QWidget* parent, bool confirmOverwrite) {

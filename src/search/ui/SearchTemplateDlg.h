@@ -32,6 +32,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class TBatchSearchCfgForm;
+class THdCtxForm;
 class TPatternsEditForm;
 
 // A pattern box of some dialog as the checks of "OK" use it.
@@ -58,6 +59,28 @@ public:
     // The chosen heading's delimiters: heading start, heading stop, text start, text stop.
     virtual void ChosenHeading(std::string& headStart, std::string& headStop, std::string& textStart,
                                std::string& textStop) = 0;
+};
+
+// The "Headings/Contexts Search" dialog as the search dialog reads it. A refused pattern of it
+// opens that dialog again so that the user can mend it.
+class THdCtxChoices : public IHeadingsContexts {
+public:
+    THdCtxChoices(Program& program, THdCtxForm& form);
+    ~THdCtxChoices() override;
+    void Edit(QWidget* parent) override;
+    bool HeadingSearch() override;
+    bool ContextSearch() override;
+    IPatternBox& HeadingPatternBox() override;
+    IPatternBox& LeftContextBox() override;
+    IPatternBox& RightContextBox() override;
+    void ChosenHeading(std::string& headStart, std::string& headStop, std::string& textStart,
+                       std::string& textStop) override;
+
+private:
+    class TFormBox;
+    Program& program;
+    THdCtxForm& form;
+    std::unique_ptr<TFormBox> boxes[3];
 };
 
 class TSearchTemplateDlg : public QDialog {
