@@ -14,6 +14,7 @@
 
 #include "app/Program.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/HeadingsDlg.h"
 #include "search/ui/SentCfgDlg.h"
 
 namespace {
@@ -307,7 +308,10 @@ void TConcordConfigDlg::WordCountChanged() {
 }
 
 void TConcordConfigDlg::OpenHeadings() {
-    if (ShowHeadings) ShowHeadings();
+    if (ShowHeadings)
+        ShowHeadings();
+    else
+        ShowHeadingsDialog(program, this);
 }
 
 void TConcordConfigDlg::OpenSentenceOptions() { ShowSentenceOptions(program, this); }
