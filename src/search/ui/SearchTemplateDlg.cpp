@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,6 +20,8 @@
 
 #include "app/Errors.h"
 #include "app/Program.h"
+#include "concordance/ui/ConcordanceCommands.h"
+#include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/OutputInfoDlg.h"
 #include "search/BatchSearch.h"
 #include "search/CharTables.h"
@@ -39,7 +42,6 @@ constexpr const char* ShowAdvancedText = "Advance&d >>";
 constexpr const char* HideAdvancedText = "<< Simp&le";
 constexpr const char* PatternPrompt = "Enter &pattern to search for:";
 constexpr const char* BatchPrompt = "Press \"Edit\" to edit or \"Import\" to load search patterns";
-constexpr const char* MultiplePatternsName = "(multiple patterns)";
 constexpr int MaxPatternLength = 255;
 
 bool AllLinesEmpty(const std::vector<std::string>& lines) {
@@ -568,10 +570,7 @@ std::string ChooseBatchResultsFile(QWidget* parent, bool confirmOverwrite) {
 
 void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, const TSearchCommandHooks& hooks,
                    QWidget* parent) {
-    if (program.UnfinishedUrlCount > 0 &&
-        !program.Ui.Messages->AskYesNo(
-            "There are unfinished URL(s). Search results may be incomplete. Continue anyway?"))
-        return;
+    if (!ConfirmUnfinishedUrls(program)) return;
 
     TSearchDialogState& state = program.SearchDialog;
     TSearchRec request;
@@ -580,10 +579,8 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
     state.SaveToFile = false;
     if (!dialog.ShowSearchDialog(request, advanced)) return;
 
-    const std::string name = state.BatchSearch || request.PatternNames.empty() ? MultiplePatternsName
-                                                                               : request.PatternNames.front();
     if (!(state.BatchSearch && state.SaveToFile)) {
-        if (hooks.RunInWindow) hooks.RunInWindow(request, name, state.CanAppend && state.AppendSearch);
+        if (hooks.RunInWindow) hooks.RunInWindow(request, state.BatchSearch, state.CanAppend && state.AppendSearch);
         return;
     }
 
@@ -603,4 +600,14 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
         // complete result.
         program.Ui.Messages->ShowError(error.what());
     }
+}
+
+void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, QMdiArea* area) {
+    TSearchCommandHooks hooks;
+    hooks.ActiveIsConcordance = [area] { return ConcordanceFormOf(area->activeSubWindow()) != nullptr; };
+    hooks.RunInWindow = [&program, area](const TSearchRec& request, bool batch, bool append) {
+        TConcordanceForm* active = append ? ConcordanceFormOf(area->activeSubWindow()) : nullptr;
+        RunSearchCommand(program, area, active, request, batch);
+    };
+    SearchCommand(program, dialog, advanced, hooks, area->window());
 }

@@ -29,6 +29,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QMdiArea;
 class QPushButton;
 class QRadioButton;
 class TBatchSearchCfgForm;
@@ -190,9 +191,9 @@ private:
 struct TSearchCommandHooks {
     // The active child window is a concordance window (a search may be appended to it).
     std::function<bool()> ActiveIsConcordance;
-    // Runs the filled request into a concordance window: a new one named name, or, with append,
-    // the active one.
-    std::function<void(const TSearchRec& request, const std::string& name, bool append)> RunInWindow;
+    // Runs the filled request into a concordance window: a new one, or, with append, the active
+    // one; batch: the window names no single pattern.
+    std::function<void(const TSearchRec& request, bool batch, bool append)> RunInWindow;
     // Asks where a batch saved to a file goes; empty when cancelled. confirmOverwrite is false
     // when the hits are appended to an existing file.
     std::function<std::string(QWidget* parent, bool confirmOverwrite)> ChooseBatchFile;
@@ -203,6 +204,10 @@ struct TSearchCommandHooks {
 // A file that cannot be written is reported with its error text.
 void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, const TSearchCommandHooks& hooks,
                    QWidget* parent);
+
+// The same for the main window's child area: hits go into a new concordance window there or
+// are appended to its active one.
+void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, QMdiArea* area);
 
 // The save dialog of batch results: "Select where to save batch search results".
 std::string ChooseBatchResultsFile(QWidget* parent, bool confirmOverwrite);
