@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
+#include "cli/RestrictionOptions.h"
 #include "concordance/ConcordanceWriter.h"
 #include "concordance/ContextSpec.h"
 #include "concordance/SortCustomText.h"
@@ -182,6 +183,7 @@ const std::vector<TSearchOptionGroup>& SearchOptionGroups() {
           {"relative-lines", 0, false},
           {"tracked-tags", 0, false}},
          ApplyJobOptions},
+        RestrictionOptionGroup(),
     };
     return groups;
 }
