@@ -356,7 +356,9 @@ const TSubCommand& SearchSubCommand() {
         "      -e PATTERN (repeatable)  --patterns FILE  --count  --output FILE\n"
         "      --show-files  --conceal  --line-numbers  --page-numbers  --relative-lines\n"
         "      --tracked-tags  --pos-delimiter C  --pos-starts S1,S2 --pos-stop C [--pos-before]\n"
-        "      --tag-chars XY",
+        "      --tag-chars XY  --heading NAME | --heading-start S --heading-stop S\n"
+        "      --text-start S --text-stop S, with --heading-pattern P  --left P [--right P]\n"
+        "      --sentence-delimiters TEXT  --smart-abbreviations  --exceptions FILE",
         AllSearchOptions(),
         RunSearchCommand,
     };
