@@ -1,0 +1,535 @@
+#include "app/ui/MainWindow.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "app/Program.h"
+#include "app/StatusTexts.h"
+#include "app/ui/AboutBox.h"
+#include "app/ui/MessageDialog.h"
+#include "app/ui/ProgressDialogs.h"
+#include "app/ui/StatusPanels.h"
+#include "concordance/ui/ConcordanceCommands.h"
+#include "concordance/ui/ConcordanceForm.h"
+#include "corpus/CorpusRegistry.h"
+#include "corpus/ui/CorporaListDlg.h"
+#include "search/ui/ConcordConfigDlg.h"
+#include "search/ui/SearchTemplateDlg.h"
+#include "search/ui/DialogSupport.h"
+#include "search/ui/LanguageDlg.h"
+#include "settings/SettingsFile.h"
+
+namespace {
+
+constexpr const char* NotAvailableText = "Not available yet";
+constexpr const char* ViewCorporaCaption = "Select File(s) to View";
+
+// The items after which the menu shows a separator line.
+bool SeparatorAfter(TCommandId id) {
+    switch (id) {
+    case TCommandId::ViewCorpusFile:
+    case TCommandId::SaveWorkspaceOnExit:
+    case TCommandId::PrintSetup:
+    case TCommandId::SearchOptions:
+    case TCommandId::PrintConcordance:
+    case TCommandId::AdvancedCollocation:
+    case TCommandId::FrequencyOptions:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Calls a child window's own handler of a program notification, when it has one.
+void Notify(QWidget* widget, const char* method) {
+    if (widget && widget->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(method)) >= 0) {
+        QByteArray name(method);
+        name.truncate(name.indexOf('('));
+        QMetaObject::invokeMethod(widget, name.constData(), Qt::DirectConnection);
+    }
+}
+
+}  // namespace
+
+int ChildKindOf(const QMdiSubWindow* window) {
+    if (!window || !window->widget()) return ChildOther;
+    const QVariant kind = window->widget()->property("childKind");
+    if (kind.isValid()) return kind.toInt();
+    if (ConcordanceFormOf(const_cast<QMdiSubWindow*>(window))) return ChildConcordance;
+    return ChildOther;
+}
+
+TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QWidget* parent)
+    : QMainWindow(parent), program(program), activation(std::move(parameters)) {
+    setObjectName("FrameForm");
+    resize(InitialWidth, InitialHeight);
+    program.TitleText = Program::ProductTitle;
+    setWindowTitle(ToQString(program, program.TitleText));
+
+    MdiArea = new QMdiArea(this);
+    MdiArea->setObjectName("MdiArea");
+    setCentralWidget(MdiArea);
+
+    BuildMenus();
+    BuildStatusBar();
+
+    ClockTimer = new QTimer(this);
+    ClockTimer->setInterval(10000);
+    connect(ClockTimer, &QTimer::timeout, ClockWindow, &TClockPanel::Refresh);
+    ClockTimer->start();
+    // A long operation processes events itself and never lets the loop wait: the menu follows
+    // the busy state through this timer meanwhile.
+    IdleTimer = new QTimer(this);
+    IdleTimer->setInterval(1000);
+    connect(IdleTimer, &QTimer::timeout, this, [this] {
+        if (this->program.IsBusy()) UpdateCommands();
+    });
+    IdleTimer->start();
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &TFrameForm::UpdateCommands);
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) { UpdateCommands(); });
+
+    memoryReserve.Allocate();
+    ShowSystemMessage = [](const std::string& caption, const std::string& text) {
+        QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption), QString::fromStdString(text),
+                        QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    };
+    exceptionHandler = std::make_unique<TExceptionHandler>(
+        memoryReserve, [this](const std::string& caption, const std::string& text) {
+            if (ShowSystemMessage) ShowSystemMessage(caption, text);
+        });
+    OpenWorkspace = [](const std::string&) { return false; };
+    SaveWorkspaceTo = [](const std::string&) {};
+    AskCorpusFiles = [this] { return QtCorpusFiles(); };
+
+    messages = std::make_unique<TQtMessages>(program);
+    progress = std::make_unique<TQtProgressFactory>(program, this);
+    program.SetUserInterface(messages.get(), progress.get(), this);
+    InstallRegistryHooks();
+    UpdateSizeDisplay();
+    UpdateCommands();
+}
+
+TFrameForm::~TFrameForm() {
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        disconnect(dispatcher, nullptr, this, nullptr);
+    TCorpusHooks& hooks = program.Registry->Hooks;
+    hooks.CloseAllChildWindows = nullptr;
+    hooks.HandleException = nullptr;
+    program.SystemFontApplied = nullptr;
+    program.SetUserInterface(nullptr, nullptr, nullptr);
+}
+
+void TFrameForm::CreateDialogs() {
+    // The long-lived dialogs, in the order the program has always made them; each holds the
+    // settings it edits, read once all of them exist. Those not listed here are made when their
+    // commands arrive: the stop list, the frequency options, the search dialog, the headings
+    // configuration, the tag settings, the batch search options, the part-of-speech settings and
+    // the headings/contexts search.
+    ConcordConfigDlg = new TConcordConfigDlg(program, this);
+    CorporaListDlg = new TCorporaListDlg(program, this);
+    program.SystemFontApplied = [this](const TFontSpec& font) {
+        if (ConcordConfigDlg) ConcordConfigDlg->ApplySystemFont(font);
+    };
+}
+
+void TFrameForm::InstallRegistryHooks() {
+    TCorpusHooks& hooks = program.Registry->Hooks;
+    hooks.CloseAllChildWindows = [this] {
+        for (QMdiSubWindow* window : MdiArea->subWindowList()) window->close();
+    };
+    hooks.HandleException = [this](std::exception_ptr error) { HandleException(error); };
+}
+
+// ---- menu
+
+void TFrameForm::BuildMenus() {
+    for (const TMenuInfo& info : MainMenus()) {
+        auto* menu = new QMenu(QString::fromLatin1(info.Caption), this);
+        menu->setProperty("group", info.Group);
+        mainMenus[info.Group] = menu;
+    }
+    std::map<TCommandId, QMenu*> submenus;
+    for (const TCommandInfo& info : Commands()) {
+        QMenu* owner = info.Parent == TCommandId::None ? mainMenus.at(info.Group) : submenus.at(info.Parent);
+        if (info.IsSubmenu) {
+            QMenu* submenu = owner->addMenu(QString::fromLatin1(info.Caption));
+            submenu->menuAction()->setStatusTip(QString::fromLatin1(info.Hint));
+            submenus[info.Id] = submenu;
+            continue;
+        }
+        auto* action = new QAction(QString::fromLatin1(info.Caption), this);
+        if (*info.Keys) action->setShortcut(QKeySequence(QString::fromLatin1(info.Keys)));
+        action->setStatusTip(QString::fromLatin1(info.Hint));
+        action->setCheckable(info.Checkable);
+        const TCommandId id = info.Id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        owner->addAction(action);
+        actions[id] = action;
+        if (SeparatorAfter(id)) owner->addSeparator();
+    }
+    connect(mainMenus.at(GroupWindow), &QMenu::aboutToShow, this, &TFrameForm::FillWindowMenu);
+    for (auto& [group, menu] : mainMenus) {
+        menuBar()->addAction(menu->menuAction());
+        menuBarMenus.emplace_back(menu);
+    }
+}
+
+void TFrameForm::FillWindowMenu() {
+    QMenu* menu = mainMenus.at(GroupWindow);
+    for (QAction* action : menu->actions())
+        if (action->property("windowEntry").toBool()) delete action;
+    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
+    if (windows.isEmpty()) return;
+    QAction* line = menu->addSeparator();
+    line->setProperty("windowEntry", true);
+    int number = 1;
+    for (QMdiSubWindow* window : windows) {
+        QString caption = window->windowTitle();
+        if (number < 10) caption = QString("&%1 %2").arg(number).arg(caption);
+        QAction* entry = menu->addAction(caption);
+        entry->setProperty("windowEntry", true);
+        entry->setCheckable(true);
+        entry->setChecked(window == MdiArea->currentSubWindow());
+        QPointer<QMdiSubWindow> target(window);
+        connect(entry, &QAction::triggered, this, [this, target] {
+            if (target) MdiArea->setActiveSubWindow(target);
+        });
+        ++number;
+    }
+}
+
+QAction* TFrameForm::Action(TCommandId id) const {
+    auto found = actions.find(id);
+    return found == actions.end() ? nullptr : found->second;
+}
+
+QMenu* TFrameForm::MainMenu(int group) const {
+    auto found = mainMenus.find(group);
+    return found == mainMenus.end() ? nullptr : found->second;
+}
+
+std::vector<QMenu*> TFrameForm::MenuBarMenus() const {
+    std::vector<QMenu*> menus;
+    for (QAction* action : menuBar()->actions())
+        if (QMenu* menu = action->menu()) menus.push_back(menu);
+    return menus;
+}
+
+std::vector<QMenu*> TFrameForm::ChildMenus(QMdiSubWindow* window) const {
+    std::vector<QMenu*> menus;
+    if (!window || !window->widget()) return menus;
+    for (QMenu* menu : window->widget()->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        if (menu->property("group").isValid()) menus.push_back(menu);
+    return menus;
+}
+
+void TFrameForm::MergeChildMenus() {
+    std::vector<QMenu*> mains;
+    std::vector<TMenuSlot> mainSlots;
+    for (auto& [group, menu] : mainMenus) {
+        mainSlots.push_back({std::to_string(mains.size()), group, false});
+        mains.push_back(menu);
+    }
+    const std::vector<QMenu*> children = ChildMenus(MdiArea->currentSubWindow());
+    std::vector<TMenuSlot> childSlots;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        childSlots.push_back({std::to_string(i), children[i]->property("group").toInt(), true});
+
+    std::vector<QMenu*> wanted;
+    for (const TMenuSlot& slot : MergeMenus(mainSlots, childSlots)) {
+        const std::size_t index = std::stoul(slot.Caption);
+        wanted.push_back(slot.FromChild ? children[index] : mains[index]);
+    }
+    const bool same = std::equal(wanted.begin(), wanted.end(), menuBarMenus.begin(), menuBarMenus.end(),
+                                 [](QMenu* a, const QPointer<QMenu>& b) { return a == b.data(); });
+    if (same) return;
+    for (const QPointer<QMenu>& menu : menuBarMenus)
+        if (menu) menuBar()->removeAction(menu->menuAction());
+    menuBarMenus.clear();
+    for (QMenu* menu : wanted) {
+        menuBar()->addAction(menu->menuAction());
+        menuBarMenus.emplace_back(menu);
+    }
+}
+
+TChildWindowsState TFrameForm::ChildWindowsState() const {
+    TChildWindowsState state;
+    const QList<QMdiSubWindow*> windows = MdiArea->subWindowList();
+    state.ChildCount = static_cast<int>(windows.size());
+    for (QMdiSubWindow* window : windows)
+        if (ChildKindOf(window) == ChildConcordance) state.AnyConcordance = true;
+    state.ActiveChildKind = ChildKindOf(MdiArea->currentSubWindow());
+    return state;
+}
+
+TCommandState TFrameForm::CommandState() const { return CommandStateOf(program, ChildWindowsState()); }
+
+void TFrameForm::UpdateCommands() {
+    if (updatingCommands) return;
+    updatingCommands = true;
+    const TCommandState state = CommandState();
+    for (const TMenuStatus& status : EvaluateMenus(state)) {
+        QMenu* menu = MainMenu(status.Group);
+        if (!menu) continue;
+        if (menu->menuAction()->isVisible() != status.Visible) menu->menuAction()->setVisible(status.Visible);
+        if (menu->isEnabled() != status.Visible) menu->setEnabled(status.Visible);
+    }
+    for (const TCommandStatus& status : EvaluateCommands(state)) {
+        QAction* action = Action(status.Id);
+        if (!action) continue;
+        // An item of a hidden menu is out of reach: disabled, so that its keys do nothing either.
+        const bool enabled = status.Enabled && status.Visible;
+        if (action->isEnabled() != enabled) action->setEnabled(enabled);
+        if (action->isCheckable() && action->isChecked() != status.Checked) action->setChecked(status.Checked);
+    }
+    MergeChildMenus();
+    ChangeTitle();
+    UpdateChildCommands();
+    updatingCommands = false;
+}
+
+void TFrameForm::ChangeTitle() {
+    const QString title = ToQString(program, program.TitleText);
+    if (windowTitle() != title) setWindowTitle(title);
+}
+
+// ---- status bar
+
+void TFrameForm::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar");
+    bar->setFixedHeight(StatusBarHeight);
+    bar->setSizeGripEnabled(false);
+    auto panel = [](QLabel* label, const char* name) {
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setContentsMargins(2, 0, 2, 0);
+        return label;
+    };
+    HintWindow = panel(new QLabel(this), "HintWindow");
+    HintWindow->setMinimumWidth(1);
+    HintWindow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    URLStatusPanel = new TURLStatusPanel(program, this);
+    FileSizeWindow = panel(new QLabel(this), "FileSizeWindow");
+    FileSizeWindow->setFixedWidth(FileSizeWidth);
+    ClockWindow = new TClockPanel(this);
+    panel(ClockWindow, "ClockWindow");
+    ClockWindow->setFixedWidth(ClockWidth);
+    bar->addWidget(HintWindow, 1);
+    bar->addPermanentWidget(URLStatusPanel);
+    bar->addPermanentWidget(FileSizeWindow);
+    bar->addPermanentWidget(ClockWindow);
+}
+
+void TFrameForm::RefreshStatusText() { HintWindow->setText(ToQString(program, HintPanelTextOf(program, currentHint))); }
+
+void TFrameForm::ShowStatusText(const std::string& text) {
+    HintWindow->setText(ToQString(program, StatusMessagePanelText(text, currentHint, program.Registry->Count())));
+    // Shown at once: the sender may be in the middle of a long operation.
+    if (HintWindow->isVisible()) HintWindow->repaint();
+}
+
+void TFrameForm::UpdateSizeDisplay() {
+    FileSizeWindow->setText(ToQString(program, SizePanelTextOf(program)));
+    RefreshStatusText();
+}
+
+void TFrameForm::CorpusSizeChanged() { UpdateSizeDisplay(); }
+
+void TFrameForm::UrlLoadStarted(const std::string& url, std::int32_t expected) { URLStatusPanel->Started(url, expected); }
+void TFrameForm::UrlLoadProgress(const std::string& url, std::int32_t received) {
+    URLStatusPanel->Progress(url, received);
+}
+void TFrameForm::UrlLoadEnded(const std::string& url) { URLStatusPanel->Ended(url); }
+
+void TFrameForm::ProcessEvents() {
+    ChangeTitle();
+    QCoreApplication::processEvents();
+}
+
+// ---- child windows
+
+void TFrameForm::UpdateChildCommands() {
+    const bool busy = program.IsBusy();
+    for (QMdiSubWindow* window : MdiArea->subWindowList()) {
+        if (TConcordanceForm* form = ConcordanceFormOf(window)) form->UpdateBusyState(busy);
+        else Notify(window->widget(), "UpdateChildCommands()");
+    }
+}
+
+void TFrameForm::TagSettingsChanged() {
+    for (QMdiSubWindow* window : MdiArea->subWindowList()) {
+        if (TConcordanceForm* form = ConcordanceFormOf(window)) form->TagSettingsChanged();
+        else Notify(window->widget(), "TagSettingsChanged()");
+    }
+}
+
+void TFrameForm::CloseChildWindows(int kind) {
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (ChildKindOf(window) == kind) window->close();
+}
+
+void TFrameForm::ArrangeIcons() {
+    // Minimised windows line up along the bottom edge, left to right.
+    int x = 0;
+    for (QMdiSubWindow* window : MdiArea->subWindowList()) {
+        if (!window->isMinimized()) continue;
+        const QSize size = window->size();
+        window->move(x, MdiArea->viewport()->height() - size.height());
+        x += size.width();
+    }
+}
+
+// ---- activation, closing, errors
+
+void TFrameForm::Activate() {
+    TStartupHooks hooks;
+    hooks.OpenWorkspace = [this](const std::string& file) { return OpenWorkspace && OpenWorkspace(file); };
+    hooks.ReadSettingsFile = [this] { ReadSettingsFile(program); };
+    hooks.LoadCorpusFiles = [this](const std::vector<std::string>& names) {
+        if (!names.empty()) program.Registry->LoadCorpusFiles(names);
+    };
+    hooks.ReadSaveOnExitAndWorkspacePath = [this] { ReadSaveOnExitAndWorkspacePath(program); };
+    hooks.RefreshStatusText = [this] { RefreshStatusText(); };
+    hooks.ShowError = [this](const std::string& text) { program.Ui.Messages->ShowError(text); };
+    activation.Activate(hooks);
+    UpdateCommands();
+}
+
+bool TFrameForm::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // The hint of the item the user points at goes to the hint panel, not over the bar.
+        currentHint = FromQString(program, static_cast<QStatusTipEvent*>(event)->tip());
+        RefreshStatusText();
+        return true;
+    case QEvent::WindowActivate: {
+        const bool handled = QMainWindow::event(event);
+        Activate();
+        return handled;
+    }
+    default:
+        return QMainWindow::event(event);
+    }
+}
+
+void TFrameForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Without a window manager the window may never be activated; the program starts all the same.
+    QTimer::singleShot(0, this, [this] {
+        if (FirstActivationPending()) Activate();
+    });
+}
+
+void TFrameForm::closeEvent(QCloseEvent* event) {
+    TCloseHooks hooks;
+    hooks.WriteSettingsFile = [this] { WriteSettingsFile(program); };
+    hooks.SaveWorkspaceTo = [this](const std::string& file) {
+        if (SaveWorkspaceTo) SaveWorkspaceTo(file);
+    };
+    if (!CloseMainWindow(CloseStateOf(program), program.WorkspaceFile, hooks)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TFrameForm::HandleException(std::exception_ptr error) { exceptionHandler->Handle(error); }
+
+// ---- commands
+
+void TFrameForm::RunCommand(TCommandId id) {
+    // The rules are asked again: the menu may not have caught up with the state yet.
+    const TCommandState state = CommandState();
+    for (const TCommandStatus& status : EvaluateCommands(state))
+        if (status.Id == id && !(status.Enabled && status.Visible)) return;
+    if (CommandOverride && CommandOverride(id)) return;
+
+    TConcordanceForm* concordance = ConcordanceFormOf(MdiArea->currentSubWindow());
+    switch (id) {
+    case TCommandId::LoadCorpusFiles: LoadCorpusFiles(); break;
+    case TCommandId::StopLoadingUrls: program.StopUrlLoading = true; break;
+    case TCommandId::UnloadCorpus: program.Registry->UnloadCorpus(); break;
+    case TCommandId::ViewCorpusFile:
+        if (!CorporaListDlg) break;
+        CorporaListDlg->setWindowTitle(ViewCorporaCaption);
+        CorporaListDlg->ShowCorporaList();
+        break;
+    case TCommandId::SaveWorkspaceOnExit:
+        program.SaveOnExit = !program.SaveOnExit;
+        WriteSaveOnExitSetting(program);
+        break;
+    case TCommandId::Language: ShowLanguage(); break;
+    case TCommandId::Exit: close(); break;
+    case TCommandId::SearchOptions:
+        if (ConcordConfigDlg) ConcordConfigDlg->ShowSearchOptions(true);
+        break;
+    case TCommandId::Search:
+    case TCommandId::AdvancedSearch:
+        SearchCommand(program, SearchDialogFor(program, this), id == TCommandId::AdvancedSearch, MdiArea);
+        break;
+    case TCommandId::SaveConcordance:
+        if (concordance) SaveConcordance(program, *concordance);
+        break;
+    case TCommandId::PrintConcordance:
+        if (concordance) PrintConcordance(program, *concordance);
+        break;
+    case TCommandId::CloseAllConcordances: CloseChildWindows(ChildConcordance); break;
+    case TCommandId::Tile: MdiArea->tileSubWindows(); break;
+    case TCommandId::Cascade: MdiArea->cascadeSubWindows(); break;
+    case TCommandId::ArrangeIcons: ArrangeIcons(); break;
+    case TCommandId::Help: OpenHelpFile(program); break;
+    case TCommandId::About: ShowAbout(); break;
+    default: NotAvailable(); break;
+    }
+    UpdateCommands();
+}
+
+void TFrameForm::NotAvailable() { program.Ui.Messages->ShowInfo(NotAvailableText); }
+
+std::vector<std::string> TFrameForm::QtCorpusFiles() {
+    QFileDialog dialog(this, "Select File(s) to Open", FileNameToQString(program.CorpusPath));
+    dialog.setObjectName("OpenCorpusDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({"Text Files (*.TXT)", "All Files (*.*)"});
+    dialog.selectNameFilter("All Files (*.*)");
+    dialog.setDefaultSuffix("TXT");
+    std::vector<std::string> names;
+    if (dialog.exec() != QDialog::Accepted) return names;
+    for (const QString& file : dialog.selectedFiles()) names.push_back(FileNameFromQString(file));
+    return names;
+}
+
+void TFrameForm::LoadCorpusFiles() {
+    const std::vector<std::string> names = AskCorpusFiles ? AskCorpusFiles() : std::vector<std::string>();
+    if (!names.empty()) program.Registry->LoadCorpusFiles(names);
+}
+
+void TFrameForm::ShowLanguage() {
+    TLangConfig dialog(program, this);
+    if (dialog.ShowLanguageDialog()) program.Registry->UnloadCorpus();
+}
+
+void TFrameForm::ShowAbout() {
+    TAboutBox about(program, this);
+    about.exec();
+}

@@ -1,0 +1,156 @@
+// TFrameForm: the program's main window. A multiple-document frame whose child windows show the
+// results (concordances, word lists, corpus texts, ...), with the menu built from the command
+// table and a status bar of four panels: the hint, the URL downloads, the corpus size and the
+// clock.
+//
+// Every menu item takes its enabled, visible and checked state from the command rules, applied
+// whenever the event loop is about to wait and, while a long operation keeps the loop busy, once
+// a second. An item in a hidden menu is disabled as well, so its keys cannot reach it either. The
+// active child window's menus are merged into the menu bar by their group numbers.
+//
+// The window is the program's IMainWindow and installs the desktop message boxes and progress
+// dialogs into the program; on destruction the silent ones come back. The first activation opens
+// the workspace named on the command line or reads the settings and loads the named corpus
+// files; closing is refused while the program is busy, and otherwise writes the settings.
+// Exceptions that no command handled reach HandleException, which keeps a small memory reserve
+// so that reporting an out-of-memory error can still allocate.
+// User-interface thread only.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandTable.h"
+#include "app/ExceptionPolicy.h"
+#include "app/MainWindowHooks.h"
+#include "app/ProgramSnapshot.h"
+#include "app/StartupFlow.h"
+
+class Program;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+class TClockPanel;
+class TConcordConfigDlg;
+class TCorporaListDlg;
+class TQtMessages;
+class TQtProgressFactory;
+class TURLStatusPanel;
+
+class TFrameForm : public QMainWindow, public IMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int InitialWidth = 742;
+    static constexpr int InitialHeight = 396;
+    static constexpr int StatusBarHeight = 21;
+    static constexpr int FileSizeWidth = 123;
+    static constexpr int ClockWidth = 71;
+
+    // parameters: the command-line parameters (corpus files, or a workspace first).
+    TFrameForm(Program& program, std::vector<std::string> parameters, QWidget* parent = nullptr);
+    ~TFrameForm() override;
+
+    // The long-lived dialogs, made once after the window itself and before the settings are read.
+    void CreateDialogs();
+
+    // IMainWindow: the program's notifications.
+    void ShowStatusText(const std::string& text) override;
+    void CorpusSizeChanged() override;
+    void UpdateChildCommands() override;
+    void TagSettingsChanged() override;
+    void UrlLoadStarted(const std::string& url, std::int32_t expected) override;
+    void UrlLoadProgress(const std::string& url, std::int32_t received) override;
+    void UrlLoadEnded(const std::string& url) override;
+    void ProcessEvents() override;
+    void CloseChildWindows(int kind) override;
+
+    // Applies the command rules to the menu and tells the children.
+    void UpdateCommands();
+    // The hint panel's default text, or the hint the user points at.
+    void RefreshStatusText();
+    void UpdateSizeDisplay();
+    // What an activation of the window does; the first one starts the program's work.
+    void Activate();
+    bool FirstActivationPending() const { return activation.FirstActivationPending(); }
+
+    // Runs a command as its menu item does (when it is enabled).
+    void RunCommand(TCommandId id);
+    QAction* Action(TCommandId id) const;
+    QMenu* MainMenu(int group) const;
+    // The menus now in the menu bar, left to right.
+    std::vector<QMenu*> MenuBarMenus() const;
+    TCommandState CommandState() const;
+    TChildWindowsState ChildWindowsState() const;
+
+    // The escaped-exception handler of the application.
+    void HandleException(std::exception_ptr error);
+    TMemoryReserve& MemoryReserve() { return memoryReserve; }
+
+    QMdiArea* MdiArea = nullptr;
+    QLabel* HintWindow = nullptr;
+    TURLStatusPanel* URLStatusPanel = nullptr;
+    QLabel* FileSizeWindow = nullptr;
+    TClockPanel* ClockWindow = nullptr;
+    QTimer* ClockTimer = nullptr;
+    QTimer* IdleTimer = nullptr;
+
+    TConcordConfigDlg* ConcordConfigDlg = nullptr;
+    TCorporaListDlg* CorporaListDlg = nullptr;
+
+    // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
+    // command can be driven without the dialog.
+    std::function<std::vector<std::string>()> AskCorpusFiles;
+    // Opens a workspace file; true when it opened. Workspaces are not supported yet: it fails.
+    std::function<bool(const std::string& file)> OpenWorkspace;
+    // Saves the bound workspace at exit.
+    std::function<void(const std::string& file)> SaveWorkspaceTo;
+    // Consulted before a command runs; true: it has been dealt with. Lets the menu be driven
+    // without the commands' own dialogs.
+    std::function<bool(TCommandId id)> CommandOverride;
+    // Shows a task-modal system message box with the error icon.
+    std::function<void(const std::string& caption, const std::string& text)> ShowSystemMessage;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildStatusBar();
+    void InstallRegistryHooks();
+    void MergeChildMenus();
+    std::vector<QMenu*> ChildMenus(QMdiSubWindow* window) const;
+    void FillWindowMenu();
+    void ArrangeIcons();
+    void ChangeTitle();
+    std::vector<std::string> QtCorpusFiles();
+    void NotAvailable();
+    void LoadCorpusFiles();
+    void ShowLanguage();
+    void ShowAbout();
+
+    Program& program;
+    TMainWindowActivation activation;
+    TMemoryReserve memoryReserve;
+    std::unique_ptr<TExceptionHandler> exceptionHandler;
+    std::unique_ptr<TQtMessages> messages;
+    std::unique_ptr<TQtProgressFactory> progress;
+    std::string currentHint;
+    std::map<TCommandId, QAction*> actions;
+    std::map<int, QMenu*> mainMenus;
+    std::vector<QPointer<QMenu>> menuBarMenus;
+    bool updatingCommands = false;
+};
+
+// The kind of child window a sub-window shows (ChildKind numbers).
+int ChildKindOf(const QMdiSubWindow* window);
