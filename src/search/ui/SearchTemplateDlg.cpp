@@ -611,3 +611,18 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
     };
     SearchCommand(program, dialog, advanced, hooks, area->window());
 }
+
+TSearchTemplateDlg& SearchDialogFor(Program& program, QWidget* owner) {
+    if (auto* existing = owner->findChild<TSearchTemplateDlg*>(QString(), Qt::FindDirectChildrenOnly)) return *existing;
+    auto* dialog = new TSearchTemplateDlg(program, owner);
+    auto* options = owner->findChild<TConcordConfigDlg*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!options) options = new TConcordConfigDlg(program, owner);
+    dialog->ShowSearchOptions = [options](bool contextEnabled) { return options->ShowSearchOptions(contextEnabled); };
+    auto* headings = owner->findChild<THdCtxForm*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!headings) headings = new THdCtxForm(program, owner);
+    // The choices live as long as the dialog that reads them.
+    auto choices = std::make_shared<THdCtxChoices>(program, *headings);
+    dialog->HeadingsContexts = choices.get();
+    QObject::connect(dialog, &QObject::destroyed, [choices]() mutable { choices.reset(); });
+    return *dialog;
+}

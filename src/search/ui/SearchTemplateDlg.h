@@ -209,5 +209,9 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
 // are appended to its active one.
 void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, QMdiArea* area);
 
+// The one search dialog of owner (the main window), made on first use with the headings/contexts
+// dialog and the search options dialog owner holds (made too when owner has none).
+TSearchTemplateDlg& SearchDialogFor(Program& program, QWidget* owner);
+
 // The save dialog of batch results: "Select where to save batch search results".
 std::string ChooseBatchResultsFile(QWidget* parent, bool confirmOverwrite);
