@@ -15,6 +15,9 @@
 #include "app/ui/MessageDialog.h"
 #include "app/ui/ProgressDialogs.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/PatternsEditForm.h"
+#include "search/ui/SearchTemplateDlg.h"
+#include "search/ui/BatchSearchCfgForm.h"
 
 namespace {
 
@@ -87,6 +90,15 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     ok = Save(search, dir, "double-progress") && ok;
     search.ToggleDetails();
     ok = Save(search, dir, "double-progress-details") && ok;
+
+    TSearchTemplateDlg& searchDialog = SearchDialogFor(program, &frame);
+    for (bool advanced : {false, true}) {
+        searchDialog.PrepareShow(advanced);
+        ok = Save(searchDialog, dir, advanced ? "search-advanced" : "search-simple") && ok;
+    }
+    ok = Save(searchDialog.BatchOptions(), dir, "batch-search-options") && ok;
+    searchDialog.PatternsEditor().Load({"colo%r, thr?w", "made @ mind"}, 0, 6);
+    ok = Save(searchDialog.PatternsEditor(), dir, "edit-search-patterns") && ok;
 
     TAboutBox about(program, &frame);
     ok = Save(about, dir, "about") && ok;
