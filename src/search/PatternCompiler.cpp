@@ -108,6 +108,21 @@ std::string OutsideTagText(const TSearchContext& context, const std::string& run
     return startLength < end ? run.substr(startLength, end - startLength) : std::string();
 }
 
+// One byte from the reader; false when it has none left (the end of its range, or of the data that
+// has arrived so far). The reader gives 0 both there and for a NUL byte of the text; only the
+// position tells them apart, since a NUL byte is read and passed.
+bool ReadTextByte(TBufStream& reader, unsigned char& c) {
+    std::int32_t before = reader.Position();
+    c = reader.ReadChar();
+    return c != 0 || reader.Position() != before;
+}
+
+bool ReadClassifiedByte(TBufStream& reader, unsigned char& c, TCharClass& cls) {
+    std::int32_t before = reader.Position();
+    c = reader.ReadClassified(cls);
+    return c != 0 || reader.Position() != before;
+}
+
 bool IsTagToken(const TSearchContext& context) { return context.LastTokenClass == ccWordTag; }
 bool IsWordToken(const TSearchContext& context) { return context.LastTokenClass == ccWord; }
 
@@ -130,8 +145,10 @@ bool IsCancelled(const TSearchContext& context) { return context.Owner && contex
 // One word of a word range: a word and its tag (two tokens) in tag syntax. False at the end.
 bool SkipRangeWord(TSearchContext& context) {
     int tokens = context.Syntax == sxTag ? 2 : 1;
-    for (int n = 0; n < tokens; ++n)
-        if (ReadSearchWord(context).empty()) return false;
+    for (int n = 0; n < tokens; ++n) {
+        ReadSearchWord(context);
+        if (context.AtRangeEnd) return false;
+    }
     return true;
 }
 
@@ -192,7 +209,7 @@ bool MatchWordFirstPair(TSearchContext& context, std::int32_t i, std::int32_t& r
     }
     std::int32_t before = reader.Position();
     const std::string& tag = ReadSearchWord(context);
-    if (tag.empty()) return false;
+    if (context.AtRangeEnd) return false;
     if (!IsTagToken(context)) {
         if (!IsOptionalTag(context, tagTerm)) return false;
         StepBack(context, before);
@@ -225,7 +242,7 @@ bool MatchTagFirstPair(TSearchContext& context, std::int32_t i, std::int32_t& re
     }
     std::int32_t before = reader.Position();
     const std::string& word = ReadSearchWord(context);
-    if (word.empty()) return false;
+    if (context.AtRangeEnd) return false;
     if (!IsWordToken(context)) {
         StepBack(context, before);
         firstToken = false;
@@ -266,7 +283,8 @@ bool MatchAnyWords(TSearchContext& context, std::int32_t i, std::int32_t& restar
         if (MatchTerms(context, i + 1, restartPosition, firstToken)) return true;
         if (IsCancelled(context)) return false;
         StepBack(context, mark);
-        if (ReadSearchWord(context).empty()) return false;
+        ReadSearchWord(context);
+        if (context.AtRangeEnd) return false;
     }
 }
 
@@ -320,26 +338,35 @@ const std::string& ReadSearchWord(TSearchContext& context) {
     TBufStream& reader = *context.CurrentReader;
     std::string& word = context.WordBuffer;
     word.clear();
+    context.AtRangeEnd = false;
+    unsigned char c = 0;
     if (context.Syntax != sxTag) {
-        unsigned char c = reader.ReadChar();
-        while (c != 0 && InSet(context.DelimiterSet, c)) c = reader.ReadChar();
-        while (c != 0 && !InSet(context.DelimiterSet, c)) {
+        bool more = ReadTextByte(reader, c);
+        while (more && InSet(context.DelimiterSet, c)) more = ReadTextByte(reader, c);
+        if (!more) {
+            context.AtRangeEnd = true;
+            return word;
+        }
+        while (more && !InSet(context.DelimiterSet, c)) {
             if (word.size() < MaxSearchWordLength) word.push_back(static_cast<char>(c));
-            c = reader.ReadChar();
+            more = ReadTextByte(reader, c);
         }
     } else {
         TCharClass cls = ccDelimiter;
-        unsigned char c = reader.ReadClassified(cls);
-        while (c != 0 && cls != ccWord && cls != ccWordTag) c = reader.ReadClassified(cls);
-        if (c == 0) return word;
+        bool more = ReadClassifiedByte(reader, c, cls);
+        while (more && cls != ccWord && cls != ccWordTag) more = ReadClassifiedByte(reader, c, cls);
+        if (!more) {
+            context.AtRangeEnd = true;
+            return word;
+        }
         TCharClass tokenClass = cls;
         context.LastTokenClass = tokenClass;
         std::string run;
-        while (c != 0 && cls == tokenClass) {
+        while (more && cls == tokenClass) {
             if (run.size() < MaxSearchWordLength) run.push_back(static_cast<char>(c));
-            c = reader.ReadClassified(cls);
+            more = ReadClassifiedByte(reader, c, cls);
         }
-        if (c != 0) {
+        if (more) {
             // The character after the run is read again by the next token.
             reader.SetPosition(reader.Position() - 1);
             reader.ResetTagState();
@@ -380,7 +407,7 @@ bool MatchTerms(TSearchContext& context, std::int32_t termIndex, std::int32_t& r
     case tkTag:
     case tkMetaTag: {
         const std::string& word = ReadSearchWord(context);
-        if (word.empty()) return false;
+        if (context.AtRangeEnd) return false;
         if (firstToken) restartPosition = context.CurrentReader->Position();
         if (context.Syntax != sxTag) {
             if (!MatchWord(context, word, term.TermText)) return false;

@@ -71,6 +71,9 @@ public:
     bool CaseSensitive = false;
     TCharSet DelimiterSet;                // what ends a word in text syntax
     std::string WordBuffer;               // the last word read, at most 255 characters
+    // True when the last ReadSearchWord found no word because the reader had no more bytes (and
+    // before anything was read). An empty word alone is no end: an empty tag reads as one.
+    bool AtRangeEnd = true;
     // Text window and left-out counts of regular-expression search; sized by that search on first
     // use (8192 characters and a terminating zero, one count per character).
     std::vector<char> RegexWindow;
@@ -98,8 +101,10 @@ std::unique_ptr<TSearchContext> CompileContext(const Program& program, const std
                                                const TCharSet& skipSet, std::uint8_t syntax);
 
 // Reads the next word (text syntax) or token (tag syntax) from the context's CurrentReader into
-// WordBuffer and returns it, lower-cased unless the context is case-sensitive; empty at the end of
-// the reader's range.
+// WordBuffer and returns it, lower-cased unless the context is case-sensitive. At the end of the
+// reader's range the result is empty and AtRangeEnd is set; a tag token may be empty too (a tag
+// with no text, "./." with the delimiter '/'), which leaves AtRangeEnd clear. A NUL byte in the
+// text is a delimiter, not the end.
 const std::string& ReadSearchWord(TSearchContext& context);
 
 // Whether word matches the word pattern, with the wildcards of the context's options and its

@@ -274,7 +274,7 @@ bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportP
     while (!MatchTerms(context, 0, restartPosition, firstToken)) {
         ProgressTick();
         if (Cancelled) return false;
-        if (context.WordBuffer.empty()) return false;
+        if (context.AtRangeEnd) return false;
         reader.SetPosition(restartPosition);
         reader.ResetTagState();
         context.MatchStart = restartPosition;

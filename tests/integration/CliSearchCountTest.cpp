@@ -222,10 +222,9 @@ TEST(CliSearchCount, PlainBrownCountsMatchTheDocumentedRules) {
     }
 }
 
-// Disabled while the search ends a file at its first empty tag: Brown writes punctuation as "./."
-// and "``/``", whose tag text is empty, and the matcher takes an empty token for the end of the
-// text, so only the hits before the first such tag are found. EmptyTagIsNoEndOfText shows it small.
-TEST(CliSearchCount, DISABLED_TaggedBrownPairsWordsWithTheirJoinedTags) {
+// Brown writes punctuation as "./." and "``/``", whose tag text is empty: such a tag must not be
+// taken for the end of the text (EmptyTagIsNoEndOfText shows it small).
+TEST(CliSearchCount, TaggedBrownPairsWordsWithTheirJoinedTags) {
     std::string tagged = BrownFolder("tagged");
     if (!std::filesystem::is_directory(tagged)) GTEST_SKIP() << "the sample corpus is not set up";
     struct TCase {
@@ -240,7 +239,7 @@ TEST(CliSearchCount, DISABLED_TaggedBrownPairsWordsWithTheirJoinedTags) {
     }
 }
 
-TEST(CliSearchCount, DISABLED_EmptyTagIsNoEndOfText) {
+TEST(CliSearchCount, EmptyTagIsNoEndOfText) {
     TTempFolder folder;
     std::string file = folder.File("t.txt", "the/at end/nn ./. a/at dog/nn ran/vbd\r\n");
     EXPECT_EQ(CliCount({"--syntax", "tag", "--pos-delimiter", "/", "&NN", file}), 2);
