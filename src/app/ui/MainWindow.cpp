@@ -137,13 +137,14 @@ TFrameForm::~TFrameForm() {
 }
 
 void TFrameForm::CreateDialogs() {
-    // The long-lived dialogs, in the order the program has always made them; each holds the
-    // settings it edits, read once all of them exist. Those not listed here are made when their
-    // commands arrive: the stop list, the frequency options, the search dialog, the headings
-    // configuration, the tag settings, the batch search options, the part-of-speech settings and
-    // the headings/contexts search.
+    // The long-lived dialogs, in the order the program has always made them; each edits settings
+    // that live in the program, read once all of them exist. The stop list, frequency options, tag
+    // settings and part-of-speech dialogs take their places here as they arrive.
     ConcordConfigDlg = new TConcordConfigDlg(program, this);
     CorporaListDlg = new TCorporaListDlg(program, this);
+    // The search dialog, which makes the headings/contexts search dialog after itself and finds
+    // the search options above as the window's own.
+    SearchDialog = &SearchDialogFor(program, this);
     program.SystemFontApplied = [this](const TFontSpec& font) {
         if (ConcordConfigDlg) ConcordConfigDlg->ApplySystemFont(font);
     };

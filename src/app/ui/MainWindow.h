@@ -43,6 +43,7 @@ class TClockPanel;
 class TConcordConfigDlg;
 class TCorporaListDlg;
 class TQtMessages;
+class TSearchTemplateDlg;
 class TQtProgressFactory;
 class TURLStatusPanel;
 
@@ -105,6 +106,7 @@ public:
 
     TConcordConfigDlg* ConcordConfigDlg = nullptr;
     TCorporaListDlg* CorporaListDlg = nullptr;
+    TSearchTemplateDlg* SearchDialog = nullptr;   // "Generate Concordance"
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.
