@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QThread>
 
@@ -46,6 +48,16 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     Settle();
     ok = Save(frame, dir, "main-window") && ok;
     frame.show();
+
+    // The File menu as it drops down, with the hint of its first item in the hint panel.
+    QMenu* fileMenu = frame.MainMenu(GroupFile);
+    fileMenu->popup(frame.mapToGlobal(QPoint(0, frame.menuBar()->height())));
+    fileMenu->setActiveAction(fileMenu->actions().value(0));
+    Settle();
+    ok = fileMenu->grab().save(dir.filePath("menu-file.png")) && ok;
+    ok = frame.grab().save(dir.filePath("main-window-hint.png")) && ok;
+    fileMenu->hide();
+    Settle();
 
     const struct {
         const char* Name;
