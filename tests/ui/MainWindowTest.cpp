@@ -2,6 +2,7 @@
 // one print command Ctrl+P reaches, the hint panel's texts, the first activation's loading,
 // refusing to close while busy, the download boxes and the escaped-exception handler.
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -141,6 +142,13 @@ void MainWindowTest::startsWithTheDesignedFrame() {
     QCOMPARE(load->shortcut(), QKeySequence("Ctrl+L"));
     QCOMPARE(load->statusTip(), QString("Add file(s) to current corpus"));
     QCOMPARE(frame->Action(TCommandId::Cascade)->shortcut(), QKeySequence("Shift+F5"));
+
+    // The long-lived dialogs belong to the window, made in their fixed order.
+    QStringList dialogs;
+    for (QDialog* dialog : frame->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        dialogs << dialog->windowTitle();
+    QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "List of Open Corpora", "Text Search",
+                                   "Headings/Contexts Search", "Headings configuration"}));
 }
 
 void MainWindowTest::commandsFollowTheProgramState_data() {

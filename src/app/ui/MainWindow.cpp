@@ -30,6 +30,7 @@
 #include "search/ui/ConcordConfigDlg.h"
 #include "search/ui/SearchTemplateDlg.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/HeadingsDlg.h"
 #include "search/ui/LanguageDlg.h"
 #include "settings/SettingsFile.h"
 
@@ -145,8 +146,11 @@ void TFrameForm::CreateDialogs() {
     // The search dialog, which makes the headings/contexts search dialog after itself and finds
     // the search options above as the window's own.
     SearchDialog = &SearchDialogFor(program, this);
+    HeadingsDlg = new THeadingsDlg(program, this);
+    ConcordConfigDlg->ShowHeadings = [this] { HeadingsDlg->Execute(); };
     program.SystemFontApplied = [this](const TFontSpec& font) {
         if (ConcordConfigDlg) ConcordConfigDlg->ApplySystemFont(font);
+        if (HeadingsDlg) HeadingsDlg->ApplySystemFont(font);
     };
 }
 

@@ -44,6 +44,7 @@ class TConcordConfigDlg;
 class TCorporaListDlg;
 class TQtMessages;
 class TSearchTemplateDlg;
+class THeadingsDlg;
 class TQtProgressFactory;
 class TURLStatusPanel;
 
@@ -107,6 +108,7 @@ public:
     TConcordConfigDlg* ConcordConfigDlg = nullptr;
     TCorporaListDlg* CorporaListDlg = nullptr;
     TSearchTemplateDlg* SearchDialog = nullptr;   // "Generate Concordance"
+    THeadingsDlg* HeadingsDlg = nullptr;          // "Headings configuration"
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.
