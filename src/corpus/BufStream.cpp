@@ -23,6 +23,9 @@ TCharSet StopSetOf(unsigned char stopChar) {
 
 bool IsBreakByte(unsigned char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
+// Bytes classified beyond the one asked for, so that reading on does not stop at every byte.
+constexpr std::int32_t ClassifyAhead = 128;
+
 }  // namespace
 
 TBufStream::TBufStream(TSynchroStream& stream, const TCharSet& delimiters)
@@ -35,6 +38,14 @@ TBufStream::TBufStream(TSynchroStream& stream, const TCharSet& delimiters)
 }
 
 void TBufStream::ApplyTagSettings(const ConcordConfig& config) {
+    if (TagSettingsApplied && config.TagStart == TagStartChar && config.TagStop == TagStopChar &&
+        config.WordTag == WordTagMode && config.wTagStop == WordTagStopChar &&
+        config.wTagDelimiter == WordTagDelimiter && config.wTagStarts == AppliedStarts)
+        return;
+    // Classes still to be worked out follow the settings they were asked for under.
+    CompleteClasses();
+    TagSettingsApplied = true;
+    AppliedStarts = config.wTagStarts;
     TagStartChar = config.TagStart;
     TagStopChar = config.TagStop;
     TagStopSet = StopSetOf(TagStopChar);
@@ -54,6 +65,7 @@ void TBufStream::ApplyTagSettings(const ConcordConfig& config) {
 }
 
 void TBufStream::SetDelimiters(const TCharSet& delimiters) {
+    CompleteClasses();
     Delimiters = delimiters;
     RebuildPlainClasses();
 }
@@ -111,6 +123,8 @@ void TBufStream::Fill() {
 // Makes the window start at offset, keeping the bytes already held from there on, and fills
 // the rest. The caller sets Cur.
 void TBufStream::RebaseAt(std::int32_t offset) {
+    // The classes still to be worked out read the range's bytes where they are now.
+    CompleteClasses();
     if (BufPos >= 0 && offset >= BufPos && std::int64_t(offset) <= std::int64_t(BufPos) + Count) {
         std::int32_t drop = offset - BufPos;
         if (drop > 0) {
@@ -127,6 +141,7 @@ void TBufStream::RebaseAt(std::int32_t offset) {
 
 void TBufStream::SetPosition(std::int32_t offset) {
     if (offset < 0) {
+        CompleteClasses();
         BufPos = -1;
         Cur = nullptr;
         Limit = nullptr;
@@ -147,7 +162,7 @@ void TBufStream::SetPosition(std::int32_t offset) {
 void TBufStream::SetRange(std::int32_t start, std::int32_t end) {
     RangeStart = start;
     RangeEnd = end;
-    Classes.clear();
+    Classes.Length = Classes.Done = 0;
     InTag = InWordTag = false;
     SetPosition(start);
     if (BufPos >= 0 && std::int64_t(RangeEnd) < std::int64_t(BufPos) + Count) AtEnd = false;
@@ -171,6 +186,15 @@ bool TBufStream::Ensure(std::int32_t n) {
 unsigned char TBufStream::ReadCharSlow() {
     if (BufPos < 0 || !Ensure(1)) return 0;
     return *Cur++;
+}
+
+bool TBufStream::ReadByteSlow(unsigned char& c) {
+    if (BufPos < 0 || !Ensure(1)) {
+        c = 0;
+        return false;
+    }
+    c = *Cur++;
+    return true;
 }
 
 unsigned char TBufStream::ReadCharBack() {
@@ -222,14 +246,22 @@ TCharClass TBufStream::ClassifyNext(unsigned char c, unsigned char prev, bool& i
     return ccWord;
 }
 
-TCharClass TBufStream::StoredClass(std::int32_t offset) const {
+TCharClass TBufStream::StoredClass(std::int32_t offset) {
     std::int64_t index = std::int64_t(offset) - RangeStart;
-    if (offset < 0 || index < 0 || index >= std::int64_t(Classes.size())) return ccDelimiter;
-    return Classes[index];
+    if (offset < 0 || index < 0 || index >= Classes.Length) return ccDelimiter;
+    if (index >= Classes.Done) ClassifyUpTo(static_cast<std::int32_t>(index) + ClassifyAhead);
+    return Classes.Store[index];
 }
 
 unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) {
     if (!Classes.empty()) {
+        if (Cur < Limit) {
+            std::int64_t index = (Cur - Buffer) - std::int64_t(Classes.Origin);
+            if (index >= 0 && index < Classes.Done) {
+                charClass = Classes.Store[index];
+                return *Cur++;
+            }
+        }
         std::int32_t position = Position();
         unsigned char c = ReadChar();
         charClass = c == 0 ? ccDelimiter : StoredClass(position);
@@ -297,28 +329,40 @@ void TBufStream::ClassifyRange(std::int32_t start, std::int32_t end) {
     std::int32_t length = std::max<std::int32_t>(0, end - start);
     Ensure(length);
     if (BufPos < 0 || Limit - Cur < length) {
-        Classes.clear();
+        Classes.Length = Classes.Done = 0;
         throw EKwixelError("Internal error:\rValidateBuffer failed");
     }
     SetRange(start, end);
-    Classes.resize(length);
+    if (Classes.Store.size() < std::size_t(BufferSize)) Classes.Store.resize(BufferSize);
+    Classes.Length = length;
+    Classes.Done = 0;
+    Classes.Origin = CurIndex();
+    Classes.InTag = Classes.InWordTag = false;
     UpdatePlainLimit();
+    if (WordTagMode == 2) CompleteClasses();
+}
 
-    const unsigned char* bytes = Cur;
-    bool inTag = false;
-    bool inWordTag = false;
-    unsigned char prev = 0;
-    std::int32_t i = 0;
-    while (i < length) {
-        unsigned char c = bytes[i];
+// Works out the classes of the range's bytes up to count (at most the range's length), going on
+// from those classified so far with the tag state they left. The bytes are still where
+// ClassifyRange found them: anything that moves the window completes the classes first.
+void TBufStream::ClassifyUpTo(std::int32_t count) {
+    const std::int32_t length = Classes.Length;
+    const std::int32_t n = std::min(count, length);
+    const unsigned char* bytes = Buffer + Classes.Origin;
+    TCharClass* out = Classes.Store.data();
+    bool inTag = Classes.InTag;
+    bool inWordTag = Classes.InWordTag;
+    std::int32_t i = Classes.Done;
+    while (i < n) {
         if (!inTag && !inWordTag) {
-            TCharClass plain = PlainClass[c];
-            if (plain != 0) {
-                Classes[i++] = plain;
-                prev = c;
-                continue;
+            // Outside tags most bytes take their class from the table alone.
+            while (i < n) {
+                TCharClass plain = PlainClass[bytes[i]];
+                if (plain == 0) break;
+                out[i++] = plain;
             }
-            if (WordTagMode == 2 && WordTagFirstChars.test(c)) {
+            if (i >= n) break;
+            if (WordTagMode == 2 && WordTagFirstChars.test(bytes[i])) {
                 std::int32_t matched = 0;
                 for (const TWordTagStart& tagStart : WordTagStarts) {
                     if (tagStart.Length <= length - i &&
@@ -329,17 +373,21 @@ void TBufStream::ClassifyRange(std::int32_t start, std::int32_t end) {
                 }
                 if (matched > 0) {
                     WordTagStartLength = matched;
-                    std::fill(Classes.begin() + i, Classes.begin() + i + matched, ccWordTag);
+                    std::fill(out + i, out + i + matched, ccWordTag);
                     inWordTag = true;
                     i += matched;
-                    prev = bytes[i - 1];
                     continue;
                 }
             }
         }
-        Classes[i++] = c == 0 ? ccDelimiter : ClassifyNext(c, prev, inTag, inWordTag);
-        prev = c;
+        // A classified range starts as if a NUL byte stood before it.
+        unsigned char c = bytes[i];
+        unsigned char prev = i > 0 ? bytes[i - 1] : 0;
+        out[i++] = c == 0 ? ccDelimiter : ClassifyNext(c, prev, inTag, inWordTag);
     }
+    Classes.Done = std::max(i, Classes.Done);
+    Classes.InTag = inTag;
+    Classes.InWordTag = inWordTag;
 }
 
 // ---- words -----------------------------------------------------------------------------------

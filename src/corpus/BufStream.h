@@ -19,6 +19,7 @@
 // touched only when the window moves (at most once per 8192 bytes going forward).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -57,6 +58,25 @@ struct TMarkerOffsets {
     std::int32_t Next = -1;
 };
 
+// The classes of the range ClassifyRange set up, one per byte. They are worked out as reads reach
+// them, forward from the range start as the tag state requires, so a line that needs the classes
+// of a few bytes past the hit does not pay for the whole range; size() is the range's length all
+// the same. The storage is allocated once and reused by every later range.
+class TRangeClasses {
+public:
+    std::size_t size() const { return static_cast<std::size_t>(Length); }
+    bool empty() const { return Length == 0; }
+
+private:
+    friend class TBufStream;
+    std::int32_t Length = 0;   // bytes of the classified range
+    std::int32_t Done = 0;     // of them classified so far, from the range start
+    std::int32_t Origin = 0;   // window index of the range's first byte
+    bool InTag = false;        // the tag state after the bytes classified so far
+    bool InWordTag = false;
+    std::vector<TCharClass> Store;
+};
+
 class TBufStream {
 public:
     static constexpr std::int32_t BufferSize = 8192;  // bytes the window holds at most
@@ -70,7 +90,8 @@ public:
     TBufStream& operator=(const TBufStream&) = delete;
 
     // Copies the tag settings (TagStart, TagStop, WordTag, wTagStarts, wTagStop, wTagDelimiter)
-    // into the reader. A stop character "#" stands for space, CR and LF.
+    // into the reader. A stop character "#" stands for space, CR and LF. Settings equal to those
+    // applied last cost only their comparison (every line built from a corpus entry applies them).
     void ApplyTagSettings(const ConcordConfig& config);
     // Replaces the word-delimiter set (the classification follows it from the next byte on).
     void SetDelimiters(const TCharSet& delimiters);
@@ -85,6 +106,11 @@ public:
 
     // The byte at the position, which then advances; 0 at the end (see above).
     unsigned char ReadChar();
+    // ReadChar that tells the end from a NUL byte of the text: false, with c = 0, when no byte is
+    // left to read (the position then stays where it is).
+    bool ReadByte(unsigned char& c);
+    // The same for ReadClassified; at the end false, with 0 and ccDelimiter.
+    bool ReadClassifiedByte(unsigned char& c, TCharClass& charClass);
     // 0 at RangeStart; otherwise steps back one byte and returns it (the position stays before it).
     unsigned char ReadCharBack();
     // ReadChar and the byte's class; at the end 0 with ccDelimiter. Without classes the tag state
@@ -95,7 +121,10 @@ public:
     unsigned char ReadClassifiedBack(TCharClass& charClass);
     // Classifies the bytes of [start, end) (at most 8192 of them: a longer range is cut), leaving
     // that range set and the position at its start. Raises "Internal error:\rValidateBuffer
-    // failed" when the bytes are not all available.
+    // failed" when the bytes are not all available. Reads then see each byte's class as a
+    // classification of the whole range from its start would give it; with tags outside words
+    // the whole range is classified at once, so that WordTagStartLength tells the start string
+    // matched last in it.
     void ClassifyRange(std::int32_t start, std::int32_t end);
 
     void ResetTagState() {
@@ -159,7 +188,7 @@ public:
     bool InTag = false;
     bool InWordTag = false;
     TCharSet Delimiters;
-    std::vector<TCharClass> Classes;  // classes of the range's bytes after ClassifyRange
+    TRangeClasses Classes;  // classes of the range's bytes after ClassifyRange
     char WordBuffer[MaxWordLength + 1] = {};  // last result of NextWord/PreviousWord, NUL-ended
 
 private:
@@ -176,6 +205,8 @@ private:
     // ReadClassified then needs a single compare.
     unsigned char* PlainLimit = nullptr;
     std::int32_t BufPos = -1;    // stream offset of Buffer[0]; -1 while the position is invalid
+    bool TagSettingsApplied = false;
+    std::vector<std::string> AppliedStarts;  // wTagStarts as ApplyTagSettings got them last
 
     // The class of each byte outside any tag when it needs no further look, or 0 when it does
     // (LF, the tag start, the tag delimiter, the first bytes of start strings).
@@ -190,10 +221,15 @@ private:
     void RebaseAt(std::int32_t offset);
     bool Ensure(std::int32_t n);
     unsigned char ReadCharSlow();
+    bool ReadByteSlow(unsigned char& c);
     unsigned char ReadClassifiedSlow(TCharClass& charClass);
     TCharClass ClassifyNext(unsigned char c, unsigned char prev, bool& inTag, bool& inWordTag) const;
     TCharClass BreakClass(unsigned char prev, unsigned char c) const;
-    TCharClass StoredClass(std::int32_t offset) const;
+    TCharClass StoredClass(std::int32_t offset);
+    void ClassifyUpTo(std::int32_t count);
+    void CompleteClasses() {
+        if (Classes.Done < Classes.Length) ClassifyUpTo(Classes.Length);
+    }
     bool EndsAtBreakAt(std::int32_t index, std::int32_t length) const;
     std::int32_t FindInWindow(const std::string& text, bool mustEndAtBreak, std::int32_t from) const;
     bool NextScanWindow(std::int32_t scanStart, std::int32_t overlap, std::int32_t minBytes);
@@ -202,6 +238,29 @@ private:
 inline unsigned char TBufStream::ReadChar() {
     if (Cur < Limit) return *Cur++;
     return ReadCharSlow();
+}
+
+inline bool TBufStream::ReadByte(unsigned char& c) {
+    if (Cur < Limit) {
+        c = *Cur++;
+        return true;
+    }
+    return ReadByteSlow(c);
+}
+
+inline bool TBufStream::ReadClassifiedByte(unsigned char& c, TCharClass& charClass) {
+    if (Cur < PlainLimit) {
+        TCharClass plain = PlainClass[*Cur];
+        if (plain != 0) {
+            charClass = plain;
+            c = *Cur++;
+            return true;
+        }
+    }
+    // Only the position tells a NUL byte (read and passed) from the end.
+    std::int32_t before = Position();
+    c = ReadClassifiedSlow(charClass);
+    return c != 0 || (before >= 0 && Position() != before);
 }
 
 inline unsigned char TBufStream::ReadClassified(TCharClass& charClass) {

@@ -108,21 +108,6 @@ std::string OutsideTagText(const TSearchContext& context, const std::string& run
     return startLength < end ? run.substr(startLength, end - startLength) : std::string();
 }
 
-// One byte from the reader; false when it has none left (the end of its range, or of the data that
-// has arrived so far). The reader gives 0 both there and for a NUL byte of the text; only the
-// position tells them apart, since a NUL byte is read and passed.
-bool ReadTextByte(TBufStream& reader, unsigned char& c) {
-    std::int32_t before = reader.Position();
-    c = reader.ReadChar();
-    return c != 0 || reader.Position() != before;
-}
-
-bool ReadClassifiedByte(TBufStream& reader, unsigned char& c, TCharClass& cls) {
-    std::int32_t before = reader.Position();
-    c = reader.ReadClassified(cls);
-    return c != 0 || reader.Position() != before;
-}
-
 bool IsTagToken(const TSearchContext& context) { return context.LastTokenClass == ccWordTag; }
 bool IsWordToken(const TSearchContext& context) { return context.LastTokenClass == ccWord; }
 
@@ -341,20 +326,20 @@ const std::string& ReadSearchWord(TSearchContext& context) {
     context.AtRangeEnd = false;
     unsigned char c = 0;
     if (context.Syntax != sxTag) {
-        bool more = ReadTextByte(reader, c);
-        while (more && InSet(context.DelimiterSet, c)) more = ReadTextByte(reader, c);
+        bool more = reader.ReadByte(c);
+        while (more && InSet(context.DelimiterSet, c)) more = reader.ReadByte(c);
         if (!more) {
             context.AtRangeEnd = true;
             return word;
         }
         while (more && !InSet(context.DelimiterSet, c)) {
             if (word.size() < MaxSearchWordLength) word.push_back(static_cast<char>(c));
-            more = ReadTextByte(reader, c);
+            more = reader.ReadByte(c);
         }
     } else {
         TCharClass cls = ccDelimiter;
-        bool more = ReadClassifiedByte(reader, c, cls);
-        while (more && cls != ccWord && cls != ccWordTag) more = ReadClassifiedByte(reader, c, cls);
+        bool more = reader.ReadClassifiedByte(c, cls);
+        while (more && cls != ccWord && cls != ccWordTag) more = reader.ReadClassifiedByte(c, cls);
         if (!more) {
             context.AtRangeEnd = true;
             return word;
@@ -364,7 +349,7 @@ const std::string& ReadSearchWord(TSearchContext& context) {
         std::string run;
         while (more && cls == tokenClass) {
             if (run.size() < MaxSearchWordLength) run.push_back(static_cast<char>(c));
-            more = ReadClassifiedByte(reader, c, cls);
+            more = reader.ReadClassifiedByte(c, cls);
         }
         if (more) {
             // The character after the run is read again by the next token.
