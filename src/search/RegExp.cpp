@@ -18,6 +18,15 @@ std::mutex& CompileMutex()
 
 const char* const InternalErrorText = "Internal regexp error.";
 
+// A text translated ahead keeps its zero bytes where they were and gains none.
+bool SafeToTranslateAhead(const unsigned char* table)
+{
+    for (int c = 0; c < 256; ++c)
+        if ((table[c] == 0) != (c == 0))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ignoreCase)
@@ -44,6 +53,7 @@ TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ign
         kwx_pattern_free(buffer);
         throw std::bad_alloc();
     }
+    translation = SafeToTranslateAhead(kwx_pattern_translate(buffer)) ? kwx_pattern_translate(buffer) : nullptr;
     fastMapBuilt = kwx_re_compile_fastmap(buffer) == 0;
     if (ignoreCase && fastMapBuilt) {
         // A start position is tried only when its code is marked; with case ignored either case
@@ -68,14 +78,24 @@ TRegExp::~TRegExp()
 
 bool TRegExp::RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd)
 {
-    const int length = static_cast<int>(std::strlen(text));
+    return Search(text, static_cast<int>(std::strlen(text)), startIndex, false, matchStart, matchEnd);
+}
+
+bool TRegExp::RegexSearchTranslated(const char* text, int length, int startIndex, int& matchStart, int& matchEnd)
+{
+    return Search(text, length, startIndex, translation != nullptr, matchStart, matchEnd);
+}
+
+bool TRegExp::Search(const char* text, int length, int startIndex, bool translated, int& matchStart, int& matchEnd)
+{
     int from = startIndex;
     // The engine reports the leftmost match, which may be empty (for 'x*' almost everywhere). An
     // empty match at a position means no longer one starts there, so the search goes on from the
     // next position until a match of at least one character or the end of the text.
     while (from <= length) {
         kwx_registers_clear(registers);
-        int found = kwx_re_search(buffer, text, length, from, length - from, registers);
+        int found = translated ? kwx_re_search_translated(buffer, text, length, from, length - from, registers)
+                               : kwx_re_search(buffer, text, length, from, length - from, registers);
         if (found == -2)
             throw ERegExp(InternalErrorText);
         if (found < 0)

@@ -46,10 +46,21 @@ public:
     // fails.
     bool RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd);
 
+    // The translation table of the compilation, when a text may be translated ahead of the search
+    // (the table maps no code but the zero byte to zero); otherwise null.
+    const unsigned char* Translation() const { return translation; }
+    // RegexSearch over the length bytes of a text already passed through Translation() (the text
+    // as it is when that is null), with the results RegexSearch gives for the untranslated text;
+    // the engine then need not translate the bytes again at every start position it tries.
+    bool RegexSearchTranslated(const char* text, int length, int startIndex, int& matchStart, int& matchEnd);
+
     bool FastMapBuilt() const { return fastMapBuilt; }
 
 private:
+    bool Search(const char* text, int length, int startIndex, bool translated, int& matchStart, int& matchEnd);
+
     re_pattern_buffer* buffer = nullptr;
     re_registers* registers = nullptr;
+    const unsigned char* translation = nullptr;
     bool fastMapBuilt = false;
 };

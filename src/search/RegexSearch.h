@@ -23,8 +23,11 @@ public:
     virtual ~IRegexScanOwner() = default;
     // The words/sec display is not used for regular expressions.
     virtual void SuppressSpeedDisplay() = 0;
-    // One step of work: lets the user interface process events now and then; may set the cancel flag.
+    // One step of work: lets the user interface process events now and then; may set the cancel
+    // flag. The scan ticks once per word of the text it reads, though not necessarily at the
+    // moment it reads that word's end.
     virtual void ProgressTick() = 0;
+    // Looked at when a scan begins and after each tick: the flag changes only there.
     virtual bool Cancelled() const = 0;
     virtual void ReportProgress(std::int32_t offset, bool force) = 0;
 };
@@ -32,8 +35,12 @@ public:
 constexpr int RegexWindowSize = 8192;
 constexpr int RegexWindowSlide = 4096;
 
-// One scan's inputs and its reusable storage. Window and Offsets are sized on first use
-// (RegexWindowSize + 1 entries each) and kept for the next call.
+// One scan's inputs and its reusable storage. Window and Offsets are sized on first use and kept
+// for the next call: Offsets has RegexWindowSize + 1 entries; Window holds the window, its
+// terminating zero and then what the next scan needs to take over the characters of this one.
+// A scan that starts where the previous one on the same reader and range left it (the usual walk
+// from hit to hit) reads only the text that was not yet in the window. The window holds the
+// characters as the expression's translation table maps them.
 struct TRegexScan {
     TRegExp* RegExp = nullptr;
     TCharSet SkipSet;        // characters left out of the window (empty unless in use)

@@ -119,6 +119,24 @@ void kwx_pattern_free(struct re_pattern_buffer* buffer)
     free(buffer);
 }
 
+const unsigned char* kwx_pattern_translate(const struct re_pattern_buffer* buffer)
+{
+    return buffer->translate;
+}
+
+int kwx_re_search_translated(struct re_pattern_buffer* buffer, const char* text, int length, int start,
+                             int range, struct re_registers* registers)
+{
+    /* Every byte the engine looks at while searching goes through the table first (the fast
+       map, the context of a position, the matched bytes), so a translated text searched without
+       the table gives what the text searched with it gives. */
+    unsigned char* translate = buffer->translate;
+    buffer->translate = NULL;
+    int found = re_search(buffer, text, length, start, range, registers);
+    buffer->translate = translate;
+    return found;
+}
+
 char* kwx_pattern_attach_fastmap(struct re_pattern_buffer* buffer)
 {
     if (buffer->fastmap == NULL)

@@ -41,6 +41,13 @@ int kwx_re_search(struct re_pattern_buffer* buffer, const char* text, int length
                   struct re_registers* registers);
 void kwx_regfree(struct re_pattern_buffer* buffer);
 
+/* kwx_re_search for a text whose bytes have already been passed through the pattern's
+   translation table: the engine then reads the text as it is instead of translating the bytes
+   again at every start position it tries. Same results as kwx_re_search on the untranslated
+   text. */
+int kwx_re_search_translated(struct re_pattern_buffer* buffer, const char* text, int length, int start,
+                             int range, struct re_registers* registers);
+
 /* Copies the class table used by every compilation that follows. */
 void kwx_set_class_table(const unsigned char table[256]);
 
@@ -48,6 +55,8 @@ void kwx_set_class_table(const unsigned char table[256]);
    kwx_pattern_free releases the compiled pattern, the table, the fast map and the buffer. */
 struct re_pattern_buffer* kwx_pattern_new(const unsigned char translate[256]);
 void kwx_pattern_free(struct re_pattern_buffer* buffer);
+/* The buffer's translation table (256 entries). */
+const unsigned char* kwx_pattern_translate(const struct re_pattern_buffer* buffer);
 
 /* Gives the buffer a 256-entry fast map (to be built by kwx_re_compile_fastmap); its address, or
    NULL when out of memory. */
