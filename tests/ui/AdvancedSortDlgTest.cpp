@@ -66,7 +66,7 @@ private slots:
         QFETCH(int, second);
         QFETCH(int, third);
         QFETCH(int, refusedList);
-        dialog->Load(TAdvancedSortState{first, second, third, true, false, false, "", false});
+        dialog->Load(TAdvancedSortSettings{first, second, third, true, false, false, "", false});
         dialog->accept();
         if (refusedList < 0) {
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -101,7 +101,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(int, caret);
         QFETCH(int, levels);
-        dialog->Load(TAdvancedSortState{2, 2, 9, false, false, false, text.toStdString(), true});
+        dialog->Load(TAdvancedSortSettings{2, 2, 9, false, false, false, text.toStdString(), true});
         QVERIFY(!dialog->Groups[0]->isEnabled());
         QVERIFY(dialog->CustomEdit->isEnabled());
         dialog->accept();
@@ -119,9 +119,9 @@ private slots:
 
     void stateSurvivesAsValues()
     {
-        const TAdvancedSortState state{0, 8, 7, true, false, true, "1l,def", true};
+        const TAdvancedSortSettings state{0, 8, 7, true, false, true, "1l,def", true};
         dialog->Load(state);
-        const TAdvancedSortState back = dialog->State();
+        const TAdvancedSortSettings back = dialog->State();
         QCOMPARE(back.First, 0);
         QCOMPARE(back.Second, 8);
         QCOMPARE(back.Third, 7);

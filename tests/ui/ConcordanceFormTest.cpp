@@ -213,8 +213,8 @@ private slots:
         QCOMPARE(form->MatchCountWindow->text(), QString("  3 matches"));
         QVERIFY(form->ContextText().isEmpty());
         // The lines are built from the file now at index 1.
-        THitSpan span;
-        QVERIFY(form->Hits().Line(1, span).find("three") != std::string::npos);
+        TSVFormatArray formats;
+        QVERIFY(form->Hits().Line(1, formats).find("three") != std::string::npos);
     }
 
     void deletingKeepsUnselectedHitsAndLetters()

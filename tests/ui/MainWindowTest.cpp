@@ -148,7 +148,8 @@ void MainWindowTest::startsWithTheDesignedFrame() {
     for (QDialog* dialog : frame->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
         dialogs << dialog->windowTitle();
     QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "List of Open Corpora", "Text Search",
-                                   "Headings/Contexts Search", "Headings configuration"}));
+                                   "Headings configuration", "Advanced Sort", "Batch search options",
+                                   "Headings/Contexts Search"}));
 }
 
 void MainWindowTest::commandsFollowTheProgramState_data() {

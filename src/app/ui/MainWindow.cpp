@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "app/Errors.h"
 #include "app/Program.h"
 #include "app/StatusTexts.h"
 #include "app/ui/AboutBox.h"
@@ -27,7 +28,10 @@
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
+#include "concordance/ui/AdvancedSortDlg.h"
+#include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
+#include "search/ui/HdCtxForm.h"
 #include "search/ui/SearchTemplateDlg.h"
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HeadingsDlg.h"
@@ -143,16 +147,26 @@ void TFrameForm::CreateDialogs() {
     // settings and part-of-speech dialogs take their places here as they arrive.
     ConcordConfigDlg = new TConcordConfigDlg(program, this);
     CorporaListDlg = new TCorporaListDlg(program, this);
-    // The search dialog, which makes the headings/contexts search dialog after itself and finds
-    // the search options above as the window's own.
-    SearchDialog = &SearchDialogFor(program, this);
+    SearchDialog = new TSearchTemplateDlg(program, this);
     HeadingsDlg = new THeadingsDlg(program, this);
+    AdvancedSortDlg = new TAdvancedSortDlg(program, this, &program.AdvancedSort);
+    AdvancedSortDlg->setObjectName("AdvancedSortDlg");
+    BatchSearchCfgForm = new TBatchSearchCfgForm(program, this);
+    HdCtxForm = new THdCtxForm(program, this);
+
+    ConnectSearchDialog(program, *SearchDialog, *ConcordConfigDlg, *HdCtxForm, *BatchSearchCfgForm);
+    // One headings configuration, whichever dialog opens it.
     ConcordConfigDlg->ShowHeadings = [this] { HeadingsDlg->Execute(); };
+    HdCtxForm->ShowHeadings = [this] { HeadingsDlg->Execute(); };
     program.SystemFontApplied = [this](const TFontSpec& font) {
-        if (ConcordConfigDlg) ConcordConfigDlg->ApplySystemFont(font);
-        if (HeadingsDlg) HeadingsDlg->ApplySystemFont(font);
+        ConcordConfigDlg->ApplySystemFont(font);
+        HeadingsDlg->ApplySystemFont(font);
+        SearchDialog->ApplySystemFont(font);
+        HdCtxForm->ApplySystemFont(font);
     };
 }
+
+TConcordanceForm* TFrameForm::ActiveConcordance() const { return ConcordanceFormOf(MdiArea->currentSubWindow()); }
 
 void TFrameForm::InstallRegistryHooks() {
     TCorpusHooks& hooks = program.Registry->Hooks;
@@ -373,18 +387,15 @@ void TFrameForm::ProcessEvents() {
 // ---- child windows
 
 void TFrameForm::UpdateChildCommands() {
-    const bool busy = program.IsBusy();
-    for (QMdiSubWindow* window : MdiArea->subWindowList()) {
-        if (TConcordanceForm* form = ConcordanceFormOf(window)) form->UpdateBusyState(busy);
-        else Notify(window->widget(), "UpdateChildCommands()");
-    }
+    TConcordanceForm::UpdateAllBusyStates(program);
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (!ConcordanceFormOf(window)) Notify(window->widget(), "UpdateChildCommands()");
 }
 
 void TFrameForm::TagSettingsChanged() {
-    for (QMdiSubWindow* window : MdiArea->subWindowList()) {
-        if (TConcordanceForm* form = ConcordanceFormOf(window)) form->TagSettingsChanged();
-        else Notify(window->widget(), "TagSettingsChanged()");
-    }
+    TConcordanceForm::AllTagSettingsChanged(program);
+    for (QMdiSubWindow* window : MdiArea->subWindowList())
+        if (!ConcordanceFormOf(window)) Notify(window->widget(), "TagSettingsChanged()");
 }
 
 void TFrameForm::CloseChildWindows(int kind) {
@@ -408,7 +419,11 @@ void TFrameForm::ArrangeIcons() {
 void TFrameForm::Activate() {
     TStartupHooks hooks;
     hooks.OpenWorkspace = [this](const std::string& file) { return OpenWorkspace && OpenWorkspace(file); };
-    hooks.ReadSettingsFile = [this] { ReadSettingsFile(program); };
+    hooks.ReadSettingsFile = [this] {
+        ReadSettingsFile(program);
+        // The dialogs that show settings as they were read take them up now.
+        if (HdCtxForm) HdCtxForm->SettingsRead();
+    };
     hooks.LoadCorpusFiles = [this](const std::vector<std::string>& names) {
         if (!names.empty()) program.Registry->LoadCorpusFiles(names);
     };
@@ -468,16 +483,12 @@ void TFrameForm::RunCommand(TCommandId id) {
         if (status.Id == id && !(status.Enabled && status.Visible)) return;
     if (CommandOverride && CommandOverride(id)) return;
 
-    TConcordanceForm* concordance = ConcordanceFormOf(MdiArea->currentSubWindow());
+    TConcordanceForm* concordance = ActiveConcordance();
     switch (id) {
     case TCommandId::LoadCorpusFiles: LoadCorpusFiles(); break;
     case TCommandId::StopLoadingUrls: program.StopUrlLoading = true; break;
     case TCommandId::UnloadCorpus: program.Registry->UnloadCorpus(); break;
-    case TCommandId::ViewCorpusFile:
-        if (!CorporaListDlg) break;
-        CorporaListDlg->setWindowTitle(ViewCorporaCaption);
-        CorporaListDlg->ShowCorporaList();
-        break;
+    case TCommandId::ViewCorpusFile: ViewCorpusFiles(); break;
     case TCommandId::SaveWorkspaceOnExit:
         program.SaveOnExit = !program.SaveOnExit;
         WriteSaveOnExitSetting(program);
@@ -489,13 +500,14 @@ void TFrameForm::RunCommand(TCommandId id) {
         break;
     case TCommandId::Search:
     case TCommandId::AdvancedSearch:
-        SearchCommand(program, SearchDialogFor(program, this), id == TCommandId::AdvancedSearch, MdiArea);
+        SearchCommand(program, SearchDialog ? *SearchDialog : SearchDialogFor(program, this),
+                      id == TCommandId::AdvancedSearch, MdiArea);
         break;
     case TCommandId::SaveConcordance:
-        if (concordance) SaveConcordance(program, *concordance);
+        if (concordance) SaveActiveConcordance(*concordance);
         break;
     case TCommandId::PrintConcordance:
-        if (concordance) PrintConcordance(program, *concordance);
+        if (concordance) PrintActiveConcordance(*concordance);
         break;
     case TCommandId::CloseAllConcordances: CloseChildWindows(ChildConcordance); break;
     case TCommandId::Tile: MdiArea->tileSubWindows(); break;
@@ -527,6 +539,46 @@ std::vector<std::string> TFrameForm::QtCorpusFiles() {
 void TFrameForm::LoadCorpusFiles() {
     const std::vector<std::string> names = AskCorpusFiles ? AskCorpusFiles() : std::vector<std::string>();
     if (!names.empty()) program.Registry->LoadCorpusFiles(names);
+}
+
+void TFrameForm::ViewCorpusFiles() {
+    if (!CorporaListDlg) return;
+    CorporaListDlg->setWindowTitle(ViewCorporaCaption);
+    CorporaListDlg->ShowCorporaList();
+}
+
+namespace {
+
+// Sets one of the program's busy flags for the life of the object, also when the command fails.
+class TBusyFlag {
+public:
+    explicit TBusyFlag(bool& flag) : flag(flag), before(flag) { flag = true; }
+    ~TBusyFlag() { flag = before; }
+    TBusyFlag(const TBusyFlag&) = delete;
+    TBusyFlag& operator=(const TBusyFlag&) = delete;
+
+private:
+    bool& flag;
+    bool before;
+};
+
+}  // namespace
+
+void TFrameForm::SaveActiveConcordance(TConcordanceForm& form) {
+    TBusyFlag saving(program.Busy.SavingOutput);
+    UpdateCommands();
+    try {
+        SaveConcordance(program, form);
+    } catch (const EFileError& error) {
+        // A file that could not be made or was cut short must not pass for the saved concordance.
+        program.Ui.Messages->ShowError(error.what());
+    }
+}
+
+void TFrameForm::PrintActiveConcordance(TConcordanceForm& form) {
+    TBusyFlag printing(program.Busy.PrintingOutput);
+    UpdateCommands();
+    PrintConcordance(program, form);
 }
 
 void TFrameForm::ShowLanguage() {

@@ -39,8 +39,12 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QTimer;
+class TAdvancedSortDlg;
+class TBatchSearchCfgForm;
 class TClockPanel;
 class TConcordConfigDlg;
+class TConcordanceForm;
+class THdCtxForm;
 class TCorporaListDlg;
 class TQtMessages;
 class TSearchTemplateDlg;
@@ -61,8 +65,11 @@ public:
     TFrameForm(Program& program, std::vector<std::string> parameters, QWidget* parent = nullptr);
     ~TFrameForm() override;
 
-    // The long-lived dialogs, made once after the window itself and before the settings are read.
+    // The long-lived dialogs, made once after the window itself and before the settings are read,
+    // in the order the program has always made them, and tied to each other.
     void CreateDialogs();
+    // The concordance window that is the active child, if it is one.
+    TConcordanceForm* ActiveConcordance() const;
 
     // IMainWindow: the program's notifications.
     void ShowStatusText(const std::string& text) override;
@@ -109,6 +116,9 @@ public:
     TCorporaListDlg* CorporaListDlg = nullptr;
     TSearchTemplateDlg* SearchDialog = nullptr;   // "Generate Concordance"
     THeadingsDlg* HeadingsDlg = nullptr;          // "Headings configuration"
+    TAdvancedSortDlg* AdvancedSortDlg = nullptr;  // "Advanced Sort", bound to program.AdvancedSort
+    TBatchSearchCfgForm* BatchSearchCfgForm = nullptr;   // "Batch search options"
+    THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.
@@ -141,6 +151,9 @@ private:
     void NotAvailable();
     void LoadCorpusFiles();
     void ShowLanguage();
+    void ViewCorpusFiles();
+    void SaveActiveConcordance(TConcordanceForm& form);
+    void PrintActiveConcordance(TConcordanceForm& form);
     void ShowAbout();
 
     Program& program;

@@ -20,7 +20,8 @@ bool TAdvancedSortRequest::Empty() const
     return !Levels && Keys.FirstKey == skNone && Keys.SecondKey == skNone && Keys.ThirdKey == skNone;
 }
 
-TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent) : QDialog(parent), program(program)
+TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent, TAdvancedSortSettings* settings)
+    : QDialog(parent), program(program), settings(settings)
 {
     setWindowTitle("Advanced Sort");
     static const char* const titles[3] = {" First Sort ", " Second Sort ", " Third Sort "};
@@ -51,7 +52,7 @@ TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent) : QDialog(
     layout->addLayout(groupRow);
     layout->addLayout(customRow);
     layout->addWidget(buttons);
-    Load(TAdvancedSortState{});
+    Load(settings ? *settings : TAdvancedSortSettings{});
 }
 
 void TAdvancedSortDlg::CustomToggled(bool custom)
@@ -60,7 +61,7 @@ void TAdvancedSortDlg::CustomToggled(bool custom)
     for (QGroupBox* group : Groups) group->setEnabled(!custom);
 }
 
-void TAdvancedSortDlg::Load(const TAdvancedSortState& state)
+void TAdvancedSortDlg::Load(const TAdvancedSortSettings& state)
 {
     const int indexes[3] = {state.First, state.Second, state.Third};
     const bool reverses[3] = {state.FirstReverse, state.SecondReverse, state.ThirdReverse};
@@ -72,11 +73,12 @@ void TAdvancedSortDlg::Load(const TAdvancedSortState& state)
     CustomEdit->setText(ToQString(program, state.CustomText));
     CustomBox->setChecked(state.Custom);
     CustomToggled(state.Custom);
+    showFirst = state.ShowFirst;
 }
 
-TAdvancedSortState TAdvancedSortDlg::State() const
+TAdvancedSortSettings TAdvancedSortDlg::State() const
 {
-    TAdvancedSortState state;
+    TAdvancedSortSettings state;
     state.First = KeyBoxes[0]->currentIndex();
     state.Second = KeyBoxes[1]->currentIndex();
     state.Third = KeyBoxes[2]->currentIndex();
@@ -85,6 +87,7 @@ TAdvancedSortState TAdvancedSortDlg::State() const
     state.ThirdReverse = ReverseBoxes[2]->isChecked();
     state.CustomText = FromQString(program, CustomEdit->text());
     state.Custom = CustomBox->isChecked();
+    state.ShowFirst = showFirst;
     return state;
 }
 
@@ -129,7 +132,10 @@ void TAdvancedSortDlg::accept()
 
 bool TAdvancedSortDlg::Execute(TAdvancedSortRequest& result)
 {
-    if (exec() != QDialog::Accepted) return false;
+    if (settings) Load(*settings);
+    const bool accepted = exec() == QDialog::Accepted;
+    if (settings) *settings = State();
+    if (!accepted) return false;
     result = request;
     return true;
 }

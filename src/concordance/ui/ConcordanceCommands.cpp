@@ -18,16 +18,18 @@
 
 namespace {
 
-// Sets a busy flag for the life of the object.
+// Sets a busy flag for the life of the object; the flag then has its former value again (a
+// command that set it around its dialogs keeps it).
 class TBusyScope {
 public:
-    explicit TBusyScope(bool& flag) : flag(flag) { flag = true; }
-    ~TBusyScope() { flag = false; }
+    explicit TBusyScope(bool& flag) : flag(flag), before(flag) { flag = true; }
+    ~TBusyScope() { flag = before; }
     TBusyScope(const TBusyScope&) = delete;
     TBusyScope& operator=(const TBusyScope&) = delete;
 
 private:
     bool& flag;
+    bool before;
 };
 
 }  // namespace
@@ -69,6 +71,7 @@ TConcordanceForm* RunSearchCommand(Program& program, QMdiArea* area, TConcordanc
     }
     form->Hits().SetSearch(std::move(search));
     try {
+        TBusyCaption searching(program, " - [Searching]");
         form->Hits().RunSearch(program.Config.MaximumHits, [form] { form->HitAdded(); });
     } catch (...) {
         form->Hits().SetSearch(nullptr);

@@ -41,20 +41,14 @@ std::vector<TConcordanceForm*> openForms;
 constexpr std::int32_t LabelColor = 0x00FF0000;   // blue, as 0x00BBGGRR
 constexpr const char* ClipboardFailedText = "Unable to add text to clipboard!";
 
-// The Advanced Sort dialog of each program, created on first use and kept with its state.
-TAdvancedSortDlg* SortDialogOf(Program& program, QWidget* parent)
+// The Advanced Sort dialog that serves every concordance window of the main window: the instance
+// bound to the program's "AdvancedSort" settings, made there on first use when there is none.
+TAdvancedSortDlg* SortDialogOf(Program& program, QWidget* form)
 {
-    static std::vector<std::pair<Program*, QPointer<TAdvancedSortDlg>>> dialogs;
-    for (auto& [owner, dialog] : dialogs)
-        if (owner == &program && dialog) return dialog;
-    auto* dialog = new TAdvancedSortDlg(program, parent ? parent->window() : nullptr);
-    dialogs.emplace_back(&program, dialog);
-    return dialog;
-}
-
-TSVFontInfo SpanFont(const THitSpan& span)
-{
-    return TSVFontInfo{span.FontName, span.FontStyle, span.FontColor, span.FontSize};
+    QWidget* owner = form->window();
+    for (auto* dialog : owner->findChildren<TAdvancedSortDlg*>(QString(), Qt::FindDirectChildrenOnly))
+        if (dialog->BoundSettings() == &program.AdvancedSort) return dialog;
+    return new TAdvancedSortDlg(program, owner, &program.AdvancedSort);
 }
 
 // Every concordance window of the registry's program drops the hits of a removed corpus file; the
@@ -162,18 +156,15 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
     static_assert(sizeof(TSVFunctionStrings) > 0);
     auto* list = new TSVFunctionStrings([this] { return hits->Count(); },
                                         [this](int index) {
-                                            THitSpan span;
-                                            return hits->Line(index, span);
+                                            TSVFormatArray formats;
+                                            return hits->Line(index, formats);
                                         });
     ConcordWindow->SetStrings(list);
     connect(this, &QObject::destroyed, [list] { delete list; });
 
     ConcordWindow->OnFormatItem = [this](TStringsView&, QPaintDevice*, int index, std::string& text,
                                          TSVFormatArray& formats, TSVLabelInfo& label) {
-        THitSpan span;
-        text = hits->Line(index, span);
-        formats.clear();
-        if (span.Present) formats.push_back(TSVFormatInfo{span.Start, span.Length, span.Center, SpanFont(span)});
+        text = hits->Line(index, formats);
         const unsigned char letter = hits->Letter(index);
         if (letter != 255) {
             label.Text = std::string(1, static_cast<char>(letter));
@@ -384,30 +375,27 @@ void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const 
     }
     if (SortChangesNothing(currentSort, request, levels != nullptr)) return;
 
-    QWidget* mainWindow = window();
-    const QString mainCaption = mainWindow->windowTitle();
     const QString templateText = TemplateWindow->text();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (mainWindow != this) mainWindow->setWindowTitle(mainCaption + " - [Sorting]");
-    TemplateWindow->setText(" Sorting... ");
-    program.Ui.MainWindow->ProcessEvents();
-    ConcordWindow->setUpdatesEnabled(false);
-    auto restore = [&] {
-        QApplication::restoreOverrideCursor();
-        TemplateWindow->setText(templateText);
-        if (mainWindow != this) mainWindow->setWindowTitle(mainCaption);
-        ConcordWindow->setUpdatesEnabled(true);
-    };
-    try {
-        hits->Sort(request, levels);
-    } catch (...) {
+    {
+        TBusyCaption busy(program, " - [Sorting]");
+        TemplateWindow->setText(" Sorting... ");
+        program.Ui.MainWindow->ProcessEvents();
+        ConcordWindow->setUpdatesEnabled(false);
+        auto restore = [&] {
+            TemplateWindow->setText(templateText);
+            ConcordWindow->setUpdatesEnabled(true);
+        };
+        try {
+            hits->Sort(request, levels);
+        } catch (...) {
+            restore();
+            throw;
+        }
         restore();
-        throw;
     }
     currentSort = request;
     SortOrderWindow->setText(advanced ? QString(AdvancedSortPaneText)
                                       : QString::fromStdString(SortPaneText(request.FirstKey, request.SecondKey)));
-    restore();
     ConcordWindow->ClearSelection();
     ConcordWindow->Reformat();
     ClearContext();
@@ -431,21 +419,21 @@ void TConcordanceForm::RebuildContext()
 {
     const int index = ConcordWindow->ItemIndex();
     if (index < 0 || index >= hits->Count()) return;
-    THitSpan span;
+    TSVFormatArray spans;
     std::string text;
     try {
-        text = hits->BigContext(index, span);
+        text = hits->BigContext(index, spans);
     } catch (...) {
         text = "<out of memory>";
-        span = THitSpan{};
+        spans.clear();
     }
-    ShowContextText(text, span);
+    ShowContextText(text, spans);
 }
 
-void TConcordanceForm::ShowContextText(const std::string& text, const THitSpan& span)
+void TConcordanceForm::ShowContextText(const std::string& text, const TSVFormatArray& spans)
 {
-    int start = span.Present ? span.Start - 1 : -1;
-    int end = span.Present ? span.Start - 1 + span.Length : -1;
+    int start = spans.empty() ? -1 : spans.front().Start - 1;
+    int end = spans.empty() ? -1 : spans.front().Start - 1 + spans.front().Length;
     const QString shown = PaneText(program, text, start, end);
     ContextWindow->setUpdatesEnabled(false);
     ContextWindow->clear();

@@ -154,7 +154,7 @@ private:
     void BuildMenus();
     void BuildSortMenu();
     void SetContextPaneHeight();
-    void ShowContextText(const std::string& text, const THitSpan& span);
+    void ShowContextText(const std::string& text, const TSVFormatArray& spans);
     void HighlightContextSpan();
     void DisplayInfo();
     void ChangeFont(bool highlight);

@@ -11,26 +11,6 @@
 #include "corpus/CorpusRegistry.h"
 #include "search/Search.h"
 
-namespace {
-
-THitSpan SpanOf(const TSVFormatArray& formats)
-{
-    THitSpan span;
-    if (formats.empty()) return span;
-    const TSVFormatInfo& f = formats.front();
-    span.Present = true;
-    span.Start = f.Start;
-    span.Length = f.Length;
-    span.Center = f.Center;
-    span.FontName = f.Font.Name;
-    span.FontStyle = f.Font.Style;
-    span.FontColor = f.Font.Color;
-    span.FontSize = f.Font.Size;
-    return span;
-}
-
-}  // namespace
-
 TConcordanceHits::TConcordanceHits(Program& program, const TContextSpec& context, bool concealed)
     : program(program), items(std::make_unique<TConcordItems>())
 {
@@ -53,18 +33,19 @@ TConcordanceHits::~TConcordanceHits()
 
 int TConcordanceHits::Count() const { return items->Count(); }
 
-std::string TConcordanceHits::Line(int index, THitSpan& span) const
+std::string TConcordanceHits::Line(int index, TSVFormatArray& formats) const
 {
     std::string text = strings->Get(index);
-    span = SpanOf(items->Item(index).HitFormat);
+    formats = items->Item(index).HitFormat;
     return text;
 }
 
 std::string TConcordanceHits::CopyText(int index) const
 {
-    THitSpan span;
-    std::string text = Line(index, span);
-    if (span.Present && span.Length > 0) {
+    TSVFormatArray formats;
+    std::string text = Line(index, formats);
+    if (!formats.empty() && formats.front().Length > 0) {
+        const TSVFormatInfo& span = formats.front();
         const std::size_t start = std::min<std::size_t>(static_cast<std::size_t>(std::max(span.Start - 1, 0)), text.size());
         const std::size_t end = std::min(start + static_cast<std::size_t>(span.Length), text.size());
         text.insert(end, "]]");
@@ -73,13 +54,11 @@ std::string TConcordanceHits::CopyText(int index) const
     return text;
 }
 
-std::string TConcordanceHits::BigContext(int index, THitSpan& span) const
+std::string TConcordanceHits::BigContext(int index, TSVFormatArray& spans) const
 {
     const TConcordItem& hit = items->Item(index);
-    TSVFormatArray spans;
-    std::string text = ::BuildBigContext(program, hit.FileIndex, hit.HitStart, hit.HitEnd, spans, items->VisibleMask());
-    span = SpanOf(spans);
-    return text;
+    spans.clear();
+    return ::BuildBigContext(program, hit.FileIndex, hit.HitStart, hit.HitEnd, spans, items->VisibleMask());
 }
 
 std::int32_t TConcordanceHits::FileIndex(int index) const { return items->Item(index).FileIndex; }

@@ -3,8 +3,8 @@
 // letters, deleting, dropping a corpus file's hits, sorting, the large context and the text forms
 // (copied lines, saved and printed output).
 //
-// It speaks to the window in plain values only (spans as THitSpan, output options as
-// TOutputInfoValues), so the window's own code needs none of the hit records' types. The window
+// It speaks to the window in plain values only (spans as the view's format records, output options
+// as TOutputInfoValues), so the window's own code needs none of the hit records' types. The window
 // owns exactly one; user-interface thread only.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "concordance/ContextSpec.h"
 #include "concordance/SortKey.h"
 #include "concordance/SortKeys.h"
+#include "concordance/ViewFormat.h"
 #include "concordance/ui/OutputInfoDlg.h"
 
 class Program;
@@ -24,20 +25,6 @@ class TConcordStrings;
 class TSearch;
 class ITextOutput;
 struct TConcordItem;
-
-// The highlight of a hit in a line or in the large context: a 1-based start and a length in the
-// text's bytes, whether the line is centred on it, and the highlight font (empty or zero members
-// keep the view's). Length 0 with Present false: no span.
-struct THitSpan {
-    bool Present = false;
-    int Start = 1;
-    int Length = 0;
-    bool Center = false;
-    std::string FontName;
-    int FontStyle = 0;
-    std::int32_t FontColor = 0;
-    int FontSize = 0;
-};
 
 class TConcordanceHits {
 public:
@@ -48,13 +35,14 @@ public:
 
     Program& Owner() const { return program; }
     int Count() const;
-    // The display line of hit index as the view shows it (dashes for a concealed hit), and its span.
-    std::string Line(int index, THitSpan& span) const;
+    // The display line of hit index as the view shows it (dashes for a concealed hit), and a copy
+    // of its formats (the highlight span of the hit, when it has one).
+    std::string Line(int index, TSVFormatArray& formats) const;
     // The line as it is copied: "[[" before the span and "]]" after it, when there is a span.
     std::string CopyText(int index) const;
     // The large context of hit index with the current suppressions and context-window size; the
-    // span marks the hit in it. Raises an error when it cannot be built.
-    std::string BigContext(int index, THitSpan& span) const;
+    // spans mark the hit in it (none when it has no span). Raises an error when it cannot be built.
+    std::string BigContext(int index, TSVFormatArray& spans) const;
 
     std::int32_t FileIndex(int index) const;
     std::int32_t HitStart(int index) const;

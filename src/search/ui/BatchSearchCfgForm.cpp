@@ -110,7 +110,7 @@ void TBatchSearchCfgForm::ContextTypeClicked() {
 void TBatchSearchCfgForm::SortingClicked() {
     TAdvancedSortDlg dialog(program, this);
     dialog.setWindowTitle("Batch search options - sorting");
-    TAdvancedSortState state;
+    TAdvancedSortSettings state;
     state.First = KeyToDialogIndex(working.Sort.FirstKey);
     state.Second = KeyToDialogIndex(working.Sort.SecondKey);
     state.Third = KeyToDialogIndex(working.Sort.ThirdKey);

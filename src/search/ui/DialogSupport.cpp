@@ -165,3 +165,22 @@ void PushComboHistory(QComboBox* box, const Program& program, std::vector<std::s
     FillHistoryCombo(box, program, items);
     if (!text.empty() && !items.empty()) box->setCurrentIndex(0);
 }
+
+TBusyCaption::TBusyCaption(Program& program, const std::string& suffix)
+    : program(program), savedTitle(program.TitleText) {
+    program.TitleText = savedTitle + suffix;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ShowTitle();
+}
+
+TBusyCaption::~TBusyCaption() {
+    program.TitleText = savedTitle;
+    QApplication::restoreOverrideCursor();
+    ShowTitle();
+}
+
+void TBusyCaption::ShowTitle() {
+    // The main window shows TitleText whenever it refreshes its caption; this shows it at once.
+    if (auto* window = dynamic_cast<QWidget*>(program.Ui.MainWindow))
+        window->setWindowTitle(ToQString(program, program.TitleText));
+}

@@ -81,6 +81,23 @@ private:
     int min = 0, max = 100, position = 0, increment = 1;
 };
 
+// While it lives, a long operation shows: the main window's caption is the program's TitleText
+// followed by suffix (" - [Searching]", " - [Sorting]") and the mouse shows the busy cursor. Both
+// come back when it goes, also when the operation ends with an error.
+class TBusyCaption {
+public:
+    TBusyCaption(Program& program, const std::string& suffix);
+    ~TBusyCaption();
+    TBusyCaption(const TBusyCaption&) = delete;
+    TBusyCaption& operator=(const TBusyCaption&) = delete;
+
+private:
+    void ShowTitle();
+
+    Program& program;
+    std::string savedTitle;
+};
+
 // Fills an editable drop-down box with a history list, keeping the box's text.
 void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items);
 // The history rule on leaving a box: its text is trimmed, a new text goes to the top of items, a

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -55,11 +56,6 @@ struct TSearchRunningGuard {
     ~TSearchRunningGuard() { program.Busy.SearchRunning = false; }
 };
 
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 // The dialog's own pattern box with the history of the syntax it shows.
@@ -84,8 +80,7 @@ TSearchTemplateDlg::TSearchTemplateDlg(Program& program, QWidget* parent)
     : QDialog(parent),
       program(program),
       ownBox(std::make_unique<TOwnPatternBox>(*this)),
-      patternsEditor(std::make_unique<TPatternsEditForm>(program, this)),
-      batchOptions(std::make_unique<TBatchSearchCfgForm>(program, this)) {
+      patternsEditor(std::make_unique<TPatternsEditForm>(program, this)) {
     setWindowTitle(SimpleCaption);
 
     PatternLabel = new QLabel(PatternPrompt, this);
@@ -382,7 +377,21 @@ void TSearchTemplateDlg::SaveOptionsClicked() {
                values.PageNumbers,   values.RelativeLines, values.TrackedTags};
 }
 
-void TSearchTemplateDlg::BatchOptionsClicked() { batchOptions->Execute(); }
+void TSearchTemplateDlg::BatchOptionsClicked() { BatchOptions().Execute(); }
+
+TBatchSearchCfgForm& TSearchTemplateDlg::BatchOptions() {
+    if (!batchOptions) {
+        ownBatchOptions = std::make_unique<TBatchSearchCfgForm>(program, this);
+        batchOptions = ownBatchOptions.get();
+    }
+    return *batchOptions;
+}
+
+void TSearchTemplateDlg::ApplySystemFont(const TFontSpec& font) {
+    const QFont qfont = FontFromSpec(font);
+    PatternBox->setFont(qfont);
+    patternsEditor->PatternsMemo->setFont(qfont);
+}
 
 void TSearchTemplateDlg::EditPatternsClicked() { EditPatterns(CurrentBatchList(), 0, 0); }
 
@@ -593,7 +602,7 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
                                                        : ChooseBatchResultsFile(parent, !state.AppendSearch);
     if (fileName.empty()) return;
     try {
-        TWaitCursor wait;
+        TBusyCaption searching(program, " - [Searching]");
         RunBatchSearchToFile(program, search, fileName, state.AppendSearch, state.SaveOutputOptions);
     } catch (const EFileError& error) {
         // Without this the user would take a file that was never written, or cut short, for the
@@ -604,12 +613,22 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
 
 void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, QMdiArea* area) {
     TSearchCommandHooks hooks;
-    hooks.ActiveIsConcordance = [area] { return ConcordanceFormOf(area->activeSubWindow()) != nullptr; };
+    hooks.ActiveIsConcordance = [area] { return ConcordanceFormOf(area->currentSubWindow()) != nullptr; };
     hooks.RunInWindow = [&program, area](const TSearchRec& request, bool batch, bool append) {
-        TConcordanceForm* active = append ? ConcordanceFormOf(area->activeSubWindow()) : nullptr;
+        TConcordanceForm* active = append ? ConcordanceFormOf(area->currentSubWindow()) : nullptr;
         RunSearchCommand(program, area, active, request, batch);
     };
     SearchCommand(program, dialog, advanced, hooks, area->window());
+}
+
+void ConnectSearchDialog(Program& program, TSearchTemplateDlg& dialog, TConcordConfigDlg& options,
+                         THdCtxForm& headings, TBatchSearchCfgForm& batchOptions) {
+    dialog.ShowSearchOptions = [&options](bool contextEnabled) { return options.ShowSearchOptions(contextEnabled); };
+    dialog.UseBatchOptions(batchOptions);
+    // The choices live as long as the dialog that reads them.
+    auto choices = std::make_shared<THdCtxChoices>(program, headings);
+    dialog.HeadingsContexts = choices.get();
+    QObject::connect(&dialog, &QObject::destroyed, [choices]() mutable { choices.reset(); });
 }
 
 TSearchTemplateDlg& SearchDialogFor(Program& program, QWidget* owner) {
@@ -617,12 +636,10 @@ TSearchTemplateDlg& SearchDialogFor(Program& program, QWidget* owner) {
     auto* dialog = new TSearchTemplateDlg(program, owner);
     auto* options = owner->findChild<TConcordConfigDlg*>(QString(), Qt::FindDirectChildrenOnly);
     if (!options) options = new TConcordConfigDlg(program, owner);
-    dialog->ShowSearchOptions = [options](bool contextEnabled) { return options->ShowSearchOptions(contextEnabled); };
+    auto* batchOptions = owner->findChild<TBatchSearchCfgForm*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!batchOptions) batchOptions = new TBatchSearchCfgForm(program, owner);
     auto* headings = owner->findChild<THdCtxForm*>(QString(), Qt::FindDirectChildrenOnly);
     if (!headings) headings = new THdCtxForm(program, owner);
-    // The choices live as long as the dialog that reads them.
-    auto choices = std::make_shared<THdCtxChoices>(program, *headings);
-    dialog->HeadingsContexts = choices.get();
-    QObject::connect(dialog, &QObject::destroyed, [choices]() mutable { choices.reset(); });
+    ConnectSearchDialog(program, *dialog, *options, *headings, *batchOptions);
     return *dialog;
 }

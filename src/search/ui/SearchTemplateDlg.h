@@ -23,6 +23,7 @@
 
 #include "search/PatternValidation.h"
 #include "search/SearchRec.h"
+#include "settings/FontSpec.h"
 
 class Program;
 class QCheckBox;
@@ -33,6 +34,7 @@ class QMdiArea;
 class QPushButton;
 class QRadioButton;
 class TBatchSearchCfgForm;
+class TConcordConfigDlg;
 class THdCtxForm;
 class TPatternsEditForm;
 
@@ -131,7 +133,12 @@ public:
     std::function<bool(std::vector<std::string>& lines, int selStart, int selLength)> EditPatterns;
 
     TPatternsEditForm& PatternsEditor() { return *patternsEditor; }
-    TBatchSearchCfgForm& BatchOptions() { return *batchOptions; }
+    // The batch options form of "Ba&tch Options...": the one given to UseBatchOptions, else a form
+    // of the dialog's own, made on first use.
+    TBatchSearchCfgForm& BatchOptions();
+    void UseBatchOptions(TBatchSearchCfgForm& form) { batchOptions = &form; }
+    // The pattern boxes take the dialog text font.
+    void ApplySystemFont(const TFontSpec& font);
 
     QLabel* PatternLabel = nullptr;
     QComboBox* PatternBox = nullptr;
@@ -181,7 +188,8 @@ private:
     Program& program;
     std::unique_ptr<TOwnPatternBox> ownBox;
     std::unique_ptr<TPatternsEditForm> patternsEditor;
-    std::unique_ptr<TBatchSearchCfgForm> batchOptions;
+    std::unique_ptr<TBatchSearchCfgForm> ownBatchOptions;
+    TBatchSearchCfgForm* batchOptions = nullptr;
     std::uint8_t boxSyntax = sxText;   // whose history the box shows
     std::vector<TBatchPattern> checkedPatterns;
     std::string checkedPattern;
@@ -209,8 +217,14 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
 // are appended to its active one.
 void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, QMdiArea* area);
 
-// The one search dialog of owner (the main window), made on first use with the headings/contexts
-// dialog and the search options dialog owner holds (made too when owner has none).
+// Ties the search dialog to the long-lived dialogs it works with: "&Options..." opens options,
+// "&Headings/Contexts" reads headings, "Ba&tch Options..." opens batchOptions.
+void ConnectSearchDialog(Program& program, TSearchTemplateDlg& dialog, TConcordConfigDlg& options,
+                         THdCtxForm& headings, TBatchSearchCfgForm& batchOptions);
+
+// The one search dialog of owner (the main window): the one owner holds, else one made on first
+// use with the search options, headings/contexts and batch options dialogs owner holds (made too
+// when owner has none).
 TSearchTemplateDlg& SearchDialogFor(Program& program, QWidget* owner);
 
 // The save dialog of batch results: "Select where to save batch search results".
