@@ -24,7 +24,7 @@ TCharSet StopSetOf(unsigned char stopChar) {
 bool IsBreakByte(unsigned char c) { return c == ' ' || c == '\r' || c == '\n'; }
 
 // Bytes classified beyond the one asked for, so that reading on does not stop at every byte.
-constexpr std::int32_t ClassifyAhead = 128;
+constexpr std::int32_t ClassifyAhead = 64;
 
 }  // namespace
 
@@ -135,6 +135,7 @@ void TBufStream::RebaseAt(std::int32_t offset) {
         Count = 0;
     }
     BufPos = offset;
+    Classes.Origin = std::int64_t(RangeStart) - BufPos;
     Fill();
     UpdateLimit();
 }
@@ -162,7 +163,7 @@ void TBufStream::SetPosition(std::int32_t offset) {
 void TBufStream::SetRange(std::int32_t start, std::int32_t end) {
     RangeStart = start;
     RangeEnd = end;
-    Classes.Length = Classes.Done = 0;
+    Classes.Length = Classes.StoredFrom = Classes.Done = 0;
     InTag = InWordTag = false;
     SetPosition(start);
     if (BufPos >= 0 && std::int64_t(RangeEnd) < std::int64_t(BufPos) + Count) AtEnd = false;
@@ -249,15 +250,16 @@ TCharClass TBufStream::ClassifyNext(unsigned char c, unsigned char prev, bool& i
 TCharClass TBufStream::StoredClass(std::int32_t offset) {
     std::int64_t index = std::int64_t(offset) - RangeStart;
     if (offset < 0 || index < 0 || index >= Classes.Length) return ccDelimiter;
-    if (index >= Classes.Done) ClassifyUpTo(static_cast<std::int32_t>(index) + ClassifyAhead);
+    if (index >= Classes.Done) ClassifyForward(static_cast<std::int32_t>(index));
+    if (index < Classes.StoredFrom) FillGap(static_cast<std::int32_t>(index));
     return Classes.Store[index];
 }
 
 unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) {
     if (!Classes.empty()) {
         if (Cur < Limit) {
-            std::int64_t index = (Cur - Buffer) - std::int64_t(Classes.Origin);
-            if (index >= 0 && index < Classes.Done) {
+            std::int64_t index = (Cur - Buffer) - Classes.Origin;
+            if (HasStoredClass(index)) {
                 charClass = Classes.Store[index];
                 return *Cur++;
             }
@@ -329,39 +331,38 @@ void TBufStream::ClassifyRange(std::int32_t start, std::int32_t end) {
     std::int32_t length = std::max<std::int32_t>(0, end - start);
     Ensure(length);
     if (BufPos < 0 || Limit - Cur < length) {
-        Classes.Length = Classes.Done = 0;
+        Classes.Length = Classes.StoredFrom = Classes.Done = 0;
         throw EKwixelError("Internal error:\rValidateBuffer failed");
     }
     SetRange(start, end);
-    if (Classes.Store.size() < std::size_t(BufferSize)) Classes.Store.resize(BufferSize);
+    if (!Classes.Store) Classes.Store = std::make_unique_for_overwrite<TCharClass[]>(BufferSize);
     Classes.Length = length;
-    Classes.Done = 0;
+    Classes.StoredFrom = Classes.Done = 0;
     Classes.Origin = CurIndex();
     Classes.InTag = Classes.InWordTag = false;
     UpdatePlainLimit();
     if (WordTagMode == 2) CompleteClasses();
 }
 
-// Works out the classes of the range's bytes up to count (at most the range's length), going on
-// from those classified so far with the tag state they left. The bytes are still where
-// ClassifyRange found them: anything that moves the window completes the classes first.
-void TBufStream::ClassifyUpTo(std::int32_t count) {
+// Stores the classes of the range's bytes [from, to), starting in the given tag state, which it
+// advances. Returns where it stopped: to, or further when a start string that opens a tag runs
+// past it. The bytes are still where ClassifyRange found them: whatever moves the window
+// completes the classes first.
+std::int32_t TBufStream::ClassifyBytes(std::int32_t from, std::int32_t to, bool& inTag, bool& inWordTag) {
     const std::int32_t length = Classes.Length;
-    const std::int32_t n = std::min(count, length);
     const unsigned char* bytes = Buffer + Classes.Origin;
-    TCharClass* out = Classes.Store.data();
-    bool inTag = Classes.InTag;
-    bool inWordTag = Classes.InWordTag;
-    std::int32_t i = Classes.Done;
-    while (i < n) {
+    const TCharClass* plainClass = PlainClass;
+    TCharClass* out = Classes.Store.get();
+    std::int32_t i = from;
+    while (i < to) {
         if (!inTag && !inWordTag) {
             // Outside tags most bytes take their class from the table alone.
-            while (i < n) {
-                TCharClass plain = PlainClass[bytes[i]];
+            while (i < to) {
+                TCharClass plain = plainClass[bytes[i]];
                 if (plain == 0) break;
                 out[i++] = plain;
             }
-            if (i >= n) break;
+            if (i >= to) break;
             if (WordTagMode == 2 && WordTagFirstChars.test(bytes[i])) {
                 std::int32_t matched = 0;
                 for (const TWordTagStart& tagStart : WordTagStarts) {
@@ -385,9 +386,44 @@ void TBufStream::ClassifyUpTo(std::int32_t count) {
         unsigned char prev = i > 0 ? bytes[i - 1] : 0;
         out[i++] = c == 0 ? ccDelimiter : ClassifyNext(c, prev, inTag, inWordTag);
     }
-    Classes.Done = std::max(i, Classes.Done);
+    return i;
+}
+
+// Makes the class of byte index (at or after Done) known. When nothing is known yet, the bytes
+// before it that cannot open a tag (the tag start character, the part-of-speech delimiter) are
+// passed over with a fast scan and left as the gap.
+void TBufStream::ClassifyForward(std::int32_t index) {
+    if (Classes.Done == 0 && WordTagMode != 2) {
+        const unsigned char* bytes = Buffer + Classes.Origin;
+        std::int32_t quiet = index;
+        for (unsigned char opener : {TagStartChar, WordTagMode == 1 ? WordTagDelimiter : (unsigned char)0}) {
+            if (opener == 0 || quiet == 0) continue;
+            const void* found = std::memchr(bytes, opener, quiet);
+            if (found) quiet = static_cast<std::int32_t>(static_cast<const unsigned char*>(found) - bytes);
+        }
+        Classes.StoredFrom = Classes.Done = quiet;
+    }
+    const std::int32_t to = std::min(std::max(index + 1, Classes.Done) + ClassifyAhead, Classes.Length);
+    bool inTag = Classes.InTag;
+    bool inWordTag = Classes.InWordTag;
+    Classes.Done = std::max(ClassifyBytes(Classes.Done, to, inTag, inWordTag), Classes.Done);
     Classes.InTag = inTag;
     Classes.InWordTag = inWordTag;
+}
+
+// Fills in the gap from byte index (or a little before it) up to StoredFrom. Every byte of the gap
+// lies outside tags and opens none.
+void TBufStream::FillGap(std::int32_t index) {
+    std::int32_t from = std::max(0, std::min(index, Classes.StoredFrom) - ClassifyAhead);
+    bool inTag = false;
+    bool inWordTag = false;
+    ClassifyBytes(from, Classes.StoredFrom, inTag, inWordTag);
+    Classes.StoredFrom = from;
+}
+
+void TBufStream::CompleteClasses() {
+    if (Classes.Done < Classes.Length) ClassifyForward(Classes.Length - 1);
+    if (Classes.StoredFrom > 0) FillGap(0);
 }
 
 // ---- words -----------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,9 +60,11 @@ struct TMarkerOffsets {
 };
 
 // The classes of the range ClassifyRange set up, one per byte. They are worked out as reads reach
-// them, forward from the range start as the tag state requires, so a line that needs the classes
-// of a few bytes past the hit does not pay for the whole range; size() is the range's length all
-// the same. The storage is allocated once and reused by every later range.
+// them, so that a line needing the classes of a few bytes near the hit does not pay for the whole
+// range; size() is the range's length all the same. Forward from the range start the tag state is
+// carried along. Bytes before the first class asked for, when none of them can open a tag, are
+// outside every tag and need no state: their classes are left to be filled in if they are ever
+// read. The storage is allocated once and reused by every later range.
 class TRangeClasses {
 public:
     std::size_t size() const { return static_cast<std::size_t>(Length); }
@@ -69,12 +72,14 @@ public:
 
 private:
     friend class TBufStream;
-    std::int32_t Length = 0;   // bytes of the classified range
-    std::int32_t Done = 0;     // of them classified so far, from the range start
-    std::int32_t Origin = 0;   // window index of the range's first byte
-    bool InTag = false;        // the tag state after the bytes classified so far
+    std::int32_t Length = 0;       // bytes of the classified range
+    std::int32_t StoredFrom = 0;   // classes of [StoredFrom, Done) are stored; [0, StoredFrom) are
+    std::int32_t Done = 0;         // outside tags, not yet filled in; [Done, Length) are to come
+    std::int64_t Origin = 0;       // window index of the range's first byte (negative once the
+                                   // window starts after it)
+    bool InTag = false;            // the tag state after byte Done - 1
     bool InWordTag = false;
-    std::vector<TCharClass> Store;
+    std::unique_ptr<TCharClass[]> Store;
 };
 
 class TBufStream {
@@ -226,10 +231,11 @@ private:
     TCharClass ClassifyNext(unsigned char c, unsigned char prev, bool& inTag, bool& inWordTag) const;
     TCharClass BreakClass(unsigned char prev, unsigned char c) const;
     TCharClass StoredClass(std::int32_t offset);
-    void ClassifyUpTo(std::int32_t count);
-    void CompleteClasses() {
-        if (Classes.Done < Classes.Length) ClassifyUpTo(Classes.Length);
-    }
+    std::int32_t ClassifyBytes(std::int32_t from, std::int32_t to, bool& inTag, bool& inWordTag);
+    void ClassifyForward(std::int32_t index);
+    void FillGap(std::int32_t index);
+    void CompleteClasses();
+    bool HasStoredClass(std::int64_t index) const { return index >= Classes.StoredFrom && index < Classes.Done; }
     bool EndsAtBreakAt(std::int32_t index, std::int32_t length) const;
     std::int32_t FindInWindow(const std::string& text, bool mustEndAtBreak, std::int32_t from) const;
     bool NextScanWindow(std::int32_t scanStart, std::int32_t overlap, std::int32_t minBytes);
