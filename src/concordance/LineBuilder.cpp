@@ -29,9 +29,7 @@ bool InsideTag(TCharClass charClass) { return charClass == ccTag || charClass ==
 
 // Reads one byte forward; false at the end of what can be read (the position did not move).
 bool ReadForward(TBufStream& reader, unsigned char& c, TCharClass& charClass) {
-    std::int32_t before = reader.Position();
-    c = reader.ReadClassified(charClass);
-    return before >= 0 && reader.Position() != before;
+    return reader.ReadClassifiedByte(c, charClass);
 }
 
 // Reads one byte backward; false at the range start.
@@ -54,18 +52,20 @@ struct TLineBuffer {
 void CopyStretch(TBufStream& reader, std::int64_t from, std::int64_t to, std::int64_t s, std::int64_t e,
                  TClassMask mask, TLineBuffer& line) {
     reader.SetPosition(Narrow(from));
-    while (reader.Position() >= 0 && reader.Position() < to) {
-        std::int32_t at = reader.Position();
+    std::int64_t at = reader.Position();
+    if (at < 0) return;
+    std::string& text = line.Text;
+    for (; at < to; ++at) {
         unsigned char c = 0;
         TCharClass charClass = ccDelimiter;
-        if (!ReadForward(reader, c, charClass)) break;
+        if (!reader.ReadClassifiedByte(c, charClass)) break;
         if (!ClassVisible(mask, charClass)) continue;
-        if (line.HitStart < 0 && at >= s) line.HitStart = static_cast<std::int64_t>(line.Text.size());
-        if (line.HitEnd < 0 && at >= e) line.HitEnd = static_cast<std::int64_t>(line.Text.size());
+        if (line.HitStart < 0 && at >= s) line.HitStart = static_cast<std::int64_t>(text.size());
+        if (line.HitEnd < 0 && at >= e) line.HitEnd = static_cast<std::int64_t>(text.size());
         // A NUL byte in the text would end the line for every consumer that reads it as a
         // zero-terminated text; it is left out.
         if (c == 0) continue;
-        AppendFolded(line.Text, c);
+        AppendFolded(text, c);
     }
 }
 
@@ -198,16 +198,6 @@ TSVFontInfo HighlightFontInfo(const TFontSpec& font) {
     return info;
 }
 
-void AppendFolded(std::string& buffer, unsigned char c) {
-    if (c == '\n') {
-        if (buffer.empty() || buffer.back() == '\r') return;
-        c = '\r';
-    } else if (c == '\r' && !buffer.empty() && buffer.back() == '\r') {
-        return;
-    }
-    buffer.push_back(static_cast<char>(c));
-}
-
 std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TContextSpec& context,
                              TClassMask mask) {
     TBufStream& reader = source.Reader;
@@ -242,6 +232,7 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     }
 
     TLineBuffer line;
+    line.Text.reserve(static_cast<std::size_t>(std::min<std::int64_t>(hi - left, 4 * LineReach)));
     CopyStretch(reader, left, m1, s, e, mask, line);
 
     std::int64_t m2 = m1;

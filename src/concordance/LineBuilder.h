@@ -37,7 +37,15 @@ TSVFontInfo HighlightFontInfo(const TFontSpec& font);
 // Appends c to a line buffer, folding line breaks so that any run of CR, LF and CR LF leaves one
 // CR: an LF is dropped at the start of the buffer or after a CR and otherwise becomes a CR, a CR
 // is dropped after a CR.
-void AppendFolded(std::string& buffer, unsigned char c);
+inline void AppendFolded(std::string& buffer, unsigned char c) {
+    if (c == '\n') {
+        if (buffer.empty() || buffer.back() == '\r') return;
+        c = '\r';
+    } else if (c == '\r' && !buffer.empty() && buffer.back() == '\r') {
+        return;
+    }
+    buffer.push_back(static_cast<char>(c));
+}
 
 // What a display line is built from besides the hit: the reader of the hit's file, the sentence
 // rule (needed by Sentence contexts only; may be null otherwise) and the highlight font.

@@ -320,6 +320,14 @@ unsigned char TBufStream::ReadClassifiedBack(TCharClass& charClass) {
         charClass = ccDelimiter;
         return 0;
     }
+    if (Cur > Buffer) {
+        std::int64_t index = (Cur - 1 - Buffer) - Classes.Origin;
+        if (HasStoredClass(index)) {
+            --Cur;
+            charClass = Classes.Store[index];
+            return *Cur;
+        }
+    }
     unsigned char c = ReadCharBack();
     charClass = c == 0 ? ccDelimiter : StoredClass(Position());
     return c;
