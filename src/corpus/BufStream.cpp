@@ -93,6 +93,18 @@ void TBufStream::RebuildPlainClasses() {
 
 // ---- window ----------------------------------------------------------------------------------
 
+void TBufStream::UpdateStoredWindow() {
+    if (Classes.Length == 0 || BufPos < 0 || Limit == nullptr) {
+        StoredBegin = StoredEnd = nullptr;
+        return;
+    }
+    const std::int64_t limit = LimitIndex();
+    const std::int64_t begin = std::clamp<std::int64_t>(Classes.Origin + Classes.StoredFrom, 0, limit);
+    const std::int64_t end = std::clamp<std::int64_t>(Classes.Origin + Classes.Done, begin, limit);
+    StoredBegin = Buffer + begin;
+    StoredEnd = Buffer + end;
+}
+
 void TBufStream::UpdateLimit() {
     if (BufPos < 0) {
         Limit = nullptr;
@@ -147,6 +159,7 @@ void TBufStream::SetPosition(std::int32_t offset) {
         Cur = nullptr;
         Limit = nullptr;
         PlainLimit = nullptr;
+        StoredBegin = StoredEnd = nullptr;
         Count = 0;
         Buffer[0] = 0;
         return;
@@ -257,13 +270,6 @@ TCharClass TBufStream::StoredClass(std::int32_t offset) {
 
 unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) {
     if (!Classes.empty()) {
-        if (Cur < Limit) {
-            std::int64_t index = (Cur - Buffer) - Classes.Origin;
-            if (HasStoredClass(index)) {
-                charClass = Classes.Store[index];
-                return *Cur++;
-            }
-        }
         std::int32_t position = Position();
         unsigned char c = ReadChar();
         charClass = c == 0 ? ccDelimiter : StoredClass(position);
@@ -340,6 +346,7 @@ void TBufStream::ClassifyRange(std::int32_t start, std::int32_t end) {
     Ensure(length);
     if (BufPos < 0 || Limit - Cur < length) {
         Classes.Length = Classes.StoredFrom = Classes.Done = 0;
+        UpdatePlainLimit();
         throw EKwixelError("Internal error:\rValidateBuffer failed");
     }
     SetRange(start, end);
@@ -365,11 +372,16 @@ std::int32_t TBufStream::ClassifyBytes(std::int32_t from, std::int32_t to, bool&
     while (i < to) {
         if (!inTag && !inWordTag) {
             // Outside tags most bytes take their class from the table alone.
-            while (i < to) {
-                TCharClass plain = plainClass[bytes[i]];
+            const unsigned char* p = bytes + i;
+            const unsigned char* stop = bytes + to;
+            TCharClass* o = out + i;
+            while (p < stop) {
+                TCharClass plain = plainClass[*p];
                 if (plain == 0) break;
-                out[i++] = plain;
+                *o++ = plain;
+                ++p;
             }
+            i = static_cast<std::int32_t>(p - bytes);
             if (i >= to) break;
             if (WordTagMode == 2 && WordTagFirstChars.test(bytes[i])) {
                 std::int32_t matched = 0;
@@ -417,6 +429,7 @@ void TBufStream::ClassifyForward(std::int32_t index) {
     Classes.Done = std::max(ClassifyBytes(Classes.Done, to, inTag, inWordTag), Classes.Done);
     Classes.InTag = inTag;
     Classes.InWordTag = inWordTag;
+    UpdateStoredWindow();
 }
 
 // Fills in the gap from byte index (or a little before it) up to StoredFrom. Every byte of the gap
@@ -427,6 +440,7 @@ void TBufStream::FillGap(std::int32_t index) {
     bool inWordTag = false;
     ClassifyBytes(from, Classes.StoredFrom, inTag, inWordTag);
     Classes.StoredFrom = from;
+    UpdateStoredWindow();
 }
 
 void TBufStream::CompleteClasses() {

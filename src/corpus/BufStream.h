@@ -219,7 +219,16 @@ private:
 
     std::int32_t CurIndex() const { return static_cast<std::int32_t>(Cur - Buffer); }
     std::int32_t LimitIndex() const { return static_cast<std::int32_t>(Limit - Buffer); }
-    void UpdatePlainLimit() { PlainLimit = !InTag && !InWordTag && Classes.empty() ? Limit : nullptr; }
+    void UpdatePlainLimit() {
+        PlainLimit = !InTag && !InWordTag && Classes.empty() ? Limit : nullptr;
+        UpdateStoredWindow();
+    }
+    // The readable bytes of the window whose classes are stored, both null when there are none:
+    // the fast path of classified reads within a classified range.
+    unsigned char* StoredBegin = nullptr;
+    unsigned char* StoredEnd = nullptr;
+    void UpdateStoredWindow();
+    TCharClass StoredClassAtCur() const { return Classes.Store[(Cur - Buffer) - Classes.Origin]; }
     void RebuildPlainClasses();
     void UpdateLimit();
     void Fill();
@@ -262,6 +271,10 @@ inline bool TBufStream::ReadClassifiedByte(unsigned char& c, TCharClass& charCla
             c = *Cur++;
             return true;
         }
+    } else if (Cur < StoredEnd && Cur >= StoredBegin) {
+        charClass = StoredClassAtCur();
+        c = *Cur++;
+        return true;
     }
     // Only the position tells a NUL byte (read and passed) from the end.
     std::int32_t before = Position();
@@ -276,6 +289,9 @@ inline unsigned char TBufStream::ReadClassified(TCharClass& charClass) {
             charClass = plain;
             return *Cur++;
         }
+    } else if (Cur < StoredEnd && Cur >= StoredBegin) {
+        charClass = StoredClassAtCur();
+        return *Cur++;
     }
     return ReadClassifiedSlow(charClass);
 }
