@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -130,6 +131,41 @@ private slots:
         dialog->CustomBox->setChecked(false);
         QVERIFY(dialog->Groups[2]->isEnabled());
         QVERIFY(!dialog->CustomEdit->isEnabled());
+    }
+
+    // The instance bound to the program's settings shows them when it opens and leaves its state
+    // there when it closes, so that the settings file keeps what the dialog shows.
+    void boundDialogIsTheSettingsRecord_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+
+    void boundDialogIsTheSettingsRecord()
+    {
+        QFETCH(bool, accept);
+        program->AdvancedSort = TAdvancedSortSettings{2, 9, 9, true, false, false, "2l-1r", false, "3"};
+        TAdvancedSortDlg bound(*program, nullptr, &program->AdvancedSort);
+        program->AdvancedSort.First = 4;   // read from the settings after the dialog was made
+        bool shown = false;
+        QTimer::singleShot(0, &bound, [&] {
+            shown = bound.KeyBoxes[0]->currentIndex() == 4 && bound.ReverseBoxes[0]->isChecked() &&
+                    bound.CustomEdit->text() == "2l-1r";
+            bound.KeyBoxes[1]->setCurrentIndex(3);
+            if (accept)
+                bound.accept();
+            else
+                bound.reject();
+        });
+        TAdvancedSortRequest request;
+        QCOMPARE(bound.Execute(request), accept);
+        QVERIFY(shown);
+        QCOMPARE(program->AdvancedSort.First, 4);
+        QCOMPARE(program->AdvancedSort.Second, 3);
+        QCOMPARE(program->AdvancedSort.CustomText, std::string("2l-1r"));
+        QCOMPARE(program->AdvancedSort.ShowFirst, std::string("3"));
+        if (accept) QCOMPARE(request.Keys.SecondKey, DialogIndexToKey(3));
     }
 };
 

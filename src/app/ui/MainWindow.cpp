@@ -134,6 +134,9 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
 TFrameForm::~TFrameForm() {
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
         disconnect(dispatcher, nullptr, this, nullptr);
+    // The child windows close after this body, when the window is no longer a main window: their
+    // activation changes must not reach the menu any more.
+    disconnect(MdiArea, nullptr, this, nullptr);
     TCorpusHooks& hooks = program.Registry->Hooks;
     hooks.CloseAllChildWindows = nullptr;
     hooks.HandleException = nullptr;
