@@ -1,7 +1,6 @@
 #include "concordance/ConcordItem.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "concordance/LineBuilder.h"
 #include "corpus/BufStream.h"
@@ -15,17 +14,14 @@ constexpr std::size_t LastWordLimit = 54;     // a last word this long is not ke
 
 // The words inside a text or tag hit, joined by single spaces; beyond 60 characters cut so that
 // " ... " and the last word end it (59 characters), unless the last word is itself 54 characters
-// or longer, when the text is simply cut at 60.
-std::string JoinHitWords(const std::vector<std::string>& words) {
-    std::string joined;
-    for (const std::string& word : words) {
-        if (!joined.empty()) joined += ' ';
-        joined += word;
-    }
+// or longer, when the text is simply cut at 60. joined holds all the words, last the last one.
+std::string CutHitWords(std::string joined, const std::string& last) {
     if (joined.size() <= MaxHitTextLength) return joined;
-    const std::string& last = words.back();
     if (last.size() >= LastWordLimit) return joined.substr(0, MaxHitTextLength);
-    return joined.substr(0, LastWordLimit - last.size()) + " ... " + last;
+    joined.resize(LastWordLimit - last.size());
+    joined += " ... ";
+    joined += last;
+    return joined;
 }
 
 // Appends the bytes of [from, to), every class included, with line breaks folded, until text holds
@@ -80,9 +76,14 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
     if (syntax == sxRegExp) {
         item.KeyWords[kwHit] = RegexHitText(reader, s, e);
     } else {
-        std::vector<std::string> words;
-        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) words.push_back(word);
-        item.KeyWords[kwHit] = words.empty() ? std::string() : JoinHitWords(words);
+        std::string joined;
+        std::string last;
+        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
+            if (!joined.empty()) joined += ' ';
+            joined += word;
+            last = std::move(word);
+        }
+        item.KeyWords[kwHit] = CutHitWords(std::move(joined), last);
     }
 
     // Right words, within the 255 bytes after the hit; the 64 bytes before its end settle the tag

@@ -55,11 +55,17 @@ void CopyStretch(TBufStream& reader, std::int64_t from, std::int64_t to, std::in
     std::int64_t at = reader.Position();
     if (at < 0) return;
     std::string& text = line.Text;
+    // With every class kept the classes are not needed, and not worked out.
+    const bool everyClass = mask == VisibleClassMask(false, false, false);
     for (; at < to; ++at) {
         unsigned char c = 0;
         TCharClass charClass = ccDelimiter;
-        if (!reader.ReadClassifiedByte(c, charClass)) break;
-        if (!ClassVisible(mask, charClass)) continue;
+        if (everyClass) {
+            if (!reader.ReadByte(c)) break;
+        } else {
+            if (!reader.ReadClassifiedByte(c, charClass)) break;
+            if (!ClassVisible(mask, charClass)) continue;
+        }
         if (line.HitStart < 0 && at >= s) line.HitStart = static_cast<std::int64_t>(text.size());
         if (line.HitEnd < 0 && at >= e) line.HitEnd = static_cast<std::int64_t>(text.size());
         // A NUL byte in the text would end the line for every consumer that reads it as a

@@ -316,7 +316,7 @@ std::int32_t TBufStream::MatchWordTagStart() {
     return 0;
 }
 
-unsigned char TBufStream::ReadClassifiedBack(TCharClass& charClass) {
+unsigned char TBufStream::ReadClassifiedBackSlow(TCharClass& charClass) {
     if (Classes.empty()) {
         charClass = TCharClass(0);
         return 0;
@@ -478,16 +478,18 @@ std::string TBufStream::PreviousWord() {
         c = ReadClassifiedBack(charClass);
         if (c == 0) return {};
     } while (charClass != ccWord);
-    std::string run;
+    // Read backwards, the run's first bytes come last: the latest 255 are kept in a ring.
+    char latest[MaxWordLength];
+    std::size_t count = 0;
     while (c != 0 && charClass == ccWord) {
-        run.push_back(static_cast<char>(c));
+        latest[count % MaxWordLength] = static_cast<char>(c);
+        ++count;
         c = ReadClassifiedBack(charClass);
     }
-    std::reverse(run.begin(), run.end());
-    if (run.size() > std::size_t(MaxWordLength)) run.resize(MaxWordLength);
-    std::memcpy(WordBuffer, run.data(), run.size());
-    WordBuffer[run.size()] = 0;
-    return run;
+    const std::size_t kept = std::min<std::size_t>(count, MaxWordLength);
+    for (std::size_t k = 0; k < kept; ++k) WordBuffer[k] = latest[(count - 1 - k) % MaxWordLength];
+    WordBuffer[kept] = 0;
+    return std::string(WordBuffer, kept);
 }
 
 // ---- scans -----------------------------------------------------------------------------------

@@ -237,6 +237,7 @@ private:
     unsigned char ReadCharSlow();
     bool ReadByteSlow(unsigned char& c);
     unsigned char ReadClassifiedSlow(TCharClass& charClass);
+    unsigned char ReadClassifiedBackSlow(TCharClass& charClass);
     TCharClass ClassifyNext(unsigned char c, unsigned char prev, bool& inTag, bool& inWordTag) const;
     TCharClass BreakClass(unsigned char prev, unsigned char c) const;
     TCharClass StoredClass(std::int32_t offset);
@@ -280,6 +281,15 @@ inline bool TBufStream::ReadClassifiedByte(unsigned char& c, TCharClass& charCla
     std::int32_t before = Position();
     c = ReadClassifiedSlow(charClass);
     return c != 0 || (before >= 0 && Position() != before);
+}
+
+inline unsigned char TBufStream::ReadClassifiedBack(TCharClass& charClass) {
+    if (Cur > StoredBegin && Cur <= StoredEnd) {
+        --Cur;
+        charClass = StoredClassAtCur();
+        return *Cur;
+    }
+    return ReadClassifiedBackSlow(charClass);
 }
 
 inline unsigned char TBufStream::ReadClassified(TCharClass& charClass) {
