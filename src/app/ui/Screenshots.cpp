@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -16,10 +20,23 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/ProgressDialogs.h"
+#include "concordance/ui/AdvancedSortDlg.h"
+#include "concordance/ui/ConcordanceCommands.h"
+#include "concordance/ui/ConcordanceForm.h"
+#include "corpus/CorpusRegistry.h"
+#include "corpus/ui/CorporaListDlg.h"
+#include "search/SearchRec.h"
+#include "search/ui/BatchSearchCfgForm.h"
+#include "search/ui/ConcordConfigDlg.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/HdCtxForm.h"
+#include "search/ui/HeadingEditDlg.h"
+#include "search/ui/HeadingsDlg.h"
+#include "search/ui/LanguageDlg.h"
 #include "search/ui/PatternsEditForm.h"
 #include "search/ui/SearchTemplateDlg.h"
-#include "search/ui/BatchSearchCfgForm.h"
+#include "search/ui/SentCfgDlg.h"
+#include "search/ui/ViewSentExceptsDlg.h"
 
 namespace {
 
@@ -37,6 +54,67 @@ bool Save(QWidget& widget, const QDir& folder, const QString& name) {
     const bool saved = widget.grab().save(folder.filePath(name + ".png"));
     widget.hide();
     return saved;
+}
+
+// The pictures of the dialogs that edit the search settings, the corpus list and the language.
+bool SaveSettingsDialogs(TFrameForm& frame, Program& program, const QDir& dir) {
+    bool ok = true;
+    frame.CorporaListDlg->Refresh();
+    ok = Save(*frame.CorporaListDlg, dir, "corpora-list") && ok;
+    frame.ConcordConfigDlg->PrepareShow(true);
+    ok = Save(*frame.ConcordConfigDlg, dir, "search-options") && ok;
+
+    TLangConfig language(program, &frame);
+    language.PrepareShow();
+    ok = Save(language, dir, "language") && ok;
+
+    // A heading to show in the lists: the pictures are not kept in the settings.
+    if (program.Headings.Headings.Count() == 0)
+        program.Headings.Headings.Add("Paragraph", THeadRecord{"<h>", "</h>", "<p>", "</p>"});
+    frame.HeadingsDlg->PrepareShow();
+    ok = Save(*frame.HeadingsDlg, dir, "headings") && ok;
+    THeadingEdit editor(program, 0, &frame);
+    ok = Save(editor, dir, "heading-editor") && ok;
+    frame.HdCtxForm->PrepareShow();
+    ok = Save(*frame.HdCtxForm, dir, "headings-contexts") && ok;
+
+    TSentCfgDlg sentence(program, &frame);
+    ok = Save(sentence, dir, "sentence-options") && ok;
+    if (program.SentenceExceptions.empty()) program.SentenceExceptions = {"dr", "e.g", "mr", "mrs", "st"};
+    TViewSentExceptsDlg exceptions(program, &frame);
+    exceptions.PrepareShow();
+    ok = Save(exceptions, dir, "sentence-exceptions") && ok;
+    return ok;
+}
+
+// The concordance window of "made @ mind" over the whole sample corpus the loaded texts belong to
+// (the texts in the folder of the first one), in the main window, and its Advanced Sort dialog.
+bool SaveConcordance(TFrameForm& frame, Program& program, const QDir& dir) {
+    if (program.Registry->Count() == 0) return true;
+    const QFileInfo first(FileNameToQString(program.Registry->Entry(0).Name));
+    std::vector<std::string> more;
+    for (const QFileInfo& text : first.dir().entryInfoList({"*.txt"}, QDir::Files, QDir::Name)) {
+        bool loaded = false;
+        for (int i = 0; i < program.Registry->Count() && !loaded; ++i)
+            loaded = FileNameToQString(program.Registry->Entry(i).Name) == text.absoluteFilePath();
+        if (!loaded) more.push_back(FileNameFromQString(text.absoluteFilePath()));
+    }
+    if (!more.empty()) program.Registry->LoadCorpusFiles(more);
+
+    TSearchRec request;
+    request.Patterns = {"made @ mind"};
+    request.PatternNames = {"made @ mind"};
+    frame.resize(980, 560);
+    TConcordanceForm* form = RunSearchCommand(program, frame.MdiArea, nullptr, request, false);
+    frame.MdiArea->currentSubWindow()->showMaximized();
+    frame.UpdateCommands();
+    Settle();
+    form->FocusHit(0);
+    Settle();
+    bool ok = frame.grab().save(dir.filePath("concordance.png"));
+    frame.AdvancedSortDlg->Load(program.AdvancedSort);
+    ok = Save(*frame.AdvancedSortDlg, dir, "advanced-sort") && ok;
+    return ok;
 }
 
 }  // namespace
@@ -112,6 +190,8 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     searchDialog.PatternsEditor().Load({"colo%r, thr?w", "made @ mind"}, 0, 6);
     ok = Save(searchDialog.PatternsEditor(), dir, "edit-search-patterns") && ok;
 
+    ok = SaveSettingsDialogs(frame, program, dir) && ok;
+
     TAboutBox about(program, &frame);
     ok = Save(about, dir, "about") && ok;
 
@@ -121,5 +201,7 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     files.selectNameFilter("All Files (*.*)");
     files.setFileMode(QFileDialog::ExistingFiles);
     ok = Save(files, dir, "open-corpus-files") && ok;
+
+    ok = SaveConcordance(frame, program, dir) && ok;
     return ok;
 }
