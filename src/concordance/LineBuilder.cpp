@@ -266,7 +266,9 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     const std::size_t shown = he - hs;
 
     const bool dotted = type == ctCharacters || type == ctWords;
-    std::string text = dotted ? "... " : "";
+    std::string text;
+    text.reserve(line.Text.size() + 16);
+    if (dotted) text = "... ";
     std::size_t spanLength = shown;
     if (shown <= MaxShownHit) {
         text += line.Text;

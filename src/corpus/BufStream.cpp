@@ -481,13 +481,18 @@ std::string TBufStream::PreviousWord() {
     // Read backwards, the run's first bytes come last: the latest 255 are kept in a ring.
     char latest[MaxWordLength];
     std::size_t count = 0;
+    std::size_t slot = 0;   // where the next byte goes: count modulo 255
     while (c != 0 && charClass == ccWord) {
-        latest[count % MaxWordLength] = static_cast<char>(c);
+        latest[slot] = static_cast<char>(c);
+        if (++slot == std::size_t(MaxWordLength)) slot = 0;
         ++count;
         c = ReadClassifiedBack(charClass);
     }
     const std::size_t kept = std::min<std::size_t>(count, MaxWordLength);
-    for (std::size_t k = 0; k < kept; ++k) WordBuffer[k] = latest[(count - 1 - k) % MaxWordLength];
+    for (std::size_t k = 0; k < kept; ++k) {
+        slot = slot == 0 ? MaxWordLength - 1 : slot - 1;
+        WordBuffer[k] = latest[slot];
+    }
     WordBuffer[kept] = 0;
     return std::string(WordBuffer, kept);
 }
