@@ -45,6 +45,7 @@ TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ign
         throw ERegExp(message);
     }
     kwx_set_word_chars(buffer, tables.WordSyntaxTable.data());
+    longestMatch = kwx_pattern_longest_match(buffer);
 
     registers = kwx_registers_new();
     char* fastMap = kwx_pattern_attach_fastmap(buffer);
@@ -78,28 +79,40 @@ TRegExp::~TRegExp()
 
 bool TRegExp::RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd)
 {
-    return Search(text, static_cast<int>(std::strlen(text)), startIndex, false, matchStart, matchEnd);
+    return Search(text, static_cast<int>(std::strlen(text)), startIndex, false, 0, 0, matchStart, matchEnd);
 }
 
-bool TRegExp::RegexSearchTranslated(const char* text, int length, int startIndex, int& matchStart, int& matchEnd)
+bool TRegExp::RegexSearchTranslated(const char* text, int length, int startIndex, int& matchStart, int& matchEnd,
+                                    int noMatchFrom, int noMatchTo)
 {
-    return Search(text, length, startIndex, translation != nullptr, matchStart, matchEnd);
+    return Search(text, length, startIndex, translation != nullptr, noMatchFrom, noMatchTo, matchStart, matchEnd);
 }
 
-bool TRegExp::Search(const char* text, int length, int startIndex, bool translated, int& matchStart, int& matchEnd)
+bool TRegExp::Search(const char* text, int length, int startIndex, bool translated, int noMatchFrom, int noMatchTo,
+                     int& matchStart, int& matchEnd)
 {
     int from = startIndex;
     // The engine reports the leftmost match, which may be empty (for 'x*' almost everywhere). An
     // empty match at a position means no longer one starts there, so the search goes on from the
     // next position until a match of at least one character or the end of the text.
-    while (from <= length) {
+    for (;;) {
+        if (from >= noMatchFrom && from < noMatchTo)
+            from = noMatchTo;
+        if (from > length)
+            return false;
+        // Start positions up to the span without matches, or to the end of the text.
+        const int last = from < noMatchFrom ? noMatchFrom - 1 : length;
         kwx_registers_clear(registers);
-        int found = translated ? kwx_re_search_translated(buffer, text, length, from, length - from, registers)
-                               : kwx_re_search(buffer, text, length, from, length - from, registers);
+        int found = translated ? kwx_re_search_translated(buffer, text, length, from, last - from, registers)
+                               : kwx_re_search(buffer, text, length, from, last - from, registers);
         if (found == -2)
             throw ERegExp(InternalErrorText);
-        if (found < 0)
-            return false;
+        if (found < 0) {
+            if (last == length)
+                return false;
+            from = noMatchTo;
+            continue;
+        }
         int end = kwx_registers_end(registers);
         if (end > found) {
             matchStart = found;
@@ -108,5 +121,4 @@ bool TRegExp::Search(const char* text, int length, int startIndex, bool translat
         }
         from = found + 1;
     }
-    return false;
 }

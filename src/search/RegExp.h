@@ -52,15 +52,24 @@ public:
     // RegexSearch over the length bytes of a text already passed through Translation() (the text
     // as it is when that is null), with the results RegexSearch gives for the untranslated text;
     // the engine then need not translate the bytes again at every start position it tries.
-    bool RegexSearchTranslated(const char* text, int length, int startIndex, int& matchStart, int& matchEnd);
+    // A caller that knows no match of at least one character starts at an index in
+    // [noMatchFrom, noMatchTo) may pass that span: those start positions are then not tried.
+    bool RegexSearchTranslated(const char* text, int length, int startIndex, int& matchStart, int& matchEnd,
+                               int noMatchFrom = 0, int noMatchTo = 0);
+
+    // The most characters one match can span, or -1 when matches have no such bound (an
+    // unlimited repetition, a back-reference).
+    int LongestMatch() const { return longestMatch; }
 
     bool FastMapBuilt() const { return fastMapBuilt; }
 
 private:
-    bool Search(const char* text, int length, int startIndex, bool translated, int& matchStart, int& matchEnd);
+    bool Search(const char* text, int length, int startIndex, bool translated, int noMatchFrom, int noMatchTo,
+                int& matchStart, int& matchEnd);
 
     re_pattern_buffer* buffer = nullptr;
     re_registers* registers = nullptr;
     const unsigned char* translation = nullptr;
+    int longestMatch = -1;
     bool fastMapBuilt = false;
 };

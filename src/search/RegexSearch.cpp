@@ -16,31 +16,33 @@ unsigned char ReadAt(TBufStream& reader, std::int32_t offset)
     return reader.ReadChar();
 }
 
-// What the fill does with a byte: most bytes are stored; the others end the fill, begin a run of
-// line breaks or are left out. One table look-up per byte instead of three tests.
-enum TFillKind : std::uint8_t { fkStore = 0, fkEnd = 1, fkLineBreak = 2, fkSkip = 3 };
-
-struct TFillTables {
-    TFillKind Kind[256];
-    unsigned char Delimiter[256];   // 1 for a character that ends a word
-    unsigned char Stored[256];      // what goes into the window: the byte, translated for the engine
+// What the fill does with a byte, in one table entry per code: the character stored for it (the
+// byte as the expression's translation maps it), whether it ends a word, and whether it is stored
+// at all or ends the fill, begins a run of line breaks or is left out.
+enum : std::uint16_t {
+    feStoredMask = 0xFF,
+    feDelimiter = 0x100,
+    feEnd = 0x200,
+    feLineBreak = 0x400,
+    feSkip = 0x800,
+    feNotStored = feEnd | feLineBreak | feSkip,
 };
 
-void BuildFillTables(const TRegexScan& scan, TFillTables& tables)
+void BuildFillTable(const TRegexScan& scan, std::uint16_t (&table)[256])
 {
     const unsigned char* translation = scan.RegExp->Translation();
     for (int c = 0; c < 256; ++c) {
         const auto code = static_cast<std::size_t>(c);
-        TFillKind kind = fkStore;
+        std::uint16_t entry = translation != nullptr ? translation[c] : static_cast<std::uint16_t>(c);
+        if (scan.DelimiterSet[code])
+            entry |= feDelimiter;
         if (c == 0)
-            kind = fkEnd;
+            entry |= feEnd;
         else if (IsLineBreak(static_cast<unsigned char>(c)))
-            kind = fkLineBreak;
+            entry |= feLineBreak;
         else if (scan.SkipSet[code])
-            kind = fkSkip;
-        tables.Kind[c] = kind;
-        tables.Delimiter[c] = scan.DelimiterSet[code] ? 1 : 0;
-        tables.Stored[c] = translation != nullptr ? translation[c] : static_cast<unsigned char>(c);
+            entry |= feSkip;
+        table[c] = entry;
     }
 }
 
@@ -78,71 +80,133 @@ void StoreState(std::vector<char>& window, const TWindowState& state)
     std::memcpy(window.data() + RegexWindowSize + 1, &state, sizeof state);
 }
 
+// The bytes of the reader's range from a position on, read from the reader's stream a block at a
+// time as the reader itself reads it, each block followed by a zero: the fill's loop then takes a
+// byte with nothing but local state and meets the block's end as it meets the text's zero bytes.
+// The reader's own position is not touched.
+class TRangeBytes {
+public:
+    static constexpr int BlockSize = 8192;
+
+    explicit TRangeBytes(TBufStream& reader) : reader(reader) {}
+
+    // The next byte is the one at position.
+    void Seek(std::int32_t position)
+    {
+        blockPos = position;
+        next = end = block;
+        *end = 0;
+    }
+
+    // The offset of the byte at p, a pointer into the current block.
+    std::int32_t OffsetOf(const unsigned char* p) const { return blockPos + static_cast<std::int32_t>(p - block); }
+    void SetNext(const unsigned char* p) { next = block + (p - block); }
+
+    const unsigned char* Next() const { return next; }
+    const unsigned char* End() const { return end; }
+
+    // Replaces the block by the bytes from the current block's end on, at least wanted of them
+    // where the range and the data have so many. False when there are none: the range or the
+    // data that has arrived ends there.
+    bool Refill(int wanted)
+    {
+        blockPos = OffsetOf(end);
+        const std::int64_t left = std::int64_t(reader.RangeEnd) - blockPos;
+        const int ask = static_cast<int>(std::clamp<std::int64_t>(std::min<std::int64_t>(wanted, left), 0, BlockSize));
+        int got = 0;
+        if (blockPos >= 0 && ask > 0) {
+            std::int32_t position = blockPos;
+            got = std::clamp(reader.Stream.ReadAt(block, ask, position), 0, ask);
+        }
+        next = block;
+        end = block + got;
+        *end = 0;
+        return got > 0;
+    }
+
+private:
+    TBufStream& reader;
+    unsigned char block[BlockSize + 1];
+    unsigned char* next = block;
+    unsigned char* end = block;
+    std::int32_t blockPos = 0;   // offset of block[0]
+};
+
 // The window being scanned: n characters held, k text bytes left out since the scan began.
 class TWindowFill {
 public:
     TWindowFill(const TRegexScan& scan, TBufStream& reader)
-        : scan(scan), reader(reader), text(scan.Window->data()), offsets(scan.Offsets->data())
+        : scan(scan), bytes(reader), text(scan.Window->data()), offsets(scan.Offsets->data())
     {
-        BuildFillTables(scan, tables);
+        BuildFillTable(scan, fillTable);
         cancelled = scan.Owner != nullptr && scan.Owner->Cancelled();
     }
 
     bool Cancelled() const { return cancelled; }
 
     // Reads characters into the window from index Count on, until it is full, the range or the
-    // text ends (a zero byte), or the search is cancelled. The window stays zero-terminated.
+    // text ends (a zero byte), or the search is cancelled. The window stays zero-terminated, and
+    // the reader is left after the last byte used.
     void Fill()
     {
+        // Everything the loop touches is local, so that the stores into the window need not make
+        // the compiler fetch it again for every byte.
+        char* const out = text;
+        std::int32_t* const outOffsets = offsets;
+        const std::uint16_t* const table = fillTable;
         int n = Count;
         std::int32_t k = LeftOut;
-        int wordEnds = 0;
-        const std::int32_t fillStart = reader.Position();
-        bool endedAtZero = false;
-        unsigned char lastDelimiter = lastWasDelimiter ? 1 : 0;
-        while (n < RegexWindowSize && !cancelled) {
-            unsigned char c = reader.ReadChar();
-            const TFillKind kind = tables.Kind[c];
-            if (kind != fkStore) {
-                if (kind == fkEnd) {
-                    endedAtZero = true;
+        unsigned wordEnds = 0;
+        unsigned lastDelimiter = lastWasDelimiter ? 1 : 0;
+        const int size = cancelled ? n : RegexWindowSize;
+        const unsigned char* p = bytes.Next();
+        while (n < size) {
+            std::uint16_t entry = table[*p];
+            if (entry & feNotStored) {
+                if (entry & feEnd) {
+                    // The block's end, or a zero byte of the text (which ends the fill unread).
+                    if (p == bytes.End() && bytes.Refill(RegexWindowSize - n + Slack)) {
+                        p = bytes.Next();
+                        continue;
+                    }
                     break;
                 }
-                if (kind == fkSkip) {
+                ++p;
+                if (entry & feSkip) {
                     ++k;
                     continue;
                 }
                 // A run of line breaks stands as one space; its recorded offset leads to the run's
-                // last byte. The byte that ends the run is read again by the next step, so that a
-                // zero byte there ends the fill.
+                // last byte.
                 for (;;) {
-                    const std::int32_t before = reader.Position();
-                    if (!IsLineBreak(reader.ReadChar())) {
-                        reader.SetPosition(before);
-                        break;
+                    if (p == bytes.End()) {
+                        if (!bytes.Refill(RegexWindowSize - n + Slack))
+                            break;
+                        p = bytes.Next();
                     }
+                    if (!IsLineBreak(*p))
+                        break;
+                    ++p;
                     ++k;
                 }
-                c = ' ';
+                entry = table[static_cast<unsigned char>(' ')];
+            } else {
+                ++p;
             }
-            text[n] = static_cast<char>(tables.Stored[c]);
-            offsets[n] = k;
+            out[n] = static_cast<char>(entry & feStoredMask);
+            outOffsets[n] = k;
             ++n;
-            const unsigned char isDelimiter = tables.Delimiter[c];
-            wordEnds += isDelimiter & (lastDelimiter ^ 1);   // a word has just ended
+            const unsigned isDelimiter = (entry & feDelimiter) != 0 ? 1 : 0;
+            wordEnds += isDelimiter > lastDelimiter ? 1 : 0;   // a word has just ended
             lastDelimiter = isDelimiter;
         }
-        stopAt = reader.Position();
-        // A zero byte of the text has been read past; the range's end reads as zero without
-        // moving on. Either way a later fill reads that zero again (a text that is still growing
-        // may have gone on there).
-        if (endedAtZero && stopAt > fillStart && ReadAt(reader, stopAt - 1) == 0)
-            reader.SetPosition(--stopAt);
+        stopAt = bytes.OffsetOf(p);
+        bytes.SetNext(p);
         Count = n;
         LeftOut = k;
         lastWasDelimiter = lastDelimiter != 0;
         text[Count] = 0;
-        Tick(wordEnds);
+        Tick(static_cast<int>(wordEnds));
     }
 
     // Moves the second half of the window to the front.
@@ -165,7 +229,7 @@ public:
             offsets[i] = offsets[first + i] - shift;
         LeftOut = state.LeftOut - shift;
         lastWasDelimiter = state.LastWasDelimiter;
-        reader.SetPosition(state.Resume);
+        bytes.Seek(state.Resume);
     }
 
     // Records what a later scan needs to take this window over.
@@ -177,7 +241,10 @@ public:
         state.LastWasDelimiter = lastWasDelimiter;
     }
 
-    void StartAt(std::int32_t position) { reader.SetPosition(position); }
+    void StartAt(std::int32_t position) { bytes.Seek(position); }
+
+    // Where the last fill stopped: the next byte it did not use.
+    std::int32_t StopAt() const { return stopAt; }
 
     const char* Text() const { return text; }
     std::int32_t OffsetAt(int index) const { return offsets[index]; }
@@ -199,11 +266,15 @@ private:
         }
     }
 
+    // Bytes asked for beyond the characters the window still needs, for the line breaks and
+    // skipping characters among them.
+    static constexpr int Slack = 64;
+
     const TRegexScan& scan;
-    TBufStream& reader;
+    TRangeBytes bytes;
     char* text;
     std::int32_t* offsets;
-    TFillTables tables;
+    std::uint16_t fillTable[256];
     std::int32_t stopAt = 0;   // where the last fill stopped reading: the next byte it did not use
     bool lastWasDelimiter = false;
     bool cancelled = false;
@@ -268,17 +339,22 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
     else
         window.StartAt(matchStart);
 
+    int noMatchFrom = 0;   // start indexes known to begin no match
+    int noMatchTo = 0;
     for (;;) {
         window.Fill();
-        if (window.Count == 0 || window.Cancelled())
+        if (window.Count == 0 || window.Cancelled()) {
+            reader.SetPosition(window.StopAt());
             return false;
+        }
         const bool full = window.Count == RegexWindowSize;
         if (report && scan.Owner != nullptr)
             scan.Owner->ReportProgress(matchStart, true);
 
         int s = 0;
         int e = 0;
-        if (scan.RegExp->RegexSearchTranslated(window.Text(), window.Count, startIndex, s, e)) {
+        if (scan.RegExp->RegexSearchTranslated(window.Text(), window.Count, startIndex, s, e, noMatchFrom,
+                                               noMatchTo)) {
             std::int32_t start = matchStart + s + window.OffsetAt(s);
             std::int32_t end = e == window.Count ? matchStart + (e - 1) + window.OffsetAt(e - 1) + 1
                                                  : matchStart + e + window.OffsetAt(e);
@@ -313,9 +389,21 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
                 return true;
             }
         }
-        if (!full)
+        if (!full) {
+            reader.SetPosition(window.StopAt());   // the range is exhausted
             return false;
+        }
         matchStart += RegexWindowSlide;
         window.Slide();
+        // The slid window begins with characters that have just been searched without a match.
+        // A match starting among them at index 1 or later and ending at index 4095 or before
+        // would have been found there, with the same characters on either side. When no match spans more
+        // than a known number of characters, the starts that cannot reach that far need no
+        // second look. Index 0 is tried again: only here does it stand at the window's start.
+        const int longest = scan.RegExp->LongestMatch();
+        if (longest >= 0 && longest < RegexWindowSlide) {
+            noMatchFrom = 1;
+            noMatchTo = RegexWindowSlide - longest;
+        }
     }
 }

@@ -155,6 +155,70 @@ void kwx_set_word_chars(struct re_pattern_buffer* buffer, const unsigned char wo
             bitset_set(dfa->word_char, c);
 }
 
+/* The longest run of characters a match can take from the given node on: the matcher moves from a
+   character node to the epsilon closure of its next node, so the longest path through those moves
+   bounds every match. A node met again on the path is a loop: no bound. */
+enum { KWX_LONGEST_UNKNOWN = -2, KWX_LONGEST_VISITING = -3, KWX_LONGEST_NODES = 2048 };
+
+static int kwx_consumes(const re_dfa_t* dfa, Idx node)
+{
+    re_token_type_t type = dfa->nodes[node].type;
+    return !IS_EPSILON_NODE(type) && type != END_OF_RE;
+}
+
+static int kwx_longest_from_closure(const re_dfa_t* dfa, Idx node, int* longest, int depth);
+
+static int kwx_longest_from(const re_dfa_t* dfa, Idx node, int* longest, int depth)
+{
+    if (longest[node] == KWX_LONGEST_VISITING)
+        return -1;
+    if (longest[node] != KWX_LONGEST_UNKNOWN)
+        return longest[node];
+    longest[node] = KWX_LONGEST_VISITING;
+    Idx next = dfa->nexts[node];
+    int rest = next >= 0 && (size_t)next < dfa->nodes_len ? kwx_longest_from_closure(dfa, next, longest, depth + 1) : -1;
+    longest[node] = rest < 0 ? -1 : rest + 1;
+    return longest[node];
+}
+
+static int kwx_longest_from_closure(const re_dfa_t* dfa, Idx node, int* longest, int depth)
+{
+    if (depth > KWX_LONGEST_NODES)
+        return -1;
+    const re_node_set* closure = &dfa->eclosures[node];
+    int best = 0;
+    for (Idx i = 0; i < closure->nelem; ++i) {
+        Idx member = closure->elems[i];
+        if (member < 0 || (size_t)member >= dfa->nodes_len)
+            return -1;
+        if (!kwx_consumes(dfa, member))
+            continue;
+        int length = kwx_longest_from(dfa, member, longest, depth);
+        if (length < 0)
+            return -1;
+        if (length > best)
+            best = length;
+    }
+    return best;
+}
+
+int kwx_pattern_longest_match(const struct re_pattern_buffer* buffer)
+{
+    const re_dfa_t* dfa = buffer->buffer;
+    if (dfa == NULL || dfa->nbackref > 0 || dfa->has_mb_node || dfa->mb_cur_max != 1 || dfa->eclosures == NULL ||
+        dfa->nodes_len == 0 || dfa->nodes_len > KWX_LONGEST_NODES || dfa->init_node < 0 ||
+        (size_t)dfa->init_node >= dfa->nodes_len)
+        return -1;
+    int* longest = malloc(dfa->nodes_len * sizeof *longest);
+    if (longest == NULL)
+        return -1;
+    for (size_t i = 0; i < dfa->nodes_len; ++i)
+        longest[i] = KWX_LONGEST_UNKNOWN;
+    int result = kwx_longest_from_closure(dfa, dfa->init_node, longest, 0);
+    free(longest);
+    return result;
+}
+
 struct re_registers* kwx_registers_new(void)
 {
     return calloc(1, sizeof(struct re_registers));

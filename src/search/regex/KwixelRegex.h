@@ -66,6 +66,10 @@ char* kwx_pattern_attach_fastmap(struct re_pattern_buffer* buffer);
    anchors) to the codes that have bit 1 in the word-syntax table. */
 void kwx_set_word_chars(struct re_pattern_buffer* buffer, const unsigned char wordSyntax[256]);
 
+/* The most characters one match of the compiled pattern can span, or -1 when there is no such
+   bound (a repetition without an upper limit, a back-reference) or it is not known. */
+int kwx_pattern_longest_match(const struct re_pattern_buffer* buffer);
+
 /* Match registers: the engine allocates their arrays on the first search. */
 struct re_registers* kwx_registers_new(void);
 void kwx_registers_free(struct re_registers* registers);
