@@ -100,14 +100,14 @@ public:
 
     // The offset of the byte at p, a pointer into the current block.
     std::int32_t OffsetOf(const unsigned char* p) const { return blockPos + static_cast<std::int32_t>(p - block); }
-    void SetNext(const unsigned char* p) { next = block + (p - block); }
+    void SetNext(const unsigned char* p) { next = p; }
 
     const unsigned char* Next() const { return next; }
     const unsigned char* End() const { return end; }
 
     // Replaces the block by the bytes from the current block's end on, at least wanted of them
-    // where the range and the data have so many. False when there are none: the range or the
-    // data that has arrived ends there.
+    // where the range and the data have so many; Next() is then the first of them. False when
+    // there are none: the range or the data that has arrived ends there.
     bool Refill(int wanted)
     {
         blockPos = OffsetOf(end);
@@ -127,7 +127,7 @@ public:
 private:
     TBufStream& reader;
     unsigned char block[BlockSize + 1];
-    unsigned char* next = block;
+    const unsigned char* next = block;
     unsigned char* end = block;
     std::int32_t blockPos = 0;   // offset of block[0]
 };
@@ -165,9 +165,11 @@ public:
             if (entry & feNotStored) {
                 if (entry & feEnd) {
                     // The block's end, or a zero byte of the text (which ends the fill unread).
-                    if (p == bytes.End() && bytes.Refill(RegexWindowSize - n + Slack)) {
+                    if (p == bytes.End()) {
+                        const bool more = bytes.Refill(RegexWindowSize - n + Slack);
                         p = bytes.Next();
-                        continue;
+                        if (more)
+                            continue;
                     }
                     break;
                 }
@@ -180,9 +182,10 @@ public:
                 // last byte.
                 for (;;) {
                     if (p == bytes.End()) {
-                        if (!bytes.Refill(RegexWindowSize - n + Slack))
-                            break;
+                        const bool more = bytes.Refill(RegexWindowSize - n + Slack);
                         p = bytes.Next();
+                        if (!more)
+                            break;
                     }
                     if (!IsLineBreak(*p))
                         break;

@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         TScanCase{"WordStartSeesLeftContext", "\\<cat", "concat cat", false, "", {"7:cat"}},
         TScanCase{"AnchorOnlyAtRangeStart", "^a", "a a", false, "", {"0:a"}},
         TScanCase{"ZeroByteEndsTheRange", "abc", std::string("abc\0abc", 7), false, "", {"0:abc"}},
+        TScanCase{"ZeroByteAfterLineBreaksEndsTheRange", "abc", std::string("abc\r\n\0abc", 9), false, "",
+                  {"0:abc"}},
         TScanCase{"DigitClass", "[[:digit:]]+", "room 101", false, "", {"5:101"}}),
     [](const ::testing::TestParamInfo<TScanCase>& info) { return std::string(info.param.Name); });
 
