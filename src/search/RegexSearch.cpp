@@ -58,7 +58,8 @@ struct TWindowState {
     TCharSet SkipSet;
     std::int32_t RangeStart = 0;
     std::int32_t RangeEnd = 0;
-    std::int32_t Base = 0;        // text offset of index i is Base + i + offsets[i]
+    std::int32_t Base = 0;        // text offset of index i is Base + i + offsets[i] - Bias
+    std::int32_t Bias = 0;        // what every stored offset exceeds the scan's own count by
     int Count = 0;                // characters held
     std::int32_t LeftOut = 0;     // bytes left out before the next character
     std::int32_t Resume = 0;      // where the fill goes on reading
@@ -66,18 +67,47 @@ struct TWindowState {
     bool LastWasDelimiter = false;
 };
 
-constexpr std::size_t WindowStorageSize = RegexWindowSize + 1 + sizeof(TWindowState);
+// The fill table last built, with what it was built from; kept after the window state, since a
+// search that finds many hits would otherwise build the same table again for each of them.
+struct TFillTableCache {
+    bool Valid = false;
+    const TRegExp* RegExp = nullptr;
+    TCharSet SkipSet;
+    TCharSet DelimiterSet;
+    std::uint16_t Table[256] = {};
+};
+
+constexpr std::size_t StateAt = RegexWindowSize + 1;
+constexpr std::size_t TableCacheAt = StateAt + sizeof(TWindowState);
+constexpr std::size_t WindowStorageSize = TableCacheAt + sizeof(TFillTableCache);
 
 TWindowState LoadState(const std::vector<char>& window)
 {
     TWindowState state;
-    std::memcpy(&state, window.data() + RegexWindowSize + 1, sizeof state);
+    std::memcpy(&state, window.data() + StateAt, sizeof state);
     return state;
 }
 
 void StoreState(std::vector<char>& window, const TWindowState& state)
 {
-    std::memcpy(window.data() + RegexWindowSize + 1, &state, sizeof state);
+    std::memcpy(window.data() + StateAt, &state, sizeof state);
+}
+
+// The fill table for the scan, from the cache when it was built from the same inputs.
+void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256])
+{
+    TFillTableCache cache;
+    std::memcpy(&cache, scan.Window->data() + TableCacheAt, sizeof cache);
+    if (!cache.Valid || cache.RegExp != scan.RegExp || cache.SkipSet != scan.SkipSet ||
+        cache.DelimiterSet != scan.DelimiterSet) {
+        BuildFillTable(scan, cache.Table);
+        cache.Valid = true;
+        cache.RegExp = scan.RegExp;
+        cache.SkipSet = scan.SkipSet;
+        cache.DelimiterSet = scan.DelimiterSet;
+        std::memcpy(scan.Window->data() + TableCacheAt, &cache, sizeof cache);
+    }
+    std::memcpy(table, cache.Table, sizeof table);
 }
 
 // The bytes of the reader's range from a position on, read from the reader's stream a block at a
@@ -138,7 +168,7 @@ public:
     TWindowFill(const TRegexScan& scan, TBufStream& reader)
         : scan(scan), bytes(reader), text(scan.Window->data()), offsets(scan.Offsets->data())
     {
-        BuildFillTable(scan, fillTable);
+        GetFillTable(scan, fillTable);
         cancelled = scan.Owner != nullptr && scan.Owner->Cancelled();
     }
 
@@ -225,12 +255,13 @@ public:
     // this window; the fill then goes on where the last one stopped.
     void TakeOver(const TWindowState& state, int first)
     {
-        const std::int32_t shift = offsets[first];
+        // The offsets move as they are; what they count from before the first character taken
+        // over becomes the bias that OffsetAt takes off.
+        Bias = offsets[first];
         Count = state.Count - first;
         std::memmove(text, text + first, static_cast<std::size_t>(Count));
-        for (int i = 0; i < Count; ++i)
-            offsets[i] = offsets[first + i] - shift;
-        LeftOut = state.LeftOut - shift;
+        std::memmove(offsets, offsets + first, static_cast<std::size_t>(Count) * sizeof(std::int32_t));
+        LeftOut = state.LeftOut;
         lastWasDelimiter = state.LastWasDelimiter;
         bytes.Seek(state.Resume);
     }
@@ -240,6 +271,7 @@ public:
     {
         state.Count = Count;
         state.LeftOut = LeftOut;
+        state.Bias = Bias;
         state.Resume = stopAt;
         state.LastWasDelimiter = lastWasDelimiter;
     }
@@ -250,10 +282,12 @@ public:
     std::int32_t StopAt() const { return stopAt; }
 
     const char* Text() const { return text; }
-    std::int32_t OffsetAt(int index) const { return offsets[index]; }
+    // Text bytes left out before the character at index since this scan's window began.
+    std::int32_t OffsetAt(int index) const { return offsets[index] - Bias; }
 
     int Count = 0;
-    std::int32_t LeftOut = 0;
+    std::int32_t LeftOut = 0;   // the count stored with the next character
+    std::int32_t Bias = 0;      // what the stored counts exceed this scan's own by
 
 private:
     // One progress tick per word ended. Ticks only pace the user interface and its cancel
@@ -290,12 +324,12 @@ int IndexAt(const std::vector<std::int32_t>& offsets, const TWindowState& state,
     int high = state.Count;
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (state.Base + middle + offsets[static_cast<std::size_t>(middle)] < position)
+        if (state.Base + middle + offsets[static_cast<std::size_t>(middle)] - state.Bias < position)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low < state.Count && state.Base + low + offsets[static_cast<std::size_t>(low)] == position)
+    if (low < state.Count && state.Base + low + offsets[static_cast<std::size_t>(low)] - state.Bias == position)
         return low;
     return -1;
 }
@@ -400,9 +434,9 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
         window.Slide();
         // The slid window begins with characters that have just been searched without a match.
         // A match starting among them at index 1 or later and ending at index 4095 or before
-        // would have been found there, with the same characters on either side. When no match spans more
-        // than a known number of characters, the starts that cannot reach that far need no
-        // second look. Index 0 is tried again: only here does it stand at the window's start.
+        // would have been found there, with the same characters on either side. When no match
+        // spans more than a known number of characters, the starts that cannot reach past index
+        // 4095 need no second look. Index 0 is tried again: only now is it the window's start.
         const int longest = scan.RegExp->LongestMatch();
         if (longest >= 0 && longest < RegexWindowSlide) {
             noMatchFrom = 1;
