@@ -63,6 +63,8 @@ struct TWindowState {
     int Count = 0;                // characters held
     std::int32_t LeftOut = 0;     // bytes left out before the next character
     std::int32_t Resume = 0;      // where the fill goes on reading
+    std::int32_t BlockPos = 0;    // the text offset and length of the bytes last read, kept
+    int BlockLength = 0;          // after the fill table
     std::int32_t LeftAt = 0;      // where the scan left the reader
     bool LastWasDelimiter = false;
 };
@@ -79,7 +81,9 @@ struct TFillTableCache {
 
 constexpr std::size_t StateAt = RegexWindowSize + 1;
 constexpr std::size_t TableCacheAt = StateAt + sizeof(TWindowState);
-constexpr std::size_t WindowStorageSize = TableCacheAt + sizeof(TFillTableCache);
+constexpr int BlockSize = 16384;   // bytes read from the stream at a time
+constexpr std::size_t BlockAt = TableCacheAt + sizeof(TFillTableCache);
+constexpr std::size_t WindowStorageSize = BlockAt + BlockSize + 1;
 
 TWindowState LoadState(const std::vector<char>& window)
 {
@@ -113,12 +117,11 @@ void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256])
 // The bytes of the reader's range from a position on, read from the reader's stream a block at a
 // time as the reader itself reads it, each block followed by a zero: the fill's loop then takes a
 // byte with nothing but local state and meets the block's end as it meets the text's zero bytes.
-// The reader's own position is not touched.
+// The reader's own position is not touched. The block lives in storage that outlasts the scan, so
+// that the next scan can go on in it.
 class TRangeBytes {
 public:
-    static constexpr int BlockSize = 8192;
-
-    explicit TRangeBytes(TBufStream& reader) : reader(reader) {}
+    TRangeBytes(TBufStream& reader, unsigned char* storage) : reader(reader), block(storage), next(storage), end(storage) {}
 
     // The next byte is the one at position.
     void Seek(std::int32_t position)
@@ -128,21 +131,37 @@ public:
         *end = 0;
     }
 
+    // The next byte is the one at position, taken from the block a former scan left in the
+    // storage when it holds that position (it read the bytes from blockStart on, length of them).
+    void Resume(std::int32_t position, std::int32_t blockStart, int length)
+    {
+        if (length < 0 || length > BlockSize || position < blockStart || position - blockStart > length) {
+            Seek(position);
+            return;
+        }
+        blockPos = blockStart;
+        end = block + length;
+        *end = 0;
+        next = block + (position - blockStart);
+    }
+
     // The offset of the byte at p, a pointer into the current block.
     std::int32_t OffsetOf(const unsigned char* p) const { return blockPos + static_cast<std::int32_t>(p - block); }
     void SetNext(const unsigned char* p) { next = p; }
 
     const unsigned char* Next() const { return next; }
     const unsigned char* End() const { return end; }
+    std::int32_t BlockPos() const { return blockPos; }
+    int BlockLength() const { return static_cast<int>(end - block); }
 
-    // Replaces the block by the bytes from the current block's end on, at least wanted of them
-    // where the range and the data have so many; Next() is then the first of them. False when
-    // there are none: the range or the data that has arrived ends there.
-    bool Refill(int wanted)
+    // Replaces the block by the bytes from the current block's end on, as many as the range and
+    // the data have up to a block; Next() is then the first of them. False when there are none:
+    // the range or the data that has arrived ends there.
+    bool Refill()
     {
         blockPos = OffsetOf(end);
         const std::int64_t left = std::int64_t(reader.RangeEnd) - blockPos;
-        const int ask = static_cast<int>(std::clamp<std::int64_t>(std::min<std::int64_t>(wanted, left), 0, BlockSize));
+        const int ask = static_cast<int>(std::clamp<std::int64_t>(left, 0, BlockSize));
         int got = 0;
         if (blockPos >= 0 && ask > 0) {
             std::int32_t position = blockPos;
@@ -156,9 +175,9 @@ public:
 
 private:
     TBufStream& reader;
-    unsigned char block[BlockSize + 1];
-    const unsigned char* next = block;
-    unsigned char* end = block;
+    unsigned char* const block;   // BlockSize bytes and the zero after them
+    const unsigned char* next;
+    unsigned char* end;
     std::int32_t blockPos = 0;   // offset of block[0]
 };
 
@@ -166,7 +185,10 @@ private:
 class TWindowFill {
 public:
     TWindowFill(const TRegexScan& scan, TBufStream& reader)
-        : scan(scan), bytes(reader), text(scan.Window->data()), offsets(scan.Offsets->data())
+        : scan(scan),
+          bytes(reader, reinterpret_cast<unsigned char*>(scan.Window->data() + BlockAt)),
+          text(scan.Window->data()),
+          offsets(scan.Offsets->data())
     {
         GetFillTable(scan, fillTable);
         cancelled = scan.Owner != nullptr && scan.Owner->Cancelled();
@@ -196,7 +218,7 @@ public:
                 if (entry & feEnd) {
                     // The block's end, or a zero byte of the text (which ends the fill unread).
                     if (p == bytes.End()) {
-                        const bool more = bytes.Refill(RegexWindowSize - n + Slack);
+                        const bool more = bytes.Refill();
                         p = bytes.Next();
                         if (more)
                             continue;
@@ -212,7 +234,7 @@ public:
                 // last byte.
                 for (;;) {
                     if (p == bytes.End()) {
-                        const bool more = bytes.Refill(RegexWindowSize - n + Slack);
+                        const bool more = bytes.Refill();
                         p = bytes.Next();
                         if (!more)
                             break;
@@ -263,7 +285,7 @@ public:
         std::memmove(offsets, offsets + first, static_cast<std::size_t>(Count) * sizeof(std::int32_t));
         LeftOut = state.LeftOut;
         lastWasDelimiter = state.LastWasDelimiter;
-        bytes.Seek(state.Resume);
+        bytes.Resume(state.Resume, state.BlockPos, state.BlockLength);
     }
 
     // Records what a later scan needs to take this window over.
@@ -273,6 +295,8 @@ public:
         state.LeftOut = LeftOut;
         state.Bias = Bias;
         state.Resume = stopAt;
+        state.BlockPos = bytes.BlockPos();
+        state.BlockLength = bytes.BlockLength();
         state.LastWasDelimiter = lastWasDelimiter;
     }
 
@@ -302,10 +326,6 @@ private:
             cancelled = scan.Owner->Cancelled();
         }
     }
-
-    // Bytes asked for beyond the characters the window still needs, for the line breaks and
-    // skipping characters among them.
-    static constexpr int Slack = 64;
 
     const TRegexScan& scan;
     TRangeBytes bytes;
