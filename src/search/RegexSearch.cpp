@@ -197,8 +197,8 @@ public:
     bool Cancelled() const { return cancelled; }
 
     // Reads characters into the window from index Count on, until it is full, the range or the
-    // text ends (a zero byte), or the search is cancelled. The window stays zero-terminated, and
-    // the reader is left after the last byte used.
+    // text ends (a zero byte), or the search is cancelled. The window stays zero-terminated;
+    // StopAt() tells where the bytes not used yet begin.
     void Fill()
     {
         // Everything the loop touches is local, so that the stores into the window need not make

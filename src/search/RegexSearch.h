@@ -7,6 +7,10 @@
 // So a match can cross a line break, skipping characters are invisible to the expression, ^ and $
 // match only at the window's start and end, and a match never ends with a line break. A zero byte
 // in the text ends the scan of the range there. User-interface thread only, like the search.
+//
+// The bytes of the range come from the reader's stream in blocks (read as the reader reads them,
+// under the stream's lock), not byte by byte through the reader; the reader is used for the few
+// bytes around a match and is left as described below.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +41,8 @@ constexpr int RegexWindowSlide = 4096;
 
 // One scan's inputs and its reusable storage. Window and Offsets are sized on first use and kept
 // for the next call: Offsets has RegexWindowSize + 1 entries; Window holds the window, its
-// terminating zero and then what the next scan needs to take over the characters of this one.
+// terminating zero and then what the next scan needs to take over the characters of this one
+// (where they came from, the table the fill used and the last block of text read).
 // A scan that starts where the previous one on the same reader and range left it (the usual walk
 // from hit to hit) reads only the text that was not yet in the window. The window holds the
 // characters as the expression's translation table maps them.
@@ -53,6 +58,6 @@ struct TRegexScan {
 // Finds the next match from matchStart (the reader's position) within the reader's range. On
 // success sets matchStart and matchEnd (end exclusive; the match is at least one byte and does not
 // end with a line break), leaves the reader at matchEnd and returns true. False when the range is
-// exhausted or the search was cancelled.
+// exhausted or the search was cancelled; the reader is then where the scan stopped reading.
 bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std::int32_t& matchStart,
                    std::int32_t& matchEnd);
