@@ -321,10 +321,10 @@ private:
     {
         if (scan.Owner == nullptr)
             return;
-        for (int i = 0; i < wordEnds && !cancelled; ++i) {
-            scan.Owner->ProgressTick();
-            cancelled = scan.Owner->Cancelled();
-        }
+        if (cancelled || wordEnds <= 0)
+            return;
+        scan.Owner->ProgressTicks(wordEnds);
+        cancelled = scan.Owner->Cancelled();
     }
 
     const TRegexScan& scan;

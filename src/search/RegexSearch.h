@@ -31,6 +31,10 @@ public:
     // flag. The scan ticks once per word of the text it reads, though not necessarily at the
     // moment it reads that word's end.
     virtual void ProgressTick() = 0;
+    // count ticks in one step (a fill that ended count words).
+    virtual void ProgressTicks(int count) {
+        for (int i = 0; i < count && !Cancelled(); ++i) ProgressTick();
+    }
     // Looked at when a scan begins and after each tick: the flag changes only there.
     virtual bool Cancelled() const = 0;
     virtual void ReportProgress(std::int32_t offset, bool force) = 0;

@@ -49,6 +49,7 @@ public:
     explicit TRegexOwner(TSearch& search) : search(search) {}
     void SuppressSpeedDisplay() override { search.NoSpeed = true; }
     void ProgressTick() override { search.ProgressTick(); }
+    void ProgressTicks(int count) override { search.ProgressTickMany(count); }
     bool Cancelled() const override { return search.Cancelled; }
     void ReportProgress(std::int32_t offset, bool force) override { search.ReportProgress(offset, force); }
 
@@ -358,6 +359,16 @@ void TSearch::ProgressTick() {
     if (!ProgressDialog) return;
     if (++tickCounter >= EventsEvery) {
         tickCounter = 0;
+        ProgressDialog->ProcessEvents();
+    }
+    if (ProgressDialog->CancelRequest() == 1) Cancelled = true;
+}
+
+void TSearch::ProgressTickMany(int count) {
+    if (!ProgressDialog || count <= 0) return;
+    tickCounter += count;
+    while (tickCounter >= EventsEvery) {
+        tickCounter -= EventsEvery;
         ProgressDialog->ProcessEvents();
     }
     if (ProgressDialog->CancelRequest() == 1) Cancelled = true;

@@ -80,6 +80,9 @@ public:
     void ReportProgress(std::int32_t offset, bool force);
     // Lets the user interface process its events every 512th call and takes up a Cancel.
     void ProgressTick();
+    // count calls of ProgressTick at once, for a scan that ends many words in one step: the
+    // events are processed as often, a Cancel is taken up at the end of the step.
+    void ProgressTickMany(int count);
     // The callback of the reader's scans: reports progress at offset (unless negative) and tells
     // the scan to stop once the search is cancelled.
     bool ScanCallback(std::int32_t offset);
