@@ -357,10 +357,10 @@ void TSearch::ReportProgress(std::int32_t offset, bool force) {
 
 void TSearch::ProgressTick() {
     if (!ProgressDialog) return;
-    if (++tickCounter >= EventsEvery) {
-        tickCounter = 0;
-        ProgressDialog->ProcessEvents();
-    }
+    if (++tickCounter < EventsEvery) return;
+    // The Cancel button can only be pressed while the events are processed.
+    tickCounter = 0;
+    ProgressDialog->ProcessEvents();
     if (ProgressDialog->CancelRequest() == 1) Cancelled = true;
 }
 
