@@ -13,9 +13,9 @@
 #include "settings/FontSpec.h"
 
 // The font of the settings file as a font change for the view.
-inline TSVFontInfo SVFontInfo(const TFontSpec& spec)
+inline TSVFontInfo SVFontInfo(const TFontSpec& fontSetting)
 {
-    return TSVFontInfo{spec.Name, spec.StyleBits, spec.Color, spec.Size};
+    return TSVFontInfo{fontSetting.Name, fontSetting.StyleBits, fontSetting.Color, fontSetting.Size};
 }
 
 // The screen lines of one item after wrapping.

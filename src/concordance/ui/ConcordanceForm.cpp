@@ -638,12 +638,12 @@ void TConcordanceForm::FontsChanged(Program& program)
 
 void TConcordanceForm::ChangeFont(bool highlight)
 {
-    TFontSpec& spec = highlight ? program.Config.HiliteFont : program.Config.NormalFont;
+    TFontSpec& fontSetting = highlight ? program.Config.HiliteFont : program.Config.NormalFont;
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, FontFromSpec(spec), this, QString(),
+    const QFont font = QFontDialog::getFont(&ok, FontFromSpec(fontSetting), this, QString(),
                                             QFontDialog::ScalableFonts);
     if (!ok) return;
-    spec = SpecFromFont(font, spec);
+    fontSetting = SpecFromFont(font, fontSetting);
     FontsChanged(program);
 }
 

@@ -50,13 +50,13 @@ TContextOptionsDlg::TContextOptionsDlg(QWidget* parent) : QDialog(parent)
     });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    Load(spec);
+    Load(context);
 }
 
 void TContextOptionsDlg::Load(const TContextSpec& value)
 {
-    spec = value;
-    ChooseType(spec.Type < 4 ? int(spec.Type) : int(ctCharacters));
+    context = value;
+    ChooseType(context.Type < 4 ? int(context.Type) : int(ctCharacters));
 }
 
 void TContextOptionsDlg::ChooseType(int type)
@@ -65,7 +65,7 @@ void TContextOptionsDlg::ChooseType(int type)
     TypeBox->setCurrentIndex(type);
     const TContextRange& range = ContextRanges[static_cast<std::size_t>(type)];
     SizeSpin->SetRange(range.Least, range.Greatest);
-    SizeSpin->SetPosition(spec.Sizes[static_cast<std::size_t>(type)]);
+    SizeSpin->SetPosition(context.Sizes[static_cast<std::size_t>(type)]);
     const bool sentence = type == ctSentence;
     SizeLabel->setVisible(!sentence);
     SizeEdit->setVisible(!sentence);
@@ -75,7 +75,7 @@ void TContextOptionsDlg::ChooseType(int type)
 
 TContextSpec TContextOptionsDlg::Result() const
 {
-    TContextSpec result = spec;
+    TContextSpec result = context;
     const int type = TypeBox->currentIndex();
     result.Type = static_cast<std::uint8_t>(type);
     // The field's number counts as the spinner would read it from its field, kept to the range.

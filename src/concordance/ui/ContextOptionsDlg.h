@@ -1,7 +1,7 @@
-// TContextOptionsDlg: the "Context Options" dialog. It edits a copy of a context specification (a
+// TContextOptionsDlg: the "Context Options" dialog. It edits a copy of a context record (a
 // type and one size per type): choosing a type moves the size spinner to that type's limits and
 // size; "OK" stores the spinner's position as the chosen type's size and hands back the whole
-// specification, "Cancel" changes nothing. Sentence contexts have no size: their controls give way
+// record, "Cancel" changes nothing. Sentence contexts have no size: their controls give way
 // to an "&Options.." button that opens the sentence-mode options. Serves the concordance window and
 // the batch options. User-interface thread only.
 #pragma once
@@ -23,12 +23,12 @@ class TContextOptionsDlg : public QDialog {
 public:
     explicit TContextOptionsDlg(QWidget* parent = nullptr);
 
-    // Shows the dialog modally on spec; true and spec replaced on "OK".
-    bool Execute(TContextSpec& spec);
+    // Shows the dialog modally on context; true and context replaced on "OK".
+    bool Execute(TContextSpec& context);
 
-    // The dialog's state without showing it: load a specification, choose a type, read the result
+    // The dialog's state without showing it: load a context, choose a type, read the result
     // as "OK" would give it.
-    void Load(const TContextSpec& spec);
+    void Load(const TContextSpec& context);
     void ChooseType(int type);
     TContextSpec Result() const;
 
@@ -42,5 +42,5 @@ public:
     QPushButton* OptionsButton = nullptr;
 
 private:
-    TContextSpec spec;
+    TContextSpec context;
 };

@@ -72,24 +72,24 @@ QString FileNameToQString(const std::string& name) { return QFile::decodeName(QB
 
 std::string FileNameFromQString(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
-QFont FontFromSpec(const TFontSpec& spec) {
-    QFont font(QString::fromStdString(spec.Name));
-    if (spec.Size > 0) font.setPointSize(spec.Size);
-    font.setBold((spec.StyleBits & TFontSpec::Bold) != 0);
-    font.setItalic((spec.StyleBits & TFontSpec::Italic) != 0);
-    font.setUnderline((spec.StyleBits & TFontSpec::Underline) != 0);
-    font.setStrikeOut((spec.StyleBits & TFontSpec::StrikeOut) != 0);
+QFont FontFromSpec(const TFontSpec& fontSetting) {
+    QFont font(QString::fromStdString(fontSetting.Name));
+    if (fontSetting.Size > 0) font.setPointSize(fontSetting.Size);
+    font.setBold((fontSetting.StyleBits & TFontSpec::Bold) != 0);
+    font.setItalic((fontSetting.StyleBits & TFontSpec::Italic) != 0);
+    font.setUnderline((fontSetting.StyleBits & TFontSpec::Underline) != 0);
+    font.setStrikeOut((fontSetting.StyleBits & TFontSpec::StrikeOut) != 0);
     return font;
 }
 
 TFontSpec SpecFromFont(const QFont& font, const TFontSpec& base) {
-    TFontSpec spec = base;
-    spec.Name = font.family().toStdString();
-    if (font.pointSize() > 0) spec.Size = font.pointSize();
-    spec.StyleBits = (font.bold() ? TFontSpec::Bold : 0) | (font.italic() ? TFontSpec::Italic : 0) |
+    TFontSpec fontSetting = base;
+    fontSetting.Name = font.family().toStdString();
+    if (font.pointSize() > 0) fontSetting.Size = font.pointSize();
+    fontSetting.StyleBits = (font.bold() ? TFontSpec::Bold : 0) | (font.italic() ? TFontSpec::Italic : 0) |
                      (font.underline() ? TFontSpec::Underline : 0) |
                      (font.strikeOut() ? TFontSpec::StrikeOut : 0);
-    return spec;
+    return fontSetting;
 }
 
 void TDigitKeyFilter::Install(QLineEdit* edit) { edit->installEventFilter(new TDigitKeyFilter(edit)); }

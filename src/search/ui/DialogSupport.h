@@ -34,7 +34,7 @@ std::string FileNameFromQString(const QString& name);
 
 // A font as the logic keeps it and as Qt shows it. SpecFromFont keeps base's colour and character
 // set, which QFont does not carry.
-QFont FontFromSpec(const TFontSpec& spec);
+QFont FontFromSpec(const TFontSpec& fontSetting);
 TFontSpec SpecFromFont(const QFont& font, const TFontSpec& base);
 
 // Numeric fields take only the digits 0 to 9 and backspace; any other character key is dropped
