@@ -1,7 +1,6 @@
 #include "search/Headings.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "app/Program.h"
 #include "corpus/BufStream.h"
@@ -24,11 +23,6 @@ std::string* RecordField(THeadRecord& record, int index) {
 
 const std::string& RecordField(const THeadRecord& record, int index) {
     return *RecordField(const_cast<THeadRecord&>(record), index);
-}
-
-std::int64_t NowMilliseconds() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 // The walkers also run without a progress dialog (a section walk on its own).
@@ -166,8 +160,7 @@ bool TSearch::NextSection(TBufStream& reader, TSearchRange& section) {
         ProgressTick();
         SetActionLabel(ProgressDialog.get(), "Searching header pattern...");
         NoSpeed = false;
-        WordsScanned = 0;
-        SpeedStart = LastSpeedUpdate = NowMilliseconds();
+        RestartSpeedCount();
         bool headingMatches = HeadContext && FindNext(*HeadContext, reader, false);
         NoSpeed = true;
         ReportProgress(afterHeadStop, false);

@@ -207,8 +207,7 @@ void TSearch::SearchFile(const TSearchFile& file, std::int32_t fileIndex, std::u
 
     TSearchRange section;
     while (!Cancelled && NextSection(first, section)) {
-        WordsScanned = 0;
-        SpeedStart = LastSpeedUpdate = NowMs();
+        RestartSpeedCount();
         TSearchRange range;
         while (!Cancelled && NextContext(first, section, range)) {
             NoTotal = NoSpeed = false;
@@ -353,6 +352,11 @@ void TSearch::ReportProgress(std::int32_t offset, bool force) {
     char text[64];
     std::snprintf(text, sizeof text, "%d words/sec", static_cast<int>(std::lround(WordsScanned / seconds)));
     ProgressDialog->SetSpecialText(text);
+}
+
+void TSearch::RestartSpeedCount() {
+    WordsScanned = 0;
+    SpeedStart = LastSpeedUpdate = NowMs();
 }
 
 void TSearch::ProgressTick() {

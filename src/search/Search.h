@@ -83,6 +83,8 @@ public:
     // count calls of ProgressTick at once, for a scan that ends many words in one step: the
     // events are processed as often, a Cancel is taken up at the end of the step.
     void ProgressTickMany(int count);
+    // Starts the words/sec figure afresh: no words counted, the clock from now.
+    void RestartSpeedCount();
     // The callback of the reader's scans: reports progress at offset (unless negative) and tells
     // the scan to stop once the search is cancelled.
     bool ScanCallback(std::int32_t offset);
