@@ -121,10 +121,10 @@ void TBufStream::Fill() {
     std::int64_t ask = BufferSize - Count;
     std::int64_t rangeRoom = std::int64_t(RangeEnd) - (std::int64_t(BufPos) + Count);
     ask = std::clamp<std::int64_t>(std::min(ask, rangeRoom), 0, BufferSize);
-    StreamPos = BufPos + Count;
+    std::int32_t readFrom = BufPos + Count;
     std::int32_t got = 0;
     if (ask > 0) {
-        got = Stream.ReadAt(Buffer + Count, static_cast<std::int32_t>(ask), StreamPos);
+        got = Stream.ReadAt(Buffer + Count, static_cast<std::int32_t>(ask), readFrom);
         got = std::clamp<std::int32_t>(got, 0, static_cast<std::int32_t>(ask));
     }
     Count += got;

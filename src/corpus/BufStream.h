@@ -197,7 +197,6 @@ public:
     char WordBuffer[MaxWordLength + 1] = {};  // last result of NextWord/PreviousWord, NUL-ended
 
 private:
-    std::int32_t StreamPos = 0;  // where the next fill reads from
     unsigned char Buffer[BufferSize + 1];
     bool AtEnd = false;          // the last fill got fewer bytes than it asked for
     std::int32_t Count = 0;      // bytes held in Buffer
