@@ -5,15 +5,11 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
 #include "settings/TextFunctions.h"
+#include "tags/TagSettings.h"
 
 namespace {
 
 constexpr const char* Section = "Word Tag Settings";
-
-unsigned char ReadTagChar(const TIniFile& file, const char* key, unsigned char fallback) {
-    std::string text = TrimSpaces(file.ReadString(Section, key, std::string(1, static_cast<char>(fallback))));
-    return text.empty() ? fallback : static_cast<unsigned char>(text.front());
-}
 
 std::vector<std::string> NonBlankTrimmed(const std::vector<std::string>& rows) {
     std::vector<std::string> result;
@@ -104,8 +100,8 @@ void ReadPosTagSettings(ConcordConfig& config, const TIniFile& file) {
     std::int32_t form = file.ReadInteger(Section, "WordTag", 0);
     // Only the three known forms; anything else would enable tag search with no form to match.
     config.WordTag = (form >= 0 && form <= 2) ? static_cast<std::uint8_t>(form) : 0;
-    config.wTagDelimiter = ReadTagChar(file, "wTagDelimiter", '_');
-    config.wTagStop = ReadTagChar(file, "wTagStop", '>');
+    config.wTagDelimiter = ReadTagChar(file, Section, "wTagDelimiter", '_');
+    config.wTagStop = ReadTagChar(file, Section, "wTagStop", '>');
     config.wTagBefore = file.ReadBool(Section, "wTagBefore", false);
     ReadNumberedList(file, Section, "wTagStarts", config.wTagStarts);
 

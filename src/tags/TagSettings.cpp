@@ -13,12 +13,6 @@ constexpr const char* Section = "Tag Settings";
 constexpr const char* WatchedPrefix = "Watched.";
 constexpr const char* NamesKey = "WatchedNames";
 
-// A one-character setting: trimmed, its first character, or fallback when empty.
-unsigned char ReadTagChar(const TIniFile& file, const char* key, unsigned char fallback) {
-    std::string text = TrimSpaces(file.ReadString(Section, key, std::string(1, static_cast<char>(fallback))));
-    return text.empty() ? fallback : static_cast<unsigned char>(text.front());
-}
-
 void Rewrap(std::string& text, bool cocoa, unsigned char oldChar, unsigned char newChar, bool atFront) {
     if (text.empty()) return;
     if (atFront) {
@@ -31,6 +25,11 @@ void Rewrap(std::string& text, bool cocoa, unsigned char oldChar, unsigned char 
 }
 
 }  // namespace
+
+unsigned char ReadTagChar(const TIniFile& file, const char* section, const char* key, unsigned char fallback) {
+    std::string text = TrimSpaces(file.ReadString(section, key, std::string(1, static_cast<char>(fallback))));
+    return text.empty() ? fallback : static_cast<unsigned char>(text.front());
+}
 
 TWatchedTag MakeWatchedTag(const std::string& name, const std::string& start, const std::string& stop) {
     TWatchedTag tag;
@@ -80,8 +79,8 @@ void RewrapTagTexts(std::string& pageDelimiter, TWatchedTagTable& table, unsigne
 }
 
 void ReadTagSettings(ConcordConfig& config, TTrackedTags& tracked, const TIniFile& file) {
-    config.TagStart = ReadTagChar(file, "TagStart", '<');
-    config.TagStop = ReadTagChar(file, "TagStop", '>');
+    config.TagStart = ReadTagChar(file, Section, "TagStart", '<');
+    config.TagStop = ReadTagChar(file, Section, "TagStop", '>');
     config.PageSeparator = TrimSpaces(file.ReadString(Section, "PageSeparator", ""));
     config.ShowLines = file.ReadBool(Section, "ShowLines", false);
     config.ShowPages = file.ReadBool(Section, "ShowPages", false);

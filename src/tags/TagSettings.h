@@ -60,6 +60,10 @@ std::string WrapPageDelimiter(const std::string& typed, unsigned char tagStart, 
 void RewrapTagTexts(std::string& pageDelimiter, TWatchedTagTable& table, unsigned char oldStart,
                     unsigned char oldStop, unsigned char newStart, unsigned char newStop);
 
+// A one-character setting of section: its trimmed text's first character, or fallback when the
+// setting is missing or blank. Shared by the markup and the part-of-speech tag settings.
+unsigned char ReadTagChar(const TIniFile& file, const char* section, const char* key, unsigned char fallback);
+
 // Reads section "Tag Settings" into config's tag fields and rebuilds tracked from the table of
 // names and "Watched." sections. Absent keys take their defaults ("<", ">", no page delimiter,
 // options off, no tracked tags).
