@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include <exception>
+#include <functional>
 #include <string>
 
 #include "app/Program.h"
@@ -45,6 +46,19 @@ void ReadLanguage(Program& program, const TIniFile& file) {
     std::int32_t stored = file.ReadInteger(General, "Language", userDefault);
     bool known = stored >= 0 && stored <= 0xFFFF && !LanguageName(static_cast<std::uint16_t>(stored)).empty();
     program.LanguageId = (stored == userDefault || known) ? static_cast<std::uint16_t>(stored) : userDefault;
+}
+
+// Rewrites one entry of the settings file in place, keeping the others. A failure is not reported:
+// the entry is only remembered for the next start.
+void UpdateGeneralSetting(Program& program, const std::function<void(TIniFile&)>& write) {
+    try {
+        std::string path = SettingsPathForWriting(program.Folders);
+        if (path.empty()) return;
+        TIniFile file(path);
+        write(file);
+        file.UpdateFile();
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace
@@ -147,25 +161,13 @@ void WriteSettingsFile(Program& program) {
 }
 
 void WriteWorkspacePathSetting(Program& program) {
-    try {
-        std::string path = SettingsPathForWriting(program.Folders);
-        if (path.empty()) return;
-        TIniFile file(path);
+    UpdateGeneralSetting(program, [&](TIniFile& file) {
         file.WriteString(General, "WorkspacePath", program.WorkspacePath);
-        file.UpdateFile();
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 void WriteSaveOnExitSetting(Program& program) {
-    try {
-        std::string path = SettingsPathForWriting(program.Folders);
-        if (path.empty()) return;
-        TIniFile file(path);
-        file.WriteBool(General, "SaveOnExit", program.SaveOnExit);
-        file.UpdateFile();
-    } catch (const std::exception&) {
-    }
+    UpdateGeneralSetting(program, [&](TIniFile& file) { file.WriteBool(General, "SaveOnExit", program.SaveOnExit); });
 }
 
 void ReadSaveOnExitAndWorkspacePath(Program& program) {
