@@ -143,8 +143,8 @@ void ApplyJobOptions(TSearchJob& job, const TParsedArguments& arguments) {
         job.MaxHits = static_cast<std::uint32_t>(ParseNumber("max-hits", arguments.Value("max-hits"), 1, INT_MAX));
     job.OutputFile = arguments.Value("output");
     if (arguments.Has("output") && job.OutputFile.empty()) throw EUsageError("--output: no file name given");
-    job.Output.ShowFiles = arguments.Has("show-files");
-    job.Output.Conceal = arguments.Has("conceal");
+    job.Output.ShowFileNames = arguments.Has("show-files");
+    job.Output.ConcealHits = arguments.Has("conceal");
     job.Output.LineNumbers = arguments.Has("line-numbers");
     job.Output.PageNumbers = arguments.Has("page-numbers");
     job.Output.RelativeLines = arguments.Has("relative-lines");
@@ -272,19 +272,11 @@ void FillRequest(TSearchJob& job, std::uint8_t syntax) {
 // appending so that a redirection with ">>" keeps what its file held.
 void WriteSearchResults(TSearchJob& job, TSearch& search) {
     Program& program = job.Prog;
-    TOutputOptions options;
-    options.ShowFileNames = job.Output.ShowFiles;
-    options.ConcealHits = job.Output.Conceal;
-    options.LineNumbers = job.Output.LineNumbers;
-    options.PageNumbers = job.Output.PageNumbers;
-    options.RelativeLines = job.Output.RelativeLines;
-    options.TrackedTags = job.Output.TrackedTags;
     bool toStdout = job.OutputFile.empty();
     std::fflush(stdout);
-    TBatchFileSearch batch(program, toStdout ? "/dev/stdout" : job.OutputFile, toStdout, options,
+    TBatchFileSearch batch(program, toStdout ? "/dev/stdout" : job.OutputFile, toStdout, job.Output,
                            OutputSources(program));
-    std::uint32_t maximum = job.MaxHits != 0 ? job.MaxHits : 2147483647u;
-    search.RunSearch(maximum, [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); });
+    search.RunSearch(job.MaxHits, [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); });
     batch.Finish();
 }
 

@@ -13,19 +13,10 @@
 #include <vector>
 
 #include "cli/SubCommand.h"
+#include "concordance/ConcordanceWriter.h"
 #include "search/SearchRec.h"
 
 class Program;
-
-// The six output options of a saved concordance.
-struct TCliOutputOptions {
-    bool ShowFiles = false;
-    bool Conceal = false;
-    bool LineNumbers = false;
-    bool PageNumbers = false;
-    bool RelativeLines = false;
-    bool TrackedTags = false;
-};
 
 // One run of the search command as its options describe it.
 struct TSearchJob {
@@ -40,7 +31,7 @@ struct TSearchJob {
     bool CountOnly = false;
     std::uint32_t MaxHits = 0;           // 0: no limit
     std::string OutputFile;              // empty: standard output
-    TCliOutputOptions Output;
+    TOutputOptions Output;               // the six output options of a saved concordance
 };
 
 // A group of options and how they apply. Apply throws EUsageError for a bad value.
