@@ -11,17 +11,6 @@
 #include "corpus/CorpusRegistry.h"
 #include "search/ui/DialogSupport.h"
 
-namespace {
-
-QPushButton* NewButton(const char* text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
-
 TCorporaListDlg::TCorporaListDlg(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setObjectName("CorporaListDlg");
     setWindowTitle(DefaultCaption);

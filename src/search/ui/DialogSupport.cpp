@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -147,6 +148,13 @@ void TSpinButton::Step(int direction) {
     if (associate) ParseNumber(associate->text(), from);
     const long long next = static_cast<long long>(from) + static_cast<long long>(direction) * increment;
     SetPosition(static_cast<int>(std::clamp<long long>(next, min, max)));
+}
+
+QPushButton* NewButton(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
 }
 
 void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items) {

@@ -19,6 +19,7 @@
 class Program;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 
 // Program text <-> Qt text through the code page of the current character tables (an unusable code
@@ -97,6 +98,9 @@ private:
     Program& program;
     std::string savedTitle;
 };
+
+// A named push button that Enter does not press: the dialog's default button keeps that role.
+QPushButton* NewButton(const char* text, const char* name, QWidget* parent);
 
 // Fills an editable drop-down box with a history list, keeping the box's text.
 void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items);

@@ -11,17 +11,6 @@
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HeadingEditDlg.h"
 
-namespace {
-
-QPushButton* NewButton(const char* text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    return button;
-}
-
-}  // namespace
-
 THeadingsDlg::THeadingsDlg(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setObjectName("HeadingsDlg");
     setWindowTitle("Headings configuration");
