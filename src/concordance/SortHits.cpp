@@ -78,13 +78,14 @@ std::string ReverseForm(const TSortEnvironment& environment, const std::string& 
     return form;
 }
 
-std::vector<TRank> WordRanks(const TSortEnvironment& environment,
-                             const std::vector<std::unique_ptr<TConcordItem>>& items, TSortKey key, bool reverse) {
+std::vector<TRank> WordRanks(const TSortEnvironment& environment, const TConcordItems& list, TSortKey key,
+                             bool reverse) {
+    const std::size_t count = static_cast<std::size_t>(list.Count());
     std::unordered_map<std::string, std::size_t> index;
     std::vector<std::string> words;
-    std::vector<std::int64_t> wordOfHit(items.size(), -1);
-    for (std::size_t h = 0; h < items.size(); ++h) {
-        const std::optional<std::string>& word = items[h]->KeyWords[key];
+    std::vector<std::int64_t> wordOfHit(count, -1);
+    for (std::size_t h = 0; h < count; ++h) {
+        const std::optional<std::string>& word = list.Item(static_cast<int>(h)).KeyWords[key];
         if (!word) continue;
         std::string form = WithoutSkipping(*word, environment.SkippingChars);
         if (reverse) form = ReverseForm(environment, form);
@@ -107,19 +108,20 @@ std::vector<TRank> WordRanks(const TSortEnvironment& environment,
         rankOfWord[order[k]] = rank;
     }
 
-    std::vector<TRank> ranks(items.size(), AbsentRank);
-    for (std::size_t h = 0; h < items.size(); ++h)
+    std::vector<TRank> ranks(count, AbsentRank);
+    for (std::size_t h = 0; h < count; ++h)
         if (wordOfHit[h] >= 0) ranks[h] = rankOfWord[static_cast<std::size_t>(wordOfHit[h])];
     return ranks;
 }
 
-std::vector<TRank> LevelRanks(const TSortEnvironment& environment,
-                              const std::vector<std::unique_ptr<TConcordItem>>& items, const TAdvCollocItem& level) {
-    if (IsWordKey(level.Key)) return WordRanks(environment, items, level.Key, level.Reverse);
-    std::vector<TRank> ranks(items.size(), 0);
-    for (std::size_t h = 0; h < items.size(); ++h) {
-        if (level.Key == skOriginalOrder) ranks[h] = items[h]->OrderIndex;
-        else if (level.Key == skLetter) ranks[h] = items[h]->Letter;   // 255, none, comes last
+std::vector<TRank> LevelRanks(const TSortEnvironment& environment, const TConcordItems& list,
+                              const TAdvCollocItem& level) {
+    if (IsWordKey(level.Key)) return WordRanks(environment, list, level.Key, level.Reverse);
+    std::vector<TRank> ranks(static_cast<std::size_t>(list.Count()), 0);
+    for (int h = 0; h < list.Count(); ++h) {
+        const TConcordItem& item = list.Item(h);
+        if (level.Key == skOriginalOrder) ranks[static_cast<std::size_t>(h)] = item.OrderIndex;
+        else if (level.Key == skLetter) ranks[static_cast<std::size_t>(h)] = item.Letter;   // 255, none, comes last
     }
     return ranks;
 }
@@ -214,15 +216,17 @@ void SortHits(const TSortEnvironment& environment, TConcordItems& list, TSortKey
     list.SortLevels = levels ? std::optional<TSortLevels>(*levels) : std::nullopt;
     if (list.Count() < 2) return;
 
-    std::vector<std::unique_ptr<TConcordItem>> items = list.Release();
+    // Everything that can fail (the rank tables, the order) is done while the list still holds its
+    // records; they are taken out only for the reordering, which cannot fail once its storage is there.
     std::vector<std::vector<TRank>> ranks;
-    for (const TAdvCollocItem& level : EffectiveLevels(list)) ranks.push_back(LevelRanks(environment, items, level));
-    std::vector<std::size_t> order(items.size());
+    for (const TAdvCollocItem& level : EffectiveLevels(list)) ranks.push_back(LevelRanks(environment, list, level));
+    std::vector<std::size_t> order(static_cast<std::size_t>(list.Count()));
     std::iota(order.begin(), order.end(), std::size_t(0));
     if (!ranks.empty()) TRankedSort(std::move(ranks)).Sort(order, 0, static_cast<std::int64_t>(order.size()) - 1);
 
     std::vector<std::unique_ptr<TConcordItem>> sorted;
-    sorted.reserve(items.size());
+    sorted.reserve(order.size());
+    std::vector<std::unique_ptr<TConcordItem>> items = list.Release();
     for (std::size_t h : order) sorted.push_back(std::move(items[h]));
     list.Restore(std::move(sorted));
 }
