@@ -188,10 +188,8 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
             }
         }
         if (url && !entry->Stream) {
-            if (!Hooks.OpenUrlStream)
-                throw EKwixelError("URL corpora are not supported yet: " + UrlForDisplay(name));
             std::string reported = name;
-            entry->Stream = Hooks.OpenUrlStream(reported);
+            entry->Stream = OpenUrl(reported);
             name = reported;
         }
         if (!url) {
@@ -199,8 +197,7 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
             file->Persistent = true;
             entry->Stream = std::move(file);
         }
-        entry->Reader = std::make_unique<TBufStream>(*entry->Stream, program.Config.WordDelimiterSet());
-        entry->Reader->ApplyTagSettings(program.Config);
+        entry->Reader = MakeReader(*entry->Stream);
         entry->Name = name;
         // The entry becomes visible only now, complete; until here a failure drops it whole.
         entries.push_back(std::move(entry));
@@ -223,6 +220,23 @@ void CorpusRegistry::DropIndex(TCorpusIndex& index) {
     index.FileName.clear();
 }
 
+void CorpusRegistry::DropIndexes(CorpusEntry& entry) {
+    DropIndex(entry.LineIndex);
+    DropIndex(entry.PageIndex);
+    DropIndex(entry.TrackedTagIndex);
+}
+
+std::unique_ptr<TSynchroStream> CorpusRegistry::OpenUrl(std::string& url) {
+    if (!Hooks.OpenUrlStream) throw EKwixelError("URL corpora are not supported yet: " + UrlForDisplay(url));
+    return Hooks.OpenUrlStream(url);
+}
+
+std::unique_ptr<TBufStream> CorpusRegistry::MakeReader(TSynchroStream& stream) const {
+    auto reader = std::make_unique<TBufStream>(stream, program.Config.WordDelimiterSet());
+    reader->ApplyTagSettings(program.Config);
+    return reader;
+}
+
 // The file of a URL entry's stream that goes with the entry and is deleted with it: not a kept
 // copy still read in place from a workspace folder, which outlives the run.
 static std::string OwnedUrlFile(const CorpusEntry& entry) {
@@ -237,9 +251,7 @@ void CorpusRegistry::RemoveCorpusEntry(int index) {
     if (Hooks.CloseCorpusText) Hooks.CloseCorpusText(entry.Name);
     program.CorpusWordTotal = 0;
     if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
-    DropIndex(entry.LineIndex);
-    DropIndex(entry.PageIndex);
-    DropIndex(entry.TrackedTagIndex);
+    DropIndexes(entry);
     entry.Reader.reset();
     std::string ownedFile = OwnedUrlFile(entry);
     entry.Stream.reset();
@@ -291,14 +303,10 @@ void CorpusRegistry::ReloadKeptUrls(const std::vector<int>& selection) {
         std::unique_ptr<TSynchroStream> fresh;
         std::unique_ptr<TBufStream> reader;
         try {
-            if (!Hooks.OpenUrlStream)
-                throw EKwixelError("URL corpora are not supported yet: " + UrlForDisplay(entry.Name));
             std::string url = entry.Name;
-            fresh = Hooks.OpenUrlStream(url);
-            reader = std::make_unique<TBufStream>(*fresh, program.Config.WordDelimiterSet());
-            reader->ApplyTagSettings(program.Config);
+            fresh = OpenUrl(url);
+            reader = MakeReader(*fresh);
         } catch (const std::exception& error) {
-            reader.reset();
             ShowFailure(error);
             continue;
         }
@@ -307,9 +315,7 @@ void CorpusRegistry::ReloadKeptUrls(const std::vector<int>& selection) {
         entry.Stream = std::move(fresh);
         DeleteFile(oldFile);
         entry.Reader = std::move(reader);
-        DropIndex(entry.LineIndex);
-        DropIndex(entry.PageIndex);
-        DropIndex(entry.TrackedTagIndex);
+        DropIndexes(entry);
         entry.WordCount = 0;
         RecomputeWordTotal();
         UpdateSizeDisplay();

@@ -136,6 +136,11 @@ private:
     void ShowFailure(const std::exception& error);
     void RestoreOrCollect(CorpusEntry& entry);
     void DropIndex(TCorpusIndex& index);
+    void DropIndexes(CorpusEntry& entry);
+    // Starts the download of url through Hooks.OpenUrlStream (see there).
+    std::unique_ptr<TSynchroStream> OpenUrl(std::string& url);
+    // A reader over stream with the current word delimiters and tag settings.
+    std::unique_ptr<TBufStream> MakeReader(TSynchroStream& stream) const;
     bool NamesEqual(const std::string& a, const std::string& b) const;
 
     Program& program;
