@@ -74,8 +74,9 @@ public:
     // True when the last ReadSearchWord found no word because the reader had no more bytes (and
     // before anything was read). An empty word alone is no end: an empty tag reads as one.
     bool AtRangeEnd = true;
-    // Text window and left-out counts of regular-expression search; sized by that search on first
-    // use (8192 characters and a terminating zero, one count per character).
+    // Storage of regular-expression search, sized by that search on first use: the text window
+    // (8192 characters and a terminating zero) followed by what the next scan takes over, and one
+    // left-out count per window character.
     std::vector<char> RegexWindow;
     std::vector<std::int32_t> RegexOffsets;
     TCharClass LastTokenClass = ccWord;   // class of the token last read in tag syntax
