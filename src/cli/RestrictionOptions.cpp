@@ -13,18 +13,12 @@ namespace {
 
 const char* const DelimiterOptions[4] = {"heading-start", "heading-stop", "text-start", "text-stop"};
 
-std::uint8_t SyntaxOf(const ConcordConfig& config) {
-    if (config.TagSearch) return sxTag;
-    if (config.RegularExpressions) return sxRegExp;
-    return sxText;
-}
-
 // Checks a heading or context pattern as the search dialog does; a question is asked, a refusal
 // ends the job with its message.
 void CheckRestrictionPattern(Program& program, const std::string& pattern, const std::string& word) {
     std::string message;
     bool confirm = false;
-    std::uint8_t syntax = SyntaxOf(program.Config);
+    std::uint8_t syntax = ChosenSyntax(program.Config);
     if (!ValidatePattern(program.Config, *program.CharTables, syntax, pattern, word, message, confirm))
         throw EKwixelError(message);
     if (confirm && !program.Ui.Messages->AskYesNo(message)) throw EAbort();

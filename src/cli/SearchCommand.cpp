@@ -20,6 +20,7 @@
 #include "search/CharTables.h"
 #include "search/PatternValidation.h"
 #include "search/Search.h"
+#include "settings/TextFunctions.h"
 #include "tags/PosTagSettings.h"
 
 namespace {
@@ -188,19 +189,18 @@ const std::vector<TSearchOptionGroup>& SearchOptionGroups() {
     return groups;
 }
 
+std::uint8_t ChosenSyntax(const ConcordConfig& config) {
+    if (config.TagSearch) return sxTag;
+    if (config.RegularExpressions) return sxRegExp;
+    return sxText;
+}
+
 namespace {
 
 std::vector<TOptionDef> AllSearchOptions() {
     std::vector<TOptionDef> options;
     for (const auto& group : SearchOptionGroups()) options.insert(options.end(), group.Options.begin(), group.Options.end());
     return options;
-}
-
-// The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
-std::uint8_t ChosenSyntax(const ConcordConfig& config) {
-    if (config.TagSearch) return sxTag;
-    if (config.RegularExpressions) return sxRegExp;
-    return sxText;
 }
 
 // The lines of a pattern list file, without their line ends; false when it cannot be read.
@@ -213,12 +213,6 @@ bool ReadPatternList(const std::string& path, std::vector<std::string>& lines) {
         lines.push_back(line);
     }
     return !in.bad();
-}
-
-std::string TrimSpaces(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Collects the patterns: -e and --patterns, or else the first argument. Returns the corpus

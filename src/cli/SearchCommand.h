@@ -16,6 +16,7 @@
 #include "concordance/ConcordanceWriter.h"
 #include "search/SearchRec.h"
 
+class ConcordConfig;
 class Program;
 
 // One run of the search command as its options describe it.
@@ -40,5 +41,8 @@ struct TSearchOptionGroup {
     void (*Apply)(TSearchJob& job, const TParsedArguments& arguments);
 };
 const std::vector<TSearchOptionGroup>& SearchOptionGroups();
+
+// The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
+std::uint8_t ChosenSyntax(const ConcordConfig& config);
 
 const TSubCommand& SearchSubCommand();
