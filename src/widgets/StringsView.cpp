@@ -203,11 +203,7 @@ void TStringsView::SetLabelsVisible(bool visible)
 {
     if (visible == ShowLabels) return;
     ShowLabels = visible;
-    {
-        std::lock_guard<std::recursive_mutex> guard(Lock);
-        Layout();
-    }
-    viewport()->update();
+    Reformat();
 }
 
 void TStringsView::SetLabelWidth(int width)
@@ -216,11 +212,7 @@ void TStringsView::SetLabelWidth(int width)
     if (width == LabelColumnWidth || width <= 0 || width + 4 >= ClientWidth() - 2) return;
     LabelColumnWidth = width;
     if (!ShowLabels) return;
-    {
-        std::lock_guard<std::recursive_mutex> guard(Lock);
-        Layout();
-    }
-    viewport()->update();
+    Reformat();
 }
 
 void TStringsView::SetAlignment(TAlignment alignment)
@@ -304,11 +296,7 @@ void TStringsView::SetFonts(const TSVFontsArray& fonts)
         CharWidthPx = std::max(CharWidthPx, metrics.maxWidth());
     }
     UpdateVisibleCounts();
-    {
-        std::lock_guard<std::recursive_mutex> guard(Lock);
-        Layout();
-    }
-    viewport()->update();
+    Reformat();
     UpdateScrollBars();
 }
 
@@ -387,13 +375,11 @@ int TStringsView::TextWidth(const QFont& fontUsed, const std::string& text) cons
 
 void TStringsView::Reformat()
 {
-    {
-        std::lock_guard<std::recursive_mutex> guard(Lock);
-        Layout();
-    }
+    Layout();
     viewport()->update();
 }
 
+// Takes the view's lock itself, so callers need not.
 void TStringsView::Layout()
 {
     std::lock_guard<std::recursive_mutex> guard(Lock);
@@ -630,10 +616,7 @@ void TStringsView::ScrollTo(int index)
         TopLinesOff = 0;
     }
     UpdateScrollBars();
-    {
-        std::lock_guard<std::recursive_mutex> guard(Lock);
-        Layout();
-    }
+    Layout();
     if (dy != 0)
         viewport()->scroll(0, dy);
     else
@@ -930,11 +913,7 @@ void TStringsView::resizeEvent(QResizeEvent* event)
     UpdateVisibleCounts();
     TopLinesOff = 0;
     UpdateScrollBars();
-    {
-        std::lock_guard<std::recursive_mutex> guard(Lock);
-        Layout();
-    }
-    viewport()->update();
+    Reformat();
 }
 
 void TStringsView::changeEvent(QEvent* event)
