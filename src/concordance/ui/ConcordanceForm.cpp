@@ -13,10 +13,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -152,8 +150,6 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
     layout->addWidget(Splitter, 1);
     layout->addWidget(statusBar);
 
-    ConcordWindow->SetStrings(nullptr);
-    static_assert(sizeof(TSVFunctionStrings) > 0);
     auto* list = new TSVFunctionStrings([this] { return hits->Count(); },
                                         [this](int index) {
                                             TSVFormatArray formats;
