@@ -18,7 +18,7 @@
 #include <QWidget>
 
 #include "concordance/SortKeys.h"
-#include "concordance/ui/ConcordanceHits.h"
+#include "concordance/ConcordanceHits.h"
 
 class Program;
 class QAction;

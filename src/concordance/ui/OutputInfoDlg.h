@@ -8,24 +8,12 @@
 
 #include <QDialog>
 
+#include "concordance/OutputInfoValues.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class TSpinButton;
-
-enum class TOutputInfoMode { Full, LinesOnly, Frequencies };
-
-// What the dialog asks. MaximumLines -1 (full mode only) switches the maximum off: the number
-// controls are disabled and the value comes back unchanged.
-struct TOutputInfoValues {
-    int MaximumLines = 0;
-    bool ShowFileNames = false;     // in frequencies mode: include frequencies with words
-    bool ConcealHits = false;
-    bool LineNumbers = false;
-    bool PageNumbers = false;
-    bool RelativeLines = false;
-    bool TrackedTags = false;
-};
 
 class TOutputInfoDlg : public QDialog {
     Q_OBJECT

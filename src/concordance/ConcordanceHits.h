@@ -17,7 +17,7 @@
 #include "concordance/SortKey.h"
 #include "concordance/SortKeys.h"
 #include "concordance/ViewFormat.h"
-#include "concordance/ui/OutputInfoDlg.h"
+#include "concordance/OutputInfoValues.h"
 
 class Program;
 class TConcordItems;

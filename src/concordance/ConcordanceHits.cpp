@@ -1,4 +1,4 @@
-#include "concordance/ui/ConcordanceHits.h"
+#include "concordance/ConcordanceHits.h"
 
 #include <algorithm>
 
