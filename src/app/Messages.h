@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class IMessages {
 public:

@@ -18,7 +18,7 @@
 #include "search/Headings.h"
 #include "search/SearchConfigSettings.h"
 #include "search/SearchDialogSettings.h"
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 #include "tags/TagSettings.h"
 
 class CorpusRegistry;

@@ -12,7 +12,7 @@
 #include "cli/CliSession.h"
 #include "cli/RestrictionOptions.h"
 #include "concordance/ConcordanceWriter.h"
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 #include "concordance/SortCustomText.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "concordance/ConcordItem.h"
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 #include "concordance/LineBuilder.h"
 #include "concordance/SortKey.h"
 

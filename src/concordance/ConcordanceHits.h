@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 #include "concordance/SortKey.h"
 #include "concordance/SortKeys.h"
 #include "concordance/ViewFormat.h"

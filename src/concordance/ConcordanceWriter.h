@@ -10,7 +10,7 @@
 #include <string>
 
 #include "concordance/ConcordItem.h"
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 #include "concordance/LineBuilder.h"
 #include "concordance/ViewFormat.h"
 #include "tags/HitInfoLookup.h"

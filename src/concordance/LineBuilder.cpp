@@ -7,7 +7,7 @@
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/SentenceRule.h"
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 namespace {
 

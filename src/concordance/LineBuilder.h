@@ -12,7 +12,7 @@
 #include <string>
 
 #include "concordance/ConcordItem.h"
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 #include "concordance/ViewFormat.h"
 #include "corpus/BufStream.h"
 

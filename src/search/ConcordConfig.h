@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 #include "concordance/SortKey.h"
 #include "search/CharSet.h"
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class TIniFile;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class TIniFile;
 

@@ -10,7 +10,7 @@
 #include <QRect>
 
 #include "concordance/ViewFormat.h"
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 // The font of the settings file as a font change for the view.
 inline TSVFontInfo SVFontInfo(const TFontSpec& fontSetting)

@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 
 class QComboBox;
 class QLabel;

@@ -11,7 +11,7 @@
 
 #include <QDialog>
 
-#include "concordance/ContextSpec.h"
+#include "concordance/ContextRecord.h"
 #include "concordance/SortKey.h"
 #include "concordance/SortKeys.h"
 #include "concordance/ui/AdvancedSortDlg.h"

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "search/SearchOptionsForm.h"
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class Program;
 class QComboBox;

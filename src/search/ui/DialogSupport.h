@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class Program;
 class QComboBox;

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class Program;
 class QCheckBox;

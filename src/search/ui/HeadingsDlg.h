@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class Program;
 class QListWidget;

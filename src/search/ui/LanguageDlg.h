@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class Program;
 class QLabel;

@@ -23,7 +23,7 @@
 
 #include "search/PatternValidation.h"
 #include "search/SearchRec.h"
-#include "settings/FontSpec.h"
+#include "settings/FontSetting.h"
 
 class Program;
 class QCheckBox;
