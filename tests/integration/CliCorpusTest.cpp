@@ -10,57 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "support/CliRun.h"
+
 namespace {
 
-struct TRunResult {
-    int ExitCode = -1;
-    std::string Out;
-    std::string Err;
-};
+using clirun::Quote;
+using clirun::RunCli;
+using clirun::TRunResult;
 
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string ReadFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs kwixel-cli with arguments in a shell; standard error goes to a file beside the output.
-TRunResult RunCli(const std::vector<std::string>& arguments) {
-    std::string errFile = (std::filesystem::temp_directory_path() / ("kwxcli" + std::to_string(::getpid()) + ".err")).string();
-    std::string command = Quote(KWIXEL_CLI_PATH);
-    for (const auto& argument : arguments) command += " " + Quote(argument);
-    command += " 2>" + Quote(errFile);
-    TRunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 65536> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
-    result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.Err = ReadFile(errFile);
-    std::filesystem::remove(errFile);
-    return result;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+std::vector<std::string> Lines(const std::string& text) { return clirun::CrLfLines(text); }
 
 const std::string BrownPlain = std::string(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
 

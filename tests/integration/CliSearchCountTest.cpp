@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "CliSearchRun.h"
+#include "support/CliRun.h"
 
-using namespace clisearch;
+using namespace clirun;
 
 namespace {
 

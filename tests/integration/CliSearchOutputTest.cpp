@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "CliSearchRun.h"
+#include "support/CliRun.h"
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/BatchSearch.h"
 #include "search/CharTables.h"
 #include "search/Search.h"
 
-using namespace clisearch;
+using namespace clirun;
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "integration/CliSearchRun.h"
+#include "support/CliRun.h"
 
 namespace {
 
-using clisearch::RunCli;
-using clisearch::WriteWholeFile;
+using clirun::RunCli;
+using clirun::WriteWholeFile;
 
 class HeadingsCliTest : public ::testing::Test {
 protected:
@@ -63,7 +63,7 @@ TEST_F(HeadingsCliTest, RestrictionsAndSentenceSettingsChangeTheCount) {
             arguments.insert(arguments.end(), direct.begin(), direct.end());
         arguments.push_back(c.Pattern);
         arguments.push_back(corpus);
-        clisearch::TRunResult run = RunCli(arguments);
+        clirun::TRunResult run = RunCli(arguments);
         EXPECT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_EQ(run.Out, c.Count + "\n") << arguments[3] << " " << c.Pattern;
     }
@@ -88,7 +88,7 @@ TEST_F(HeadingsCliTest, IncompleteOrUnknownRestrictionsAreRefused) {
         arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
         arguments.push_back("cats");
         arguments.push_back(corpus);
-        clisearch::TRunResult run = RunCli(arguments);
+        clirun::TRunResult run = RunCli(arguments);
         EXPECT_EQ(run.ExitCode, c.ExitCode) << c.Options[0];
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");

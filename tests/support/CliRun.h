@@ -1,4 +1,4 @@
-// Running the real kwixel-cli from the search tests: its exit status, standard output and standard
+// Running the real kwixel-cli from tests: its exit status, standard output and standard
 // error; small corpus files in a fresh temporary folder; the CR LF lines of an output.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace clisearch {
+namespace clirun {
 
 struct TRunResult {
     int ExitCode = -1;
@@ -118,4 +118,4 @@ inline std::string BrownFolder(const std::string& form) {
     return std::string(KWIXEL_SOURCE_DIR) + "/data/brown/" + form;
 }
 
-}  // namespace clisearch
+}  // namespace clirun
