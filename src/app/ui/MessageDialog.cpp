@@ -178,9 +178,7 @@ TInputLineDialog::TInputLineDialog(const QString& title, const QString& prompt, 
     edit->setFont(font);
     edit->setMinimumWidth(260);
     label->setBuddy(edit);
-    okButton = new QPushButton("Ok", this);
-    okButton->setObjectName("OkBtn");
-    okButton->setDefault(true);
+    okButton = NewDefaultButton("Ok", "OkBtn", this);
     cancelButton = new QPushButton("Cancel", this);
     cancelButton->setObjectName("CancelBtn");
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -172,15 +172,9 @@ TConcordConfigDlg::TConcordConfigDlg(Program& program, QWidget* parent) : QDialo
     specialLayout->addWidget(NewLabel("&Equal characters:", equalBox, special));
     specialLayout->addWidget(equalBox);
 
-    auto* headings = new QPushButton("&Headings...", this);
-    headings->setObjectName("EditHeadingsBtn");
-    headings->setAutoDefault(false);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("CancelBtn");
-    cancel->setAutoDefault(false);
+    auto* headings = NewButton("&Headings...", "EditHeadingsBtn", this);
+    auto* ok = NewDefaultButton("OK", "OKBtn", this);
+    auto* cancel = NewButton("Cancel", "CancelBtn", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(headings);
     buttons->addStretch();

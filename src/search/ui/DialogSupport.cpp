@@ -157,6 +157,13 @@ QPushButton* NewButton(const char* text, const char* name, QWidget* parent) {
     return button;
 }
 
+QPushButton* NewDefaultButton(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setDefault(true);
+    return button;
+}
+
 void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items) {
     const QString text = box->currentText();
     box->blockSignals(true);

@@ -101,6 +101,8 @@ private:
 
 // A named push button that Enter does not press: the dialog's default button keeps that role.
 QPushButton* NewButton(const char* text, const char* name, QWidget* parent);
+// The same for the dialog's default button, the one Enter presses.
+QPushButton* NewDefaultButton(const char* text, const char* name, QWidget* parent);
 
 // Fills an editable drop-down box with a history list, keeping the box's text.
 void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items);

@@ -38,17 +38,13 @@ THdCtxForm::THdCtxForm(Program& program, QWidget* parent) : QDialog(parent), pro
     headingCombo = new QComboBox(this);
     headingCombo->setObjectName("HeadingCombo");
     headingCombo->setMinimumWidth(160);
-    headingEditBtn = new QPushButton("&Edit...", this);
-    headingEditBtn->setObjectName("HeadingEditBtn");
-    headingEditBtn->setAutoDefault(false);
+    headingEditBtn = NewButton("&Edit...", "HeadingEditBtn", this);
     headingPattern = NewPatternBox("HeadingPattern", this);
     contextCheck = new QCheckBox("&Context search:", this);
     contextCheck->setObjectName("ContextCheck");
     leftPattern = NewPatternBox("LeftPattern", this);
     rightPattern = NewPatternBox("RightPattern", this);
-    closeBtn = new QPushButton("Close", this);
-    closeBtn->setObjectName("CloseBtn");
-    closeBtn->setDefault(true);
+    closeBtn = NewDefaultButton("Close", "CloseBtn", this);
 
     auto* patternLabel = new QLabel("Pattern:", this);
     patternLabel->setObjectName("HeadingPatternLabel");

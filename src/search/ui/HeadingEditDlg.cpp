@@ -38,12 +38,8 @@ THeadingEdit::THeadingEdit(Program& program, int editedIndex, QWidget* parent)
     auto* text = new QGroupBox("Text", this);
     textStartEdit = NewTextEdit("TextStartEdit", font, text);
     textStopEdit = NewTextEdit("TextStopEdit", font, text);
-    okBtn = new QPushButton("OK", this);
-    okBtn->setObjectName("OKBtn");
-    okBtn->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("CancelBtn");
-    cancel->setAutoDefault(false);
+    okBtn = NewDefaultButton("OK", "OKBtn", this);
+    auto* cancel = NewButton("Cancel", "CancelBtn", this);
 
     auto* nameRow = new QFormLayout;
     nameRow->addRow("Heading &name:", nameEdit);

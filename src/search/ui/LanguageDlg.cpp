@@ -29,15 +29,9 @@ TLangConfig::TLangConfig(Program& program, QWidget* parent) : QDialog(parent), p
     fontLabel = new QLabel(this);
     fontLabel->setObjectName("FontLabel");
     fontLabel->setMinimumHeight(36);
-    auto* fontBtn = new QPushButton("&Font ...", this);
-    fontBtn->setObjectName("FontBtn");
-    fontBtn->setAutoDefault(false);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("CancelBtn");
-    cancel->setAutoDefault(false);
+    auto* fontBtn = NewButton("&Font ...", "FontBtn", this);
+    auto* ok = NewDefaultButton("OK", "OKBtn", this);
+    auto* cancel = NewButton("Cancel", "CancelBtn", this);
 
     auto* langsLabel = new QLabel("&Languages:", this);
     langsLabel->setBuddy(langsList);

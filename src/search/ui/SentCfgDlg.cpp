@@ -23,15 +23,9 @@ TSentCfgDlg::TSentCfgDlg(Program& program, QWidget* parent) : QDialog(parent), p
     smartAbbrCB = new QCheckBox("Smart Abbreviations Detect", this);
     smartAbbrCB->setObjectName("SmartAbbrCB");
     smartAbbrCB->setChecked(program.SmartAbbrDetect);
-    excEditBtn = new QPushButton("Exceptions ...", this);
-    excEditBtn->setObjectName("ExcEditBtn");
-    excEditBtn->setAutoDefault(false);
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKBtn");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("CancelBtn");
-    cancel->setAutoDefault(false);
+    excEditBtn = NewButton("Exceptions ...", "ExcEditBtn", this);
+    auto* ok = NewDefaultButton("OK", "OKBtn", this);
+    auto* cancel = NewButton("Cancel", "CancelBtn", this);
 
     auto* label = new QLabel("Sentence Delimiters:", this);
     label->setBuddy(delimitersEdit);
