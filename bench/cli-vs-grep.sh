@@ -7,38 +7,12 @@
 # CLI defaults to build/bin/kwixel-cli. Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$(pwd)
-CLI=${1:-$ROOT/build/bin/kwixel-cli}
-PLAIN=$ROOT/data/brown/plain
-DATA=$ROOT/build/bench-data
-CORPUS=$DATA/brown-x20.txt
-REPEAT=20
-
-[ -x "$CLI" ] || { echo "cli-vs-grep: no kwixel-cli at $CLI (build first)" >&2; exit 1; }
-[ -d "$PLAIN" ] || { echo "cli-vs-grep: no sample corpus at $PLAIN (run scripts/setup.sh)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "cli-vs-grep: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
-
-mkdir -p "$DATA"
-if [ ! -s "$CORPUS" ]; then
-  tmp=$CORPUS.part
-  : > "$tmp"
-  for _ in $(seq "$REPEAT"); do cat "$PLAIN"/*.txt >> "$tmp"; done
-  mv "$tmp" "$CORPUS"
-fi
+NAME=cli-vs-grep
+CLI=${1:-$(pwd)/build/bin/kwixel-cli}
+LOG=$(pwd)/build/bench-data/time.log
+. bench/timing.sh
 size=$(stat -c %s "$CORPUS")
 OUT=$DATA/concordance.txt
-LOG=$DATA/time.log
-
-export LC_ALL=C
-# Runs a command under /usr/bin/time -v; sets SECONDS_TAKEN and PEAK_KB. The file is read once
-# beforehand so that every run finds it in the page cache.
-measure() {
-  /usr/bin/time -v -o "$LOG" "$@"
-  SECONDS_TAKEN=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; printf "%.2f", s}' "$LOG")
-  PEAK_KB=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$LOG")
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; printf "%.2f", a / b }'; }
-verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }'; }
 
 cat "$CORPUS" > /dev/null
 

@@ -11,17 +11,11 @@
 # CLI defaults to build/bin/kwixel-cli. Needs /usr/bin/time (Debian package "time").
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$(pwd)
-CLI=${1:-$ROOT/build/bin/kwixel-cli}
-PLAIN=$ROOT/data/brown/plain
-DATA=$ROOT/build/bench-data
-CORPUS=$DATA/brown-x20.txt
+NAME=regex-headings-vs-grep
+CLI=${1:-$(pwd)/build/bin/kwixel-cli}
+LOG=$(pwd)/build/bench-data/time-regex.log
+. bench/timing.sh
 HEADED=$DATA/brown-x20-headed.txt
-REPEAT=20
-
-[ -x "$CLI" ] || { echo "regex-headings-vs-grep: no kwixel-cli at $CLI (build first)" >&2; exit 1; }
-[ -d "$PLAIN" ] || { echo "regex-headings-vs-grep: no sample corpus at $PLAIN (run scripts/setup.sh)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "regex-headings-vs-grep: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 
 # The Brown categories by the first two letters of a text's name.
 category() {
@@ -35,13 +29,6 @@ category() {
   esac
 }
 
-mkdir -p "$DATA"
-if [ ! -s "$CORPUS" ]; then
-  tmp=$CORPUS.part
-  : > "$tmp"
-  for _ in $(seq "$REPEAT"); do cat "$PLAIN"/*.txt >> "$tmp"; done
-  mv "$tmp" "$CORPUS"
-fi
 if [ ! -s "$HEADED" ]; then
   one=$DATA/brown-headed-once.part
   : > "$one"
@@ -57,16 +44,7 @@ if [ ! -s "$HEADED" ]; then
   mv "$tmp" "$HEADED"
   rm -f "$one"
 fi
-LOG=$DATA/time-regex.log
 
-export LC_ALL=C
-measure() {
-  /usr/bin/time -v -o "$LOG" "$@"
-  SECONDS_TAKEN=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; printf "%.2f", s}' "$LOG")
-  PEAK_KB=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$LOG")
-}
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; printf "%.2f", a / b }'; }
-verdict() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t) ? "met" : "MISSED" }'; }
 row() { printf '%-58s %8s %8s %10s\n' "$1" "$2" "$3" "$4"; }
 
 cat "$CORPUS" "$HEADED" > /dev/null
