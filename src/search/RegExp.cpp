@@ -7,6 +7,16 @@
 #include "search/CharTables.h"
 #include "search/regex/KwixelRegex.h"
 
+// The matcher's wrapper is C and keeps its own names for the class bits; they must be ours.
+namespace {
+constexpr bool SameBit(int wrapper, TCharClassBits ours) { return wrapper == static_cast<int>(ours); }
+}  // namespace
+static_assert(SameBit(KWX_CLASS_SPACE, cbSpace) && SameBit(KWX_CLASS_DIGIT, cbDigit) &&
+                  SameBit(KWX_CLASS_UPPER, cbUpper) && SameBit(KWX_CLASS_LOWER, cbLower) &&
+                  SameBit(KWX_CLASS_XDIGIT, cbXDigit) && SameBit(KWX_CLASS_CNTRL, cbControl) &&
+                  SameBit(KWX_CLASS_PUNCT, cbPunct) && SameBit(KWX_CLASS_BLANK, cbBlank),
+              "the matcher's class bits differ from the character tables'");
+
 namespace {
 
 // The engine keeps its syntax and class table in one place each; compilations take turns.
