@@ -253,12 +253,7 @@ void FillRequest(TSearchJob& job, std::uint8_t syntax) {
     request.Syntax = syntax;
     request.Patterns = job.Patterns;
     request.PatternNames = job.Patterns;
-    if (config.SentenceMode) request.SearchFlags |= sfSentenceMode;
-    if (!config.IgnoreCase) request.SearchFlags |= sfCaseSensitive;
-    if (config.UseSkipEqualChars) {
-        request.SearchFlags |= sfSkipEqual;
-        request.SkipCharsText = config.SkippingChars;
-    }
+    FillSearchOptions(request, config.SentenceMode, config.IgnoreCase, config.UseSkipEqualChars, config.SkippingChars);
 }
 
 // Writes the hits exactly as the batch search saved to a file writes them: as they are found,

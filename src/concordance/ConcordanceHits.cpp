@@ -162,14 +162,7 @@ void TConcordanceHits::RunSearch(std::uint32_t maximumHits, const std::function<
 
 void TConcordanceHits::Write(ITextOutput& out, const TOutputInfoValues& values, bool printing)
 {
-    TOutputOptions options;
-    options.ShowFileNames = values.ShowFileNames;
-    options.ConcealHits = values.ConcealHits;
-    options.LineNumbers = values.LineNumbers;
-    options.PageNumbers = values.PageNumbers;
-    options.RelativeLines = values.RelativeLines;
-    options.TrackedTags = values.TrackedTags;
-    WriteConcordance(out, OutputSources(program), *items, options, items->Context, items->VisibleMask(), printing,
+    WriteConcordance(out, OutputSources(program), *items, OutputOptionsOf(values), items->Context, items->VisibleMask(), printing,
                      values.MaximumLines, *program.Ui.Progress);
 }
 

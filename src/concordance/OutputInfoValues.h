@@ -3,6 +3,8 @@
 // the "Output Information" dialog and the logic that writes the output.
 #pragma once
 
+#include "concordance/ConcordanceWriter.h"
+
 enum class TOutputInfoMode { Full, LinesOnly, Frequencies };
 
 // What the dialog asks. MaximumLines -1 (full mode only) switches the maximum off: the number
@@ -16,3 +18,7 @@ struct TOutputInfoValues {
     bool RelativeLines = false;
     bool TrackedTags = false;
 };
+
+// The six options of the hit blocks as the writer takes them, and back.
+TOutputOptions OutputOptionsOf(const TOutputInfoValues& values);
+void SetOutputOptions(TOutputInfoValues& values, const TOutputOptions& options);

@@ -169,10 +169,15 @@ void FillSearchRequest(TSearchRec& request, const TSearchDialogInput& input) {
     }
 
     request.Syntax = input.Syntax;
-    if (input.SentenceMode) request.SearchFlags |= sfSentenceMode;
-    if (!input.IgnoreCase) request.SearchFlags |= sfCaseSensitive;
-    if (input.UseSkipEqualChars) {
+    FillSearchOptions(request, input.SentenceMode, input.IgnoreCase, input.UseSkipEqualChars, input.SkippingChars);
+}
+
+void FillSearchOptions(TSearchRec& request, bool sentenceMode, bool ignoreCase, bool useSkipEqualChars,
+                       const std::string& skippingChars) {
+    if (sentenceMode) request.SearchFlags |= sfSentenceMode;
+    if (!ignoreCase) request.SearchFlags |= sfCaseSensitive;
+    if (useSkipEqualChars) {
         request.SearchFlags |= sfSkipEqual;
-        request.SkipCharsText = input.SkippingChars;
+        request.SkipCharsText = skippingChars;
     }
 }

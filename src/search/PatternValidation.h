@@ -77,3 +77,6 @@ struct TSearchDialogInput {
 // Fills request from the dialog's input: patterns and their names, heading and context
 // restrictions with their flags, the syntax and the option flags.
 void FillSearchRequest(TSearchRec& request, const TSearchDialogInput& input);
+// The option flags of a request: sentence mode, case and the skipping characters.
+void FillSearchOptions(TSearchRec& request, bool sentenceMode, bool ignoreCase, bool useSkipEqualChars,
+                       const std::string& skippingChars);

@@ -366,15 +366,9 @@ void TSearchTemplateDlg::SaveOptionsClicked() {
     TOutputOptions& options = program.SearchDialog.SaveOutputOptions;
     TOutputInfoValues values;
     values.MaximumLines = -1;
-    values.ShowFileNames = options.ShowFileNames;
-    values.ConcealHits = options.ConcealHits;
-    values.LineNumbers = options.LineNumbers;
-    values.PageNumbers = options.PageNumbers;
-    values.RelativeLines = options.RelativeLines;
-    values.TrackedTags = options.TrackedTags;
+    SetOutputOptions(values, options);
     if (!ShowOutputOptions(TOutputInfoMode::Full, "save", values, this)) return;
-    options = {values.ShowFileNames, values.ConcealHits, values.LineNumbers,
-               values.PageNumbers,   values.RelativeLines, values.TrackedTags};
+    options = OutputOptionsOf(values);
 }
 
 void TSearchTemplateDlg::BatchOptionsClicked() { BatchOptions().Execute(); }
