@@ -8,7 +8,7 @@ ROOT=$(pwd)
 
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config git perl python3
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-charts-dev libqt6charts6-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-charts-dev libqt6charts6-dev libqt6opengl6-dev libgl-dev
   fontconfig fonts-dejavu-core
   libicu-dev gnulib
   libgtest-dev libgmock-dev libbenchmark-dev
