@@ -6,15 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 
-PACKAGES=(
-  build-essential g++ cmake ninja-build pkg-config git perl python3
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-charts-dev libqt6charts6-dev libqt6opengl6-dev libgl-dev
-  fontconfig fonts-dejavu-core
-  libicu-dev gnulib
-  libgtest-dev libgmock-dev libbenchmark-dev
-  nodejs npm
-  python3-pyftpdlib xvfb xauth poppler-utils imagemagick time
-)
+# The Debian packages: scripts/packages.txt, one a line, "#" comments.
+mapfile -t PACKAGES < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$ROOT/scripts/packages.txt")
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
