@@ -7,7 +7,6 @@
 # parallelism is Ninja's own, or CMAKE_BUILD_PARALLEL_LEVEL.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$(pwd)
 JOBS=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 bash scripts/setup.sh
@@ -17,7 +16,6 @@ python3 scripts/check-packages.py build
 # The sanitizer tree. The options hold for the build too: test discovery runs the test programs.
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS=suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0
 if [ ! -f build-asan/build.ninja ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKWIXEL_SANITIZE=address,undefined
 fi
