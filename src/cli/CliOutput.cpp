@@ -129,6 +129,9 @@ TOutputFile::TOutputFile(const std::string& target) : target(target) {
         output = std::make_unique<TTextFileOutput>(stdout, target);
         return;
     }
+    // A file we may not write is not replaced either.
+    if (exists && S_ISREG(existing.st_mode) && ::access(target.c_str(), W_OK) != 0)
+        throw EFileError("Unable to open file: " + target + ".");
     if (exists && !S_ISREG(existing.st_mode)) {
         output = std::make_unique<TTextFileOutput>(target, false);
         return;
@@ -155,6 +158,8 @@ TOutputFile::TOutputFile(const std::string& target) : target(target) {
     }
     temporary = pattern;
     WatchTemporary(temporary);
+    // Only a privileged user can give the new file the old one's owner; others keep their own.
+    if (exists && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) errno = 0;
     ::fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode());
     stream = ::fdopen(fd, "wb");
     if (!stream) {
