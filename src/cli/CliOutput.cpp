@@ -147,8 +147,21 @@ TOutputFile::TOutputFile(const std::string& target) : target(target) {
     std::filesystem::path folder = replaced.parent_path();
     std::string pattern = (folder.empty() ? std::string(".") : folder.string()) + "/." +
                           replaced.filename().string() + ".XXXXXX";
+    // A signal that came between creating the file and watching it would leave it behind: the
+    // asynchronous ones wait until it is watched.
+    sigset_t held, previous;
+    sigemptyset(&held);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &previous);
     int fd = ::mkstemp(pattern.data());
+    int openError = errno;
+    if (fd >= 0) {
+        temporary = pattern;
+        WatchTemporary(temporary);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (fd < 0) {
+        errno = openError;
         // A folder we may not create files in, holding a file we may write: written in place.
         if (errno == EACCES || errno == EPERM) {
             output = std::make_unique<TTextFileOutput>(target, false);
@@ -156,8 +169,6 @@ TOutputFile::TOutputFile(const std::string& target) : target(target) {
         }
         throw EFileError("Unable to open file: " + target + ".");
     }
-    temporary = pattern;
-    WatchTemporary(temporary);
     // Only a privileged user can give the new file the old one's owner; others keep their own.
     if (exists && ::fchown(fd, existing.st_uid, existing.st_gid) != 0) errno = 0;
     ::fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode());
