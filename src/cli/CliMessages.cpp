@@ -1,13 +1,21 @@
 #include "cli/CliMessages.h"
 
-void TCliMessages::Write(const std::string& text) {
-    // Message texts break lines with CR LF, as a message box would show them; a terminal wants LF.
-    std::string line;
+std::string TerminalLines(const std::string& text) {
+    // Message texts break lines with CR LF or a lone CR, as a message box shows them; a terminal
+    // wants LF, and a lone CR there would overwrite the start of the line.
+    std::string lines;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        line += text[i];
+        if (text[i] != '\r') {
+            lines += text[i];
+        } else if (i + 1 >= text.size() || text[i + 1] != '\n') {
+            lines += '\n';
+        }
     }
-    std::fprintf(out, "%s\n", line.c_str());
+    return lines;
+}
+
+void TCliMessages::Write(const std::string& text) {
+    std::fprintf(out, "%s\n", TerminalLines(text).c_str());
     std::fflush(out);
 }
 

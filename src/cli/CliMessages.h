@@ -11,6 +11,9 @@
 
 #include "app/Messages.h"
 
+// A message text as lines for standard error: its line breaks (CR LF, or a lone CR) become LF.
+std::string TerminalLines(const std::string& text);
+
 class TCliMessages : public IMessages {
 public:
     explicit TCliMessages(bool force, std::FILE* out = stderr) : force(force), out(out) {}

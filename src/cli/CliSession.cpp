@@ -12,6 +12,7 @@
 #include "search/CharTables.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsPaths.h"
 
 const std::vector<TOptionDef>& GlobalOptions() {
     static const std::vector<TOptionDef> options = {
@@ -37,10 +38,12 @@ void TCliSession::ReadSettings(const TParsedArguments& arguments) {
         return;
     }
     if (!arguments.Has("settings")) {
+        settingsFile = SettingsPathForReading(program->Folders);
         ReadSettingsFile(*program);
         return;
     }
     std::string path = arguments.Value("settings");
+    settingsFile = path;
     // A settings file named on the command line must be there: reading a missing one as empty
     // would run the job on settings the user did not ask for.
     std::error_code error;

@@ -28,6 +28,8 @@ public:
     Program& Prog() { return *program; }
     TCliMessages& Messages() { return messages; }
     bool SettingsFailed() const { return settingsFailed; }
+    // The settings file read (empty with --no-settings).
+    const std::string& SettingsFile() const { return settingsFile; }
 
 private:
     void ReadSettings(const TParsedArguments& arguments);
@@ -35,6 +37,7 @@ private:
     TCliMessages messages;
     std::unique_ptr<Program> program;
     bool settingsFailed = false;
+    std::string settingsFile;
 };
 
 // The corpus names that arguments stand for: a directory gives its regular files in name order

@@ -4,6 +4,7 @@
 
 #include "app/Program.h"
 #include "app/StatusTexts.h"
+#include "cli/CliOutput.h"
 #include "cli/CliSession.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SizeFormat.h"
@@ -23,14 +24,18 @@ int RunCorpus(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    std::vector<TInputFile> inputs;
+    for (int i = 0; i < registry.Count(); ++i) inputs.push_back({registry.Entry(i).Name, "one of the texts listed"});
+    inputs.push_back({session.SettingsFile(), "the settings file"});
+    RefuseOutputOverInputs("", true, inputs);
     for (int i = 0; i < registry.Count(); ++i) {
         CorpusEntry& entry = registry.Entry(i);
         PrintLine(entry.Name + "\t" + EntrySizeText(entry.Stream->GetSize()));
     }
     PrintLine(HintPanelText("", registry.Count()));
     PrintLine(SizePanelText(program.CorpusWordTotal, registry.TotalCorpusSize()));
-    std::fflush(stdout);
-    return session.Messages().ErrorCount() > 0 ? 1 : 0;
+    // Nothing loaded (every file missing or refused) fails the job, as it fails a search.
+    return session.Messages().ErrorCount() > 0 || registry.Count() == 0 ? 1 : 0;
 }
 
 }  // namespace

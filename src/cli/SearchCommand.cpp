@@ -2,12 +2,12 @@
 
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "app/Errors.h"
 #include "app/Program.h"
+#include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
 #include "cli/RestrictionOptions.h"
@@ -256,27 +256,28 @@ void FillRequest(TSearchJob& job, std::uint8_t syntax) {
     FillSearchOptions(request, config.SentenceMode, config.IgnoreCase, config.UseSkipEqualChars, config.SkippingChars);
 }
 
-// Writes the hits exactly as the batch search saved to a file writes them: as they are found,
-// or, with a sort, all of them sorted once the search has ended. Standard output is opened for
-// appending so that a redirection with ">>" keeps what its file held.
-void WriteSearchResults(TSearchJob& job, TSearch& search) {
+// Writes the hits into output exactly as the batch search saved to a file writes them: as they
+// are found, or, with a sort, all of them sorted once the search has ended.
+void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& output) {
     Program& program = job.Prog;
-    bool toStdout = job.OutputFile.empty();
-    std::fflush(stdout);
-    TBatchFileSearch batch(program, toStdout ? "/dev/stdout" : job.OutputFile, toStdout, job.Output,
-                           OutputSources(program));
+    TBatchFileSearch batch(program, output, job.Output, OutputSources(program));
     search.RunSearch(job.MaxHits, [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); });
     batch.Finish();
 }
 
-// Creating the output file would empty a text that is about to be searched: refused.
-void RefuseOutputOverCorpus(const TSearchJob& job, CorpusRegistry& registry) {
-    if (job.OutputFile.empty()) return;
-    for (int i = 0; i < registry.Count(); ++i) {
-        std::error_code error;
-        if (std::filesystem::equivalent(job.OutputFile, registry.Entry(i).Name, error))
-            throw EUsageError("--output: " + job.OutputFile + " is one of the texts searched");
-    }
+bool WritesStandardOutput(const TParsedArguments& arguments) {
+    return arguments.Has("count") || !arguments.Has("output");
+}
+
+// The files the run reads besides the settings file: the texts, the pattern list, the exceptions.
+std::vector<TInputFile> SearchInputs(TCliSession& session, const TParsedArguments& arguments) {
+    std::vector<TInputFile> inputs;
+    CorpusRegistry& registry = *session.Prog().Registry;
+    for (int i = 0; i < registry.Count(); ++i) inputs.push_back({registry.Entry(i).Name, "one of the texts searched"});
+    if (arguments.Has("patterns")) inputs.push_back({arguments.Value("patterns"), "the pattern list"});
+    if (arguments.Has("exceptions")) inputs.push_back({arguments.Value("exceptions"), "the exceptions file"});
+    inputs.push_back({session.SettingsFile(), "the settings file"});
+    return inputs;
 }
 
 int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
@@ -304,7 +305,8 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     if (registry.Count() == 0) return 1;
-    RefuseOutputOverCorpus(job, registry);
+    bool toFile = !job.CountOnly && !job.OutputFile.empty();
+    RefuseOutputOverInputs(toFile ? job.OutputFile : "", !toFile, SearchInputs(session, arguments));
 
     TSearch search(program);
     std::string errorText;
@@ -314,15 +316,22 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
         program.Ui.Messages->ShowError(errorText);
         return 1;
     }
+    auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (job.CountOnly) {
         std::int64_t count = 0;
         search.RunSearch(job.MaxHits, [&count](std::unique_ptr<TConcordItem>) { ++count; });
         std::printf("%lld\n", static_cast<long long>(count));
+    } else if (!toFile) {
+        TTextFileOutput output(stdout, StandardOutputName);
+        WriteSearchResults(job, search, output);
     } else {
-        WriteSearchResults(job, search);
+        // A run that fails leaves the old file as it was.
+        TOutputFile file(job.OutputFile);
+        WriteSearchResults(job, search, file.Output());
+        if (failed()) return 1;
+        file.Commit();
     }
-    std::fflush(stdout);
-    return session.Messages().ErrorCount() > 0 ? 1 : 0;
+    return failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -342,6 +351,7 @@ const TSubCommand& SearchSubCommand() {
         "      --sentence-delimiters TEXT  --smart-abbreviations  --exceptions FILE",
         AllSearchOptions(),
         RunSearchCommand,
+        WritesStandardOutput,
     };
     return command;
 }

@@ -8,7 +8,9 @@
 
 #include "app/Errors.h"
 #include "app/Program.h"
+#include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
+#include "cli/CliOutput.h"
 #include "cli/CliSession.h"
 #include "cli/CorpusCommand.h"
 #include "cli/SearchCommand.h"
@@ -40,6 +42,9 @@ void PrintHelp() {
                 "Exit status: 0 success, 1 the job failed, 2 bad usage.\n");
 }
 
+// Descriptor 1 is closed although the run would write to it.
+struct EClosedOutput {};
+
 int UsageError(const std::string& text) {
     std::fprintf(stderr, "kwixel-cli: %s\nTry 'kwixel-cli --help' for more information.\n", text.c_str());
     return 2;
@@ -51,6 +56,13 @@ int Run(const std::vector<std::string>& args) {
     std::vector<TOptionDef> definitions = GlobalOptions();
     if (command) definitions.insert(definitions.end(), command->Options.begin(), command->Options.end());
     TParsedArguments arguments = ParseArguments(args, definitions);
+    if (!StandardOutputIsOpen()) {
+        // Nothing may be opened before this: the first file would become standard output.
+        bool writes = !command || arguments.Has("help") || arguments.Has("version") ||
+                      !command->WritesStandardOutput || command->WritesStandardOutput(arguments);
+        if (writes) throw EClosedOutput();
+        FillClosedStandardOutput();
+    }
     if (arguments.Has("help")) {
         PrintHelp();
         return 0;
@@ -68,18 +80,38 @@ int Run(const std::vector<std::string>& args) {
     return command->Run(session, arguments);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// Runs the command; failed tells whether it ended with an error that was shown already.
+int RunCaught(const std::vector<std::string>& args, bool& failed) {
+    failed = true;
     try {
-        return Run(args);
+        int status = Run(args);
+        failed = false;
+        return status;
+    } catch (const EClosedOutput&) {
+        std::fprintf(stderr, "kwixel-cli: standard output is closed\n");
+        return 2;
     } catch (const EUsageError& error) {
         return UsageError(error.what());
     } catch (const EAbort&) {
         return 1;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s\n", TerminalLines(error.what()).c_str());
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool failed = false;
+    int status = RunCaught(args, failed);
+    // What is still buffered is written now: a failure here fails the run as well (and after a
+    // run that failed on writing, it is the same failure again).
+    std::string error = CloseStandardOutput();
+    if (!error.empty() && !failed) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        if (status == 0) status = 1;
+    }
+    return status;
 }

@@ -38,8 +38,11 @@ TTextFileOutput::TTextFileOutput(const std::string& fileName, bool append) : fil
     if (!file) throw EFileError("Unable to open file: " + fileName + ".");
 }
 
+TTextFileOutput::TTextFileOutput(std::FILE* stream, const std::string& shownName)
+    : fileName(shownName), file(stream), owned(false) {}
+
 TTextFileOutput::~TTextFileOutput() {
-    if (file) std::fclose(file);
+    if (file && owned) std::fclose(file);
 }
 
 void TTextFileOutput::Write(const std::string& text) {
@@ -50,10 +53,17 @@ void TTextFileOutput::Write(const std::string& text) {
 
 void TTextFileOutput::Close() {
     if (!file) return;
-    bool failed = std::fflush(file) != 0;
+    errno = 0;
+    bool failed = std::fflush(file) != 0 || std::ferror(file) != 0;
     int error = errno;
-    failed = std::fclose(file) != 0 || failed;
+    if (owned) {
+        if (std::fclose(file) != 0 && !failed) {
+            failed = true;
+            error = errno;
+        }
+    }
     file = nullptr;
+    if (failed && error == 0) error = EIO;
     if (failed) throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(error) + ").");
 }
 

@@ -38,22 +38,28 @@ public:
     virtual void Write(const std::string& text) = 0;
 };
 
-// A text file, created anew (replacing an existing one) or opened for appending. Errors on
-// opening, writing and closing raise EFileError; the destructor closes quietly.
+// A text file, created anew (replacing an existing one) or opened for appending; or a stream that
+// is already open and stays its owner's (standard output, a file its owner renames into place).
+// Errors on opening, writing and closing raise EFileError naming the file; the destructor closes
+// quietly.
 class TTextFileOutput : public ITextOutput {
 public:
     TTextFileOutput(const std::string& fileName, bool append);
+    // Writes to stream, which Close flushes but leaves open; shownName names it in errors.
+    TTextFileOutput(std::FILE* stream, const std::string& shownName);
     ~TTextFileOutput() override;
     TTextFileOutput(const TTextFileOutput&) = delete;
     TTextFileOutput& operator=(const TTextFileOutput&) = delete;
 
     void Write(const std::string& text) override;
-    // Flushes and closes the file; raises EFileError when that fails.
+    // Flushes and closes the file (only flushes a borrowed stream); raises EFileError when that
+    // fails.
     void Close();
 
 private:
     std::string fileName;
     std::FILE* file = nullptr;
+    bool owned = true;
 };
 
 // Collects the text in memory.

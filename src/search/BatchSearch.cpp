@@ -31,7 +31,18 @@ bool BatchSortRequested(const ConcordConfig& config) {
 TBatchFileSearch::TBatchFileSearch(Program& program, const std::string& fileName, bool append,
                                    const TOutputOptions& saveOptions, TOutputSources sources)
     : program(program),
-      output(fileName, append && FileExists(fileName)),
+      ownOutput(std::make_unique<TTextFileOutput>(fileName, append && FileExists(fileName))),
+      output(*ownOutput),
+      options(saveOptions),
+      sources(std::move(sources)),
+      sorted(BatchSortRequested(program.Config)) {
+    if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
+}
+
+TBatchFileSearch::TBatchFileSearch(Program& program, TTextFileOutput& output, const TOutputOptions& saveOptions,
+                                   TOutputSources sources)
+    : program(program),
+      output(output),
       options(saveOptions),
       sources(std::move(sources)),
       sorted(BatchSortRequested(program.Config)) {

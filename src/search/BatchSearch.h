@@ -24,6 +24,9 @@ public:
     // (replacing an existing file). Raises EFileError when it cannot be opened.
     TBatchFileSearch(Program& program, const std::string& fileName, bool append, const TOutputOptions& saveOptions,
                      TOutputSources sources);
+    // Writes to output, which the caller has opened and keeps (it must outlive the run).
+    TBatchFileSearch(Program& program, TTextFileOutput& output, const TOutputOptions& saveOptions,
+                     TOutputSources sources);
     TBatchFileSearch(const TBatchFileSearch&) = delete;
     TBatchFileSearch& operator=(const TBatchFileSearch&) = delete;
 
@@ -39,7 +42,8 @@ public:
 
 private:
     Program& program;
-    TTextFileOutput output;
+    std::unique_ptr<TTextFileOutput> ownOutput;   // only when the run opened the file itself
+    TTextFileOutput& output;
     TOutputOptions options;
     TOutputSources sources;
     bool sorted = false;

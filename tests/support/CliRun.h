@@ -2,10 +2,12 @@
 // error; small corpus files in a fresh temporary folder; the CR LF lines of an output.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,43 @@ inline TRunResult RunCli(const std::vector<std::string>& arguments) {
     std::filesystem::remove(errFile);
     return result;
 }
+
+// Starts kwixel-cli with arguments and standard input empty; in the child, descriptor 1 becomes
+// outFd (-1: closed) and descriptor 2 errFd (-1: /dev/null). Returns the child's pid.
+inline pid_t StartCli(const std::vector<std::string>& arguments, int outFd, int errFd) {
+    std::vector<std::string> all = {KWIXEL_CLI_PATH};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    int null = ::open("/dev/null", O_RDWR);
+    ::dup2(null, 0);
+    ::dup2(errFd >= 0 ? errFd : null, 2);
+    if (outFd >= 0) ::dup2(outFd, 1);
+    else ::close(1);
+    for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+}
+
+// Waits for the child at most seconds, then kills it; returns its wait status, or -1 when it
+// had to be killed.
+inline int WaitCli(pid_t pid, int seconds = 120) {
+    for (int waited = 0; waited < seconds * 100; ++waited) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
+        ::usleep(10000);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// The exit code of a wait status; -1 when the child did not exit by itself.
+inline int ExitCodeOf(int status) { return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
 // The lines of a text whose lines end in CR LF (a last line without one counts too).
 inline std::vector<std::string> CrLfLines(const std::string& text) {
