@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unistd.h>
 
 #include "app/Program.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/SynchroStream.h"
 #include "platform/Folders.h"
+#include "platform/InputFile.h"
 #include "search/CharTables.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
@@ -46,12 +48,14 @@ void TCliSession::ReadSettings(const TParsedArguments& arguments) {
     settingsFile = path;
     // A settings file named on the command line must be there: reading a missing one as empty
     // would run the job on settings the user did not ask for.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !std::ifstream(path)) {
-        messages.ShowError(OpenFileErrorText(path));
+    TOpenFailure failure;
+    int fd = OpenInputFile(path, false, failure);
+    if (fd < 0) {
+        messages.ShowError(OpenFailureText(path, failure));
         settingsFailed = true;
         return;
     }
+    ::close(fd);
     try {
         TIniFile file(path);
         ReadConfigInfo(*program, file);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/Errors.h"
 #include "app/Program.h"
@@ -16,6 +17,7 @@
 #include "concordance/SortCustomText.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"
+#include "platform/InputFile.h"
 #include "search/BatchSearch.h"
 #include "search/CharTables.h"
 #include "search/PatternValidation.h"
@@ -203,16 +205,16 @@ std::vector<TOptionDef> AllSearchOptions() {
     return options;
 }
 
-// The lines of a pattern list file, without their line ends; false when it cannot be read.
-bool ReadPatternList(const std::string& path, std::vector<std::string>& lines) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+// The lines of a pattern list file, without their line ends. Raises the file's open or read error.
+std::vector<std::string> ReadPatternList(const std::string& path) {
+    std::istringstream in(ReadInputFile(path));
+    std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }
-    return !in.bad();
+    return lines;
 }
 
 // Collects the patterns: -e and --patterns, or else the first argument. Returns the corpus
@@ -227,8 +229,7 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
     for (auto& pattern : job.Patterns) pattern = TrimSpaces(pattern);
     if (arguments.Has("patterns")) {
         std::string path = arguments.Value("patterns");
-        std::vector<std::string> lines;
-        if (!ReadPatternList(path, lines)) throw EFileError(OpenFileErrorText(path));
+        std::vector<std::string> lines = ReadPatternList(path);
         for (const auto& pattern : SplitBatchPatterns(syntax, lines)) job.Patterns.push_back(pattern.Text);
     }
     if (job.Patterns.empty()) throw EUsageError("search: the pattern list is empty");

@@ -60,6 +60,8 @@ CorpusRegistry::~CorpusRegistry() {
 }
 
 bool CorpusRegistry::NamesEqual(const std::string& a, const std::string& b) const {
+    // File names are case-sensitive here: A.txt and a.txt are two texts.
+    if (!IsUrl(a) || !IsUrl(b)) return a == b;
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         auto x = static_cast<unsigned char>(a[i]);
@@ -100,7 +102,7 @@ void CorpusRegistry::LoadCorpusFiles(const std::vector<std::string>& names,
             if (IsUrl(name)) {
                 if (program.StopUrlLoading) continue;
             } else {
-                name = NormalizeFileName(name, "");
+                name = ExistingFileName(name);
                 program.CorpusPath = FolderOf(name);
             }
             std::string flags = flagsTexts && k < flagsTexts->size() ? (*flagsTexts)[k] : std::string();

@@ -1,8 +1,8 @@
 // CorpusRegistry: the ordered list of loaded corpus texts. An entry's 0-based position is the file
 // index that hits, distributions and indexes use; removing an entry shifts the later ones down.
-// No two entries have names equal ignoring letter case, and every entry has its stream and its
-// reader for its whole life: an entry is appended only once both exist, so a failure while
-// adding one leaves the registry as it was.
+// No two entries have the same name (file names compared exactly, URLs ignoring letter case), and
+// every entry has its stream and its reader for its whole life: an entry is appended only once
+// both exist, so a failure while adding one leaves the registry as it was.
 //
 // The registry owns each entry's stream, reader and index objects, and deletes the temporary files
 // that go with an entry when it is removed; a local corpus file is never deleted. What it needs
@@ -94,7 +94,7 @@ public:
     int Count() const { return static_cast<int>(entries.size()); }
     CorpusEntry& Entry(int index) { return *entries.at(static_cast<std::size_t>(index)); }
     const CorpusEntry& Entry(int index) const { return *entries.at(static_cast<std::size_t>(index)); }
-    // The position of the entry named name ignoring letter case, or -1.
+    // The position of the entry named name (a file name exactly, a URL ignoring letter case), or -1.
     int IndexOf(const std::string& name) const;
 
     // Adds names (local files and URLs) in order, then restores or collects each new entry's tag

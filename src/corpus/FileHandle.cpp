@@ -1,17 +1,17 @@
 #include "corpus/FileHandle.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
+
+#include "platform/InputFile.h"
 
 TFileHandle::~TFileHandle() {
     if (fd >= 0) ::close(fd);
 }
 
 std::unique_ptr<TFileHandle> TFileHandle::OpenForRead(const std::string& fileName) {
-    int handle;
-    do handle = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    while (handle < 0 && errno == EINTR);
+    TOpenFailure failure;
+    int handle = OpenInputFile(fileName, false, failure);
     return std::unique_ptr<TFileHandle>(new TFileHandle(handle));
 }
 

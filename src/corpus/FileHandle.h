@@ -1,6 +1,6 @@
 // TFileHandle: a small reader of a file's first bytes, used for the text-file test before a
-// corpus text is opened as a stream. A file that cannot be opened gives a handle whose reads
-// return nothing, so the caller needs no error path. Not shared between threads.
+// corpus text is opened as a stream. A file that cannot be opened, or is not a regular file, gives
+// a handle whose reads return nothing, so the caller needs no error path. Not shared between threads.
 #pragma once
 
 #include <cstdint>

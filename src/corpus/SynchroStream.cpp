@@ -1,23 +1,22 @@
 #include "corpus/SynchroStream.h"
 
-#include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "app/Errors.h"
+#include "platform/InputFile.h"
 
 namespace {
 
 constexpr std::int32_t CopyBlockSize = 8192;
 // Sizes from here on cannot be told apart from "size not known yet".
 constexpr off_t LargestFileSize = 2147483646;
-
-int OpenFlags(std::uint16_t mode) {
-    return ((mode & OpenReadWrite) ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-}
 
 // Writes all of count bytes unless the system refuses; returns the bytes written.
 std::int64_t WriteAll(int fd, const char* data, std::int64_t count) {
@@ -37,9 +36,82 @@ bool SameFile(int a, int b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+int ComputeOpenFileCapacity() {
+    struct rlimit limit {};
+    rlim_t allowed = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    if (allowed == RLIM_INFINITY) return 256;
+    return static_cast<int>(std::clamp<rlim_t>(allowed / 4, 4, 256));
+}
+
 }  // namespace
 
+// The file streams that hold an open descriptor, the most recently used first. A stream joins
+// when it opens its file and leaves when it is parked or destroyed. Parking another stream needs
+// that stream's lock; the pool only ever tries it, so a stream busy on another thread is passed
+// over and the pool never waits for a stream while holding its own mutex.
+class TOpenFilePool {
+public:
+    static TOpenFilePool& Instance() {
+        // Never destroyed: streams may outlive the static objects at program end.
+        static TOpenFilePool* pool = new TOpenFilePool;
+        return *pool;
+    }
+
+    int Capacity() const { return capacity; }
+
+    // stream has just opened its file: it becomes the most recent, and the least recently used
+    // others are parked until the set fits the capacity again.
+    void Admit(TFileSynchroStream& stream) {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (stream.inPool) recent.erase(stream.poolSlot);
+        recent.push_front(&stream);
+        stream.poolSlot = recent.begin();
+        stream.inPool = true;
+        ParkBeyond(static_cast<std::size_t>(capacity), &stream);
+    }
+
+    void Touch(TFileSynchroStream& stream) {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (stream.inPool && stream.poolSlot != recent.begin()) recent.splice(recent.begin(), recent, stream.poolSlot);
+    }
+
+    void Leave(TFileSynchroStream& stream) {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (!stream.inPool) return;
+        recent.erase(stream.poolSlot);
+        stream.inPool = false;
+    }
+
+    // The process ran out of descriptors: parks every idle stream but keep.
+    void ParkIdle(TFileSynchroStream* keep) {
+        std::lock_guard<std::mutex> guard(mutex);
+        ParkBeyond(0, keep);
+    }
+
+private:
+    TOpenFilePool() : capacity(ComputeOpenFileCapacity()) {}
+
+    void ParkBeyond(std::size_t limit, TFileSynchroStream* keep) {
+        auto it = recent.end();
+        while (recent.size() > limit && it != recent.begin()) {
+            --it;
+            TFileSynchroStream* candidate = *it;
+            if (candidate == keep || !candidate->TryLock()) continue;
+            candidate->Park();
+            candidate->inPool = false;
+            it = recent.erase(it);
+            candidate->Unlock();
+        }
+    }
+
+    std::mutex mutex;
+    std::list<TFileSynchroStream*> recent;
+    const int capacity;
+};
+
 std::string OpenFileErrorText(const std::string& name) { return "Unable to open file: " + name + "."; }
+
+std::string ChangedFileText(const std::string& name) { return "File changed since it was loaded: " + name + "."; }
 
 std::int32_t TSynchroStream::ReadAt(void* buffer, std::int32_t count, std::int32_t& position) {
     TLockGuard guard(*this);
@@ -57,29 +129,77 @@ std::int32_t TSynchroStream::SeekLocked(std::int32_t offset, int origin) {
     return Seek(offset, origin);
 }
 
+int TFileSynchroStream::OpenFileCapacity() { return TOpenFilePool::Instance().Capacity(); }
+
+int TFileSynchroStream::OpenFile(const std::string& name) {
+    const bool readWrite = (Mode & OpenReadWrite) != 0;
+    TOpenFailure failure;
+    int fd = OpenInputFile(name, readWrite, failure);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
+        TOpenFilePool::Instance().ParkIdle(this);
+        fd = OpenInputFile(name, readWrite, failure);
+    }
+    if (fd < 0) throw EFileError(OpenFailureText(name, failure));
+    return fd;
+}
+
+void TFileSynchroStream::KeepIdentity(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    inode = static_cast<std::uint64_t>(st.st_ino);
+}
+
 TFileSynchroStream::TFileSynchroStream(const std::string& fileName, std::uint16_t mode)
     : FileName(fileName), Mode(mode) {
-    int fd;
-    do fd = ::open(fileName.c_str(), OpenFlags(mode));
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) throw EFileError(OpenFileErrorText(fileName));
-    struct stat st {};
+    int fd = OpenFile(fileName);
     off_t end = ::lseek(fd, 0, SEEK_END);
-    if (end < 0 || end > LargestFileSize || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (end < 0 || end > LargestFileSize) {
         ::close(fd);
         throw EFileError(OpenFileErrorText(fileName));
     }
     ::lseek(fd, 0, SEEK_SET);
+    KeepIdentity(fd);
     Handle = fd;
     Size = static_cast<std::int32_t>(end);
+    TOpenFilePool::Instance().Admit(*this);
 }
 
 TFileSynchroStream::~TFileSynchroStream() {
+    TLockGuard guard(*this);
+    TOpenFilePool::Instance().Leave(*this);
     if (Handle >= 0) ::close(Handle);
+}
+
+void TFileSynchroStream::Park() {
+    if (Handle < 0) return;
+    off_t position = ::lseek(Handle, 0, SEEK_CUR);
+    parkedPosition = position < 0 ? 0 : position;
+    ::close(Handle);
+    Handle = -1;
+}
+
+void TFileSynchroStream::EnsureOpen() {
+    if (Handle >= 0) {
+        TOpenFilePool::Instance().Touch(*this);
+        return;
+    }
+    int fd = OpenFile(FileName);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != device ||
+        static_cast<std::uint64_t>(st.st_ino) != inode) {
+        ::close(fd);
+        throw EFileError(ChangedFileText(FileName));
+    }
+    ::lseek(fd, parkedPosition, SEEK_SET);
+    Handle = fd;
+    TOpenFilePool::Instance().Admit(*this);
 }
 
 std::int32_t TFileSynchroStream::Read(void* buffer, std::int32_t count) {
     if (count <= 0) return 0;
+    TLockGuard guard(*this);
+    EnsureOpen();
     ssize_t n;
     do n = ::read(Handle, buffer, static_cast<size_t>(count));
     while (n < 0 && errno == EINTR);
@@ -88,10 +208,14 @@ std::int32_t TFileSynchroStream::Read(void* buffer, std::int32_t count) {
 
 std::int32_t TFileSynchroStream::Write(const void* buffer, std::int32_t count) {
     if (count <= 0) return 0;
+    TLockGuard guard(*this);
+    EnsureOpen();
     return static_cast<std::int32_t>(WriteAll(Handle, static_cast<const char*>(buffer), count));
 }
 
 std::int32_t TFileSynchroStream::Seek(std::int32_t offset, int origin) {
+    TLockGuard guard(*this);
+    EnsureOpen();
     int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
     off_t result = ::lseek(Handle, offset, whence);
     if (result < 0 || result > INT32_MAX) return -1;
@@ -100,6 +224,7 @@ std::int32_t TFileSynchroStream::Seek(std::int32_t offset, int origin) {
 
 void TFileSynchroStream::CopyTo(const std::string& targetName) {
     TLockGuard guard(*this);
+    EnsureOpen();
     int target = ::open(targetName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (target < 0) throw EFileError(OpenFileErrorText(targetName));
     off_t before = ::lseek(Handle, 0, SEEK_CUR);
@@ -129,13 +254,12 @@ void TFileSynchroStream::CopyTo(const std::string& targetName) {
 
 void TFileSynchroStream::SwitchTo(const std::string& otherName) {
     TLockGuard guard(*this);
-    int other;
-    do other = ::open(otherName.c_str(), OpenFlags(Mode));
-    while (other < 0 && errno == EINTR);
-    if (other < 0) throw EFileError(OpenFileErrorText(otherName));
+    EnsureOpen();
+    int other = OpenFile(otherName);
     off_t end = ::lseek(Handle, 0, SEEK_END);
     ::close(Handle);
     FileName = otherName;
     Handle = other;
+    KeepIdentity(other);
     ::lseek(Handle, end, SEEK_SET);
 }

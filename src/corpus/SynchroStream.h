@@ -4,10 +4,16 @@
 // lock may move the shared file position freely; readers never see it.
 //
 // TFileSynchroStream: the stream over one file on disk (a local corpus text, or the file a URL
-// text is kept or downloaded in). Its size is measured once, when it is opened.
+// text is kept or downloaded in). Its size is measured once, when it is opened. A corpus may hold
+// far more texts than a process may keep files open, so the file streams share a bounded set of
+// open descriptors: a stream not used for the longest time is parked (its file closed, its file
+// position remembered) when another needs room, and reopens its file by name on its next use.
+// A parked file that has meanwhile been removed or replaced by another file is not read: the
+// operation that needed it raises an error instead of handing out bytes of a different text.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <string>
 
@@ -30,6 +36,8 @@ public:
     // Enter and leave the stream's critical section; re-entrant on the same thread.
     void Lock() { criticalSection.lock(); }
     void Unlock() { criticalSection.unlock(); }
+    // Enters the critical section only when no other thread holds it.
+    bool TryLock() { return criticalSection.try_lock(); }
 
     // Reads up to count bytes at position under the lock; position advances by the bytes read.
     // Returns 0 (position unchanged) at or beyond the end, on a read error and when the stream
@@ -61,12 +69,16 @@ constexpr std::uint16_t OpenReadWrite = 0x0002;
 class TFileSynchroStream : public TSynchroStream {
 public:
     // Opens fileName in mode; raises EFileError "Unable to open file: %s." when the system refuses
-    // it (nothing stays open then). A file too large for a 32-bit size is refused the same way.
+    // it (nothing stays open then). A file too large for a 32-bit size is refused the same way,
+    // and anything but a regular file ("%s is not a regular file."), without waiting for it.
     TFileSynchroStream(const std::string& fileName, std::uint16_t mode);
     ~TFileSynchroStream() override;
 
     std::int32_t GetSize() override { return Size; }
     bool WaitForData(std::int32_t) override { return true; }
+    // Read, Write and Seek take the lock themselves and reopen a parked file first; a parked file
+    // that cannot be reopened raises "Unable to open file: %s.", one that was replaced by another
+    // file raises ChangedFileText. A read the system reports as failed counts as 0 bytes read.
     std::int32_t Read(void* buffer, std::int32_t count) override;
     std::int32_t Write(const void* buffer, std::int32_t count) override;
     std::int32_t Seek(std::int32_t offset, int origin) override;
@@ -81,13 +93,40 @@ public:
     // at the position of the end of the data. "Unable to open file: %s." leaves the stream as it was.
     void SwitchTo(const std::string& otherName);
 
+    // How many files the file streams keep open at once: a quarter of the process's limit of
+    // open files, at least 4 and at most 256, fixed at the first use.
+    static int OpenFileCapacity();
+
     std::string FileName;
     std::uint16_t Mode = OpenReadOnly;
     std::int32_t Size = 0;
-    int Handle = -1;             // POSIX file descriptor
+    int Handle = -1;             // POSIX file descriptor; -1 while the stream is parked
     bool Persistent = false;     // the bytes live in a file that outlives the run
     bool TempCopy = false;       // the file is a temporary copy that goes with its corpus entry
+
+private:
+    friend class TOpenFilePool;
+
+    // Makes Handle usable: a parked stream reopens FileName, checks that it is still the file it
+    // opened first and goes back to its file position. Caller holds the lock.
+    void EnsureOpen();
+    // Closes Handle and remembers the file position. Caller holds the lock.
+    void Park();
+    // Opens name in the stream's mode; when the process is out of descriptors, parks every idle
+    // stream and tries once more. Raises the open error.
+    int OpenFile(const std::string& name);
+    // Remembers which file fd is, so that a reopen can tell a replaced file.
+    void KeepIdentity(int fd);
+
+    std::int64_t parkedPosition = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool inPool = false;
+    std::list<TFileSynchroStream*>::iterator poolSlot;
 };
 
 // "Unable to open file: %s." filled with name.
 std::string OpenFileErrorText(const std::string& name);
+// "File changed since it was loaded: %s." filled with name: the file of that name is no longer
+// the file that was opened.
+std::string ChangedFileText(const std::string& name);

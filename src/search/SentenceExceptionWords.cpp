@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "app/Errors.h"
+#include "platform/InputFile.h"
 #include "search/CharTables.h"
 #include "settings/TextFunctions.h"
 
@@ -30,10 +30,7 @@ bool RemoveSentenceException(std::vector<std::string>& exceptions, const std::st
 }
 
 std::vector<std::string> ReadWordListFile(const std::string& fileName) {
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) throw EFileError("Unable to open file: " + fileName + ".");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) throw EFileError("Unable to read file: " + fileName + ".");
+    const std::string text = ReadInputFile(fileName);
 
     std::vector<std::string> words;
     std::size_t start = 0;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/Errors.h"
+#include "platform/InputFile.h"
 
 namespace {
 
@@ -84,10 +85,11 @@ bool SameTextAscii(const std::string& a, const std::string& b) {
 }
 
 TIniFile::TIniFile(std::string path) : path(std::move(path)) {
-    int fd = ::open(this->path.c_str(), O_RDONLY | O_CLOEXEC);
+    TOpenFailure failure;
+    int fd = OpenInputFile(this->path, false, failure);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return;
-        throw EFileError("Unable to open file: " + this->path + ".");
+        if (failure == TOpenFailure::Missing) return;
+        throw EFileError(OpenFailureText(this->path, failure));
     }
     std::string content;
     char buffer[65536];

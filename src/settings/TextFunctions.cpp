@@ -49,6 +49,12 @@ std::string NormalizeFileName(const std::string& name, const std::string& defaul
     return folder + base + (extension.empty() ? "" : "." + extension);
 }
 
+std::string ExistingFileName(const std::string& name) {
+    std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return name;
+    return AbsoluteFolder(name.substr(0, slash + 1)) + name.substr(slash + 1);
+}
+
 void PushHistory(std::vector<std::string>& items, std::string& text) {
     text = TrimSpaces(text);
     if (text.empty()) return;

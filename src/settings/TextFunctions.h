@@ -16,6 +16,12 @@ std::string TrimSpaces(std::string_view text);
 // stays without one.
 std::string NormalizeFileName(const std::string& name, const std::string& defaultExtension);
 
+// The name of a file that exists (or is to be opened, not created): its folder made absolute as
+// NormalizeFileName makes it, its file name kept byte for byte. A file name may hold any byte but
+// "/" and NUL, so nothing of it is cleaned, and no extension is added or dropped. A name without
+// a folder stays as it is.
+std::string ExistingFileName(const std::string& name);
+
 // The history rule of an editable drop-down box with items and edit text: the text is trimmed
 // (and put back); an empty text changes nothing; a text not among the items (exact comparison)
 // is inserted at the top; an item further down swaps places with the first item. Afterwards a

@@ -88,17 +88,36 @@ TEST_F(CorpusRegistryTest, LoadAddsInOrderAndShowsTheFirstText) {
     }
 }
 
-TEST_F(CorpusRegistryTest, ANameLoadedUnderAnotherCaseIsNotAddedAgain) {
-    std::string a = Text("Alpha.TXT");
+TEST_F(CorpusRegistryTest, ANameAlreadyLoadedIsNotAddedAgainButAnotherCaseIsAnotherFile) {
+    std::string a = Text("Alpha.TXT", "upper");
     std::string b = Text("b.txt");
+    std::string lower = Text("alpha.txt", "lower case");
     registry.LoadCorpusFiles({a});
     shown.clear();
-    std::string other = folder.Folder() + "alpha.txt";   // no such file: the name alone decides
-    registry.LoadCorpusFiles({other, b});
-    EXPECT_EQ(Names(), (std::vector<std::string>{a, b}));
+    registry.LoadCorpusFiles({a, lower, b});
+    EXPECT_EQ(Names(), (std::vector<std::string>{a, lower, b}));
+    EXPECT_EQ(registry.Entry(1).Stream->GetSize(), 10);
     // The duplicate's viewer comes forward; the list's first name was not added, so no other opens.
-    EXPECT_EQ(shown, std::vector<std::string>{other});
+    EXPECT_EQ(shown, std::vector<std::string>{a});
     EXPECT_TRUE(messages.Errors().empty());
+}
+
+TEST_F(CorpusRegistryTest, AFileNameIsLoadedAsItStandsWhateverBytesItHolds) {
+    // Every byte but "/" and NUL may stand in a file name; none of them is cleaned away, and no
+    // dot is dropped or extension added, or the file could not be opened.
+    const std::string names[] = {"a:b.txt", "what?.txt", "x*y\\z|w.txt", "\"q\"<a>.txt", "trailing.", "noextension",
+                                 "caf\xE9\x01.txt"};
+    std::vector<std::string> files;
+    for (const auto& name : names) files.push_back(Text(name, name));
+    registry.LoadCorpusFiles(files);
+    EXPECT_EQ(Names(), files);
+    EXPECT_TRUE(messages.Errors().empty());
+    for (int i = 0; i < registry.Count(); ++i) {
+        std::string bytes(64, '\0');
+        std::int32_t position = 0;
+        bytes.resize(static_cast<std::size_t>(registry.Entry(i).Stream->ReadAt(bytes.data(), 64, position)));
+        EXPECT_EQ(bytes, names[i]);
+    }
 }
 
 TEST_F(CorpusRegistryTest, FilesThatCannotBeLoadedAreReportedAndTheLoadGoesOn) {

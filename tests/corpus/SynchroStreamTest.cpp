@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +30,25 @@ std::string ReadAtText(TSynchroStream& stream, std::int32_t& position, std::int3
     std::int32_t n = stream.ReadAt(buffer.data(), count, position);
     buffer.resize(static_cast<std::size_t>(n));
     return buffer;
+}
+
+// The descriptors this process holds open now.
+int OpenDescriptors() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+// Text of the i-th of many small files: tells the file and each offset apart.
+std::string ManyText(int i) { return "file " + std::to_string(i) + " of many, " + Pattern(static_cast<std::size_t>(i % 50)); }
+
+// Streams over count small files, every second one read-write.
+std::vector<std::unique_ptr<TFileSynchroStream>> ManyStreams(const TTestFolder& folder, int count) {
+    std::vector<std::unique_ptr<TFileSynchroStream>> streams;
+    for (int i = 0; i < count; ++i)
+        streams.push_back(std::make_unique<TFileSynchroStream>(folder.Write("t" + std::to_string(i) + ".txt", ManyText(i)),
+                                                               i % 2 ? OpenReadWrite : OpenReadOnly));
+    return streams;
 }
 
 }  // namespace
@@ -198,6 +220,115 @@ TEST(FileSynchroStream, SwitchToAMissingFileKeepsTheOldFile) {
     EXPECT_EQ(stream.Handle, handle);
     std::int32_t position = 0;
     EXPECT_EQ(ReadAtText(stream, position, 10), "abcdef");
+}
+
+TEST(FileSynchroStream, MoreStreamsThanOpenFilesTakeTurnsAndKeepTheirPlaces) {
+    TTestFolder folder;
+    const int capacity = TFileSynchroStream::OpenFileCapacity();
+    const int before = OpenDescriptors();
+    auto streams = ManyStreams(folder, capacity * 2 + 3);
+    EXPECT_LE(OpenDescriptors() - before, capacity);
+    const int count = static_cast<int>(streams.size());
+    for (int i = 0; i < count; ++i) EXPECT_EQ(streams[i]->Seek(i % 7, 0), i % 7);
+    // Back to front: most streams have been parked by the others since their seek.
+    for (int i = count - 1; i >= 0; --i) {
+        TFileSynchroStream& stream = *streams[i];
+        EXPECT_EQ(stream.Seek(0, 1), i % 7) << i;
+        std::string rest(200, '\0');
+        rest.resize(static_cast<std::size_t>(stream.Read(rest.data(), 200)));
+        EXPECT_EQ(rest, ManyText(i).substr(static_cast<std::size_t>(i % 7))) << i;
+        std::int32_t position = 0;
+        EXPECT_EQ(ReadAtText(stream, position, 200), ManyText(i)) << i;
+        EXPECT_EQ(stream.GetSize(), static_cast<std::int32_t>(ManyText(i).size()));
+    }
+    // A parked read-write stream appends at the end of its own file.
+    TFileSynchroStream& writer = *streams[1];
+    for (int i = 2; i < count; ++i) streams[i]->Seek(0, 0);
+    ASSERT_EQ(writer.Handle, -1);
+    writer.Lock();
+    writer.Seek(0, 2);
+    EXPECT_EQ(writer.Write("!", 1), 1);
+    writer.Unlock();
+    EXPECT_EQ(ReadWholeFile(folder.File("t1.txt")), ManyText(1) + "!");
+    EXPECT_LE(OpenDescriptors() - before, capacity);
+    streams.clear();
+    EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST(FileSynchroStream, ThreadsReadingMoreStreamsThanOpenFilesEachGetTheirOwnBytes) {
+    TTestFolder folder;
+    auto streams = ManyStreams(folder, TFileSynchroStream::OpenFileCapacity() + 40);
+    const int count = static_cast<int>(streams.size());
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            // Each thread walks all streams in its own order and step, so parking happens while
+            // other threads are reading.
+            for (int round = 0; round < 3; ++round) {
+                for (int k = 0; k < count; ++k) {
+                    int i = (k * (2 * t + 1) + round * 13) % count;
+                    std::int32_t position = 0;
+                    if (ReadAtText(*streams[i], position, 200) != ManyText(i)) ++wrong[t];
+                }
+            }
+        });
+    }
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
+}
+
+TEST(FileSynchroStream, AParkedFileThatWasRemovedOrReplacedIsNotRead) {
+    TTestFolder folder;
+    const std::string replaced = folder.Write("replaced.txt", "old bytes");
+    const std::string removed = folder.Write("removed.txt", "gone soon");
+    TFileSynchroStream first(replaced, OpenReadOnly);
+    TFileSynchroStream second(removed, OpenReadOnly);
+    auto others = ManyStreams(folder, TFileSynchroStream::OpenFileCapacity());
+    ASSERT_EQ(first.Handle, -1);
+    ASSERT_EQ(second.Handle, -1);
+    // An editor saving the way most do: a new file renamed over the old name.
+    folder.Write("new.tmp", "new bytes of another text");
+    ASSERT_EQ(std::rename(folder.File("new.tmp").c_str(), replaced.c_str()), 0);
+    ASSERT_EQ(std::remove(removed.c_str()), 0);
+    char buffer[64];
+    std::int32_t position = 0;
+    try {
+        first.ReadAt(buffer, 64, position);
+        FAIL() << "read a replaced file";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(std::string(error.what()), ChangedFileText(replaced));
+    }
+    try {
+        second.ReadAt(buffer, 64, position);
+        FAIL() << "read a removed file";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(std::string(error.what()), OpenFileErrorText(removed));
+    }
+    EXPECT_EQ(position, 0);
+    // A stream that still holds its file reads the bytes it opened, as before.
+    const std::string held = folder.Write("held.txt", "held bytes");
+    TFileSynchroStream third(held, OpenReadOnly);
+    folder.Write("new.tmp", "other");
+    ASSERT_EQ(std::rename(folder.File("new.tmp").c_str(), held.c_str()), 0);
+    EXPECT_EQ(ReadAtText(third, position, 64), "held bytes");
+}
+
+TEST(FileSynchroStream, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    TTestFolder folder;
+    const std::string fifo = folder.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& name : {fifo, folder.Folder(), std::string("/dev/null")}) {
+        try {
+            TFileSynchroStream stream(name, OpenReadOnly);
+            FAIL() << "opened " << name;
+        } catch (const EFileError& error) {
+            EXPECT_EQ(std::string(error.what()), name + " is not a regular file.");
+        }
+        EXPECT_THROW(TFileSynchroStream(name, OpenReadWrite), EFileError) << name;
+        auto handle = TFileHandle::OpenForRead(name);
+        EXPECT_FALSE(handle->IsOpen()) << name;
+    }
 }
 
 TEST(FileHandle, ReadsAtOffsetsAndContinuesAtMinusOne) {

@@ -32,6 +32,21 @@ TEST(TextFunctions, NormalizeFileName) {
     for (const Case& c : cases) EXPECT_EQ(NormalizeFileName(c.name, c.extension), c.expected) << c.name;
 }
 
+TEST(TextFunctions, ExistingFileNameKeepsTheFileNameAsItStands) {
+    const std::string cwd = std::filesystem::current_path().string();
+    const std::string cwdFolder = cwd == "/" ? "/" : cwd + "/";
+    struct Case {
+        std::string name, expected;
+    };
+    const Case cases[] = {
+        {"a:b?c*.txt", "a:b?c*.txt"},
+        {"/tmp/A\\b|\"c\".", "/tmp/A\\b|\"c\"."},   // nothing cleaned, the final dot stays
+        {"/tmp//sub/../noext", "/tmp/noext"},          // the folder is still made absolute
+        {"rel/x<y>.kws", cwdFolder + "rel/x<y>.kws"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ExistingFileName(c.name), c.expected) << c.name;
+}
+
 TEST(TextFunctions, PushHistory) {
     using List = std::vector<std::string>;
     struct Case {

@@ -41,13 +41,29 @@ inline void WriteWholeFile(const std::string& file, const std::string& text) {
     out << text;
 }
 
-// Runs kwixel-cli with arguments, standard input empty, standard error to a file.
-inline TRunResult RunCli(const std::vector<std::string>& arguments) {
+// How a child run is bounded: a time after which it is killed (0: none), a limit of open files
+// (0: the test's own), and environment variables set for it ("NAME=value").
+struct TRunLimits {
+    int TimeoutSeconds = 0;
+    int OpenFileLimit = 0;
+    std::vector<std::string> Environment;
+};
+
+// The exit code of a run killed because it outlasted TimeoutSeconds.
+constexpr int TimedOutExitCode = 128 + 9;
+
+// Runs kwixel-cli with arguments, standard input empty, standard error to a file, within limits.
+inline TRunResult RunCliWith(const std::vector<std::string>& arguments, const TRunLimits& limits) {
     static int serial = 0;
     std::string errFile = (std::filesystem::temp_directory_path() /
                            ("kwxsearch" + std::to_string(::getpid()) + "_" + std::to_string(++serial) + ".err"))
                               .string();
-    std::string command = Quote(KWIXEL_CLI_PATH);
+    std::string command;
+    if (limits.OpenFileLimit > 0) command += "ulimit -n " + std::to_string(limits.OpenFileLimit) + " && ";
+    if (!limits.Environment.empty()) command += "env ";
+    for (const auto& variable : limits.Environment) command += Quote(variable) + " ";
+    if (limits.TimeoutSeconds > 0) command += "timeout -s KILL " + std::to_string(limits.TimeoutSeconds) + " ";
+    command += Quote(KWIXEL_CLI_PATH);
     for (const auto& argument : arguments) command += " " + Quote(argument);
     command += " </dev/null 2>" + Quote(errFile);
     TRunResult result;
@@ -62,6 +78,9 @@ inline TRunResult RunCli(const std::vector<std::string>& arguments) {
     std::filesystem::remove(errFile);
     return result;
 }
+
+// Runs kwixel-cli with arguments, standard input empty, standard error to a file.
+inline TRunResult RunCli(const std::vector<std::string>& arguments) { return RunCliWith(arguments, {}); }
 
 // Starts kwixel-cli with arguments and standard input empty; in the child, descriptor 1 becomes
 // outFd (-1: closed) and descriptor 2 errFd (-1: /dev/null). Returns the child's pid.

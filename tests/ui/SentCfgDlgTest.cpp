@@ -184,6 +184,15 @@ void SentCfgDlgTest::saveAndLoadTheWordFile() {
     QCOMPARE(Words(*dialog), (QStringList{"Mr.", "ca"}));
     QCOMPARE(dialog->findChild<QListWidget*>("WordList")->currentRow(), 0);
     QVERIFY(!dialog->Modified());
+
+    // A file is loaded under its own name: nothing of it is cleaned and no extension is added.
+    std::ofstream(path + "list:a?", std::ios::binary) << "ibid\r\n";
+    dialog->AskLoadFileName = [&] { return path + "list:a?"; };
+    messages.Shown.clear();
+    Button(*dialog, "LoadBtn")->click();
+    QVERIFY(messages.Shown.empty());
+    QCOMPARE(program->SentenceExceptions, (std::vector<std::string>{"ibid"}));
+    QCOMPARE(dialog->findChild<QLabel*>("FileNameLabel")->text(), QString("list:a?"));
 }
 
 void SentCfgDlgTest::fileErrorsAreReportedAndKeepTheList() {

@@ -153,7 +153,8 @@ void TViewSentExceptsDlg::SaveClicked() {
 void TViewSentExceptsDlg::LoadClicked() {
     const std::string chosen = AskLoadFileName();
     if (chosen.empty()) return;
-    const std::string name = NormalizeFileName(chosen, "TXT");
+    // The file exists: its name is taken as it stands.
+    const std::string name = ExistingFileName(chosen);
     program.SentDelimitersPath = FolderOf(name);
     std::vector<std::string> words;
     try {

@@ -1,0 +1,86 @@
+#include "platform/InputFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/Errors.h"
+
+namespace {
+
+TOpenFailure FailureOf(int error) {
+    return error == ENOENT || error == ENOTDIR ? TOpenFailure::Missing : TOpenFailure::Refused;
+}
+
+void CloseKeepingErrno(int fd) {
+    int error = errno;
+    ::close(fd);
+    errno = error;
+}
+
+}  // namespace
+
+int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure) {
+    failure = TOpenFailure::None;
+    // O_NONBLOCK makes the open of a FIFO without a writer (or of a device that waits for a
+    // carrier) return at once; it means nothing for a regular file and is cleared again below.
+    // O_NOCTTY keeps a terminal named by mistake from becoming the controlling terminal.
+    const int flags = (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd;
+    do fd = ::open(path.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        failure = errno == EISDIR ? TOpenFailure::NotRegular : FailureOf(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        failure = TOpenFailure::Refused;
+        CloseKeepingErrno(fd);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        failure = TOpenFailure::NotRegular;
+        errno = EINVAL;
+        return -1;
+    }
+    int status = ::fcntl(fd, F_GETFL);
+    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+        failure = TOpenFailure::Refused;
+        CloseKeepingErrno(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::string OpenFailureText(const std::string& path, TOpenFailure failure) {
+    if (failure == TOpenFailure::NotRegular) return path + " is not a regular file.";
+    return "Unable to open file: " + path + ".";
+}
+
+int OpenInputFileOrThrow(const std::string& path, bool readWrite) {
+    TOpenFailure failure;
+    int fd = OpenInputFile(path, readWrite, failure);
+    if (fd < 0) throw EFileError(OpenFailureText(path, failure));
+    return fd;
+}
+
+std::string ReadInputFile(const std::string& path) {
+    int fd = OpenInputFileOrThrow(path, false);
+    std::string content;
+    char buffer[65536];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            throw EFileError("Unable to read file: " + path + ".");
+        }
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return content;
+}
