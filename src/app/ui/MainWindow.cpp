@@ -83,7 +83,8 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     setObjectName("FrameForm");
     resize(InitialWidth, InitialHeight);
     program.TitleText = Program::ProductTitle;
-    setWindowTitle(ToQString(program, program.TitleText));
+    shownTitle = ToQString(program, program.TitleText);
+    setWindowTitle(shownTitle);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
@@ -328,8 +329,13 @@ void TFrameForm::UpdateCommands() {
 }
 
 void TFrameForm::ChangeTitle() {
+    // Compared with the title last set, not with the caption shown: a maximised child window adds
+    // its own caption to the frame's, and setting ours again would make it do so again, which
+    // wakes the event loop and calls this once more, endlessly.
     const QString title = ToQString(program, program.TitleText);
-    if (windowTitle() != title) setWindowTitle(title);
+    if (title == shownTitle) return;
+    shownTitle = title;
+    setWindowTitle(title);
 }
 
 // ---- status bar

@@ -19,6 +19,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -167,6 +168,7 @@ private:
     std::map<int, QMenu*> mainMenus;
     std::vector<QPointer<QMenu>> menuBarMenus;
     bool updatingCommands = false;
+    QString shownTitle;   // the title as the window last set it
 };
 
 // The kind of child window a sub-window shows (ChildKind numbers).

@@ -338,7 +338,8 @@ void TConcordanceForm::HitAdded()
 void TConcordanceForm::UpdateCountTexts()
 {
     const int count = hits->Count();
-    MatchCountWindow->setText(QString::fromStdString("  " + std::to_string(count) + " match" + (count == 1 ? "" : "es")));
+    MatchCountWindow->setText(QString::fromStdString("  " + std::to_string(count) + " match" + (count == 1 ? "" : "es") +
+                                                     searchEndNote));
     TemplateWindow->setText(ToQString(program, "Strings matching: " + patternText));
 }
 
@@ -348,6 +349,13 @@ void TConcordanceForm::AppendDone()
         currentSort = TSortState{skNone, false, skNone, false, skNone, false};
         SortOrderWindow->setText(UnorderedPaneText);
     }
+    UpdateCountTexts();
+}
+
+void TConcordanceForm::SearchEnded(bool cancelled, bool hitLimitReached, std::uint32_t maximumHits)
+{
+    if (hitLimitReached) searchEndNote = " (hit limit of " + std::to_string(maximumHits) + " reached)";
+    else if (cancelled) searchEndNote = " (search cancelled)";
     UpdateCountTexts();
 }
 
