@@ -146,6 +146,10 @@ private:
     void MergeChildMenus();
     std::vector<QMenu*> ChildMenus(QMdiSubWindow* window) const;
     void FillWindowMenu();
+    std::vector<QMdiSubWindow*> ArrangedWindows() const;
+    // "&Tile" and "&Cascade": the windows laid out within the visible area.
+    void TileWindows();
+    void CascadeWindows();
     void ArrangeIcons();
     void ChangeTitle();
     std::vector<std::string> QtCorpusFiles();

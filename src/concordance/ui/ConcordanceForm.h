@@ -34,6 +34,9 @@ class TStringsView;
 class TConcordanceForm : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int MinimumWidth = 200;
+    static constexpr int MinimumHeight = 120;
+
     explicit TConcordanceForm(Program& program, QWidget* parent = nullptr);
     ~TConcordanceForm() override;
 
@@ -161,6 +164,7 @@ private:
     void SetContextPaneHeight();
     void ShowContextText(const std::string& text, const TSVFormatArray& spans);
     void HighlightContextSpan();
+    void ScrollToContextSpan();
     void DisplayInfo();
     void ChangeFont(bool highlight);
 
