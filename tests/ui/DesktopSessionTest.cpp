@@ -281,10 +281,14 @@ private slots:
         QVERIFY(ActivateFrame());
         QTest::qWait(200);
 
+        QCOMPARE(frame->windowTitle(), QString("Kwixel Pro - [Concordance - [mind]]"));
         int titles = 0;
         connect(frame.get(), &QWidget::windowTitleChanged, this, [&titles] { ++titles; });
+        // A real event loop, which waits for events (QTest::qWait only polls).
+        QEventLoop idle;
+        QTimer::singleShot(2000, &idle, &QEventLoop::quit);
         const std::clock_t before = std::clock();
-        QTest::qWait(2000);
+        idle.exec();
         const double seconds = double(std::clock() - before) / CLOCKS_PER_SEC;
         QCOMPARE(titles, 0);
         QVERIFY2(seconds < 0.3, qPrintable(QString("%1 s of processor time in 2 s idle").arg(seconds)));
