@@ -448,6 +448,7 @@ private slots:
         QTextCursor hit(form->ContextWindow->document());
         hit.setPosition(form->ContextSpanStart() + 1);
         QCOMPARE(hit.charFormat().font().pointSize(), expected);
+        QCOMPARE(hit.charFormat().foreground().color(), QColor(Qt::blue));
         QTextCursor before(form->ContextWindow->document());
         before.setPosition(std::max(1, form->ContextSpanStart() - 2));
         QCOMPARE(before.charFormat().font().pointSize(), 18);

@@ -144,6 +144,9 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
     TemplateWindow = new QLabel;
     MatchCountWindow->setMinimumWidth(100);
     SortOrderWindow->setMinimumWidth(160);
+    // In a narrow window the pattern text gives way first, so that the count stays readable.
+    TemplateWindow->setMinimumWidth(1);
+    TemplateWindow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar->addWidget(MatchCountWindow);
     statusBar->addWidget(SortOrderWindow);
     statusBar->addWidget(TemplateWindow, 1);
@@ -345,6 +348,7 @@ void TConcordanceForm::UpdateCountTexts()
     const int count = hits->Count();
     MatchCountWindow->setText(QString::fromStdString("  " + std::to_string(count) + " match" + (count == 1 ? "" : "es") +
                                                      searchEndNote));
+    MatchCountWindow->setMinimumWidth(std::max(100, MatchCountWindow->sizeHint().width()));
     TemplateWindow->setText(ToQString(program, "Strings matching: " + patternText));
 }
 
@@ -453,9 +457,12 @@ void TConcordanceForm::ShowContextText(const std::string& text, const TSVFormatA
     contextSpanEnd = end >= start ? end : start;
     HighlightContextSpan();
     ContextWindow->setUpdatesEnabled(true);
-    if (ConcordWindow->hasFocus() && contextSpanStart >= 0) {
+    // The pane follows the list unless the user is working in the pane itself (the list may not
+    // report the focus while its window is not the active one).
+    if (contextSpanStart >= 0 && !ContextWindow->hasFocus()) {
+        const bool listFocused = ConcordWindow->hasFocus();
         ScrollToContextSpan();
-        ConcordWindow->setFocus();
+        if (listFocused) ConcordWindow->setFocus();
     }
 }
 
