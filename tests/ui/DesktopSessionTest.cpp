@@ -18,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
