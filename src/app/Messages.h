@@ -7,6 +7,9 @@
 
 #include "settings/FontSetting.h"
 
+// What a command whose part of the program is not built yet says, with ShowInfo.
+inline constexpr const char* NotAvailableText = "Not available yet";
+
 class IMessages {
 public:
     virtual ~IMessages() = default;

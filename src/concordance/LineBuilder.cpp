@@ -302,7 +302,7 @@ std::string BuildDisplayLine(Program& program, TConcordItem& item, const TContex
     // The sentence rule copies the exception words; only Sentence contexts need it.
     std::optional<TSentenceRule> rule;
     if (context.Type == ctSentence) rule.emplace(program);
-    TLineSource source{reader, rule ? &*rule : nullptr, HighlightFontInfo(program.Config.HiliteFont)};
+    TLineSource source{reader, rule ? &*rule : nullptr, HighlightFontInfo(program.Config.ShownHiliteFont())};
     return BuildDisplayLine(source, item, context, mask);
 }
 
@@ -345,5 +345,5 @@ std::string BuildBigContext(Program& program, std::int32_t fileIndex, std::int32
     TBufStream& reader = *program.Registry->Entry(fileIndex).Reader;
     PrepareEntryReader(program, reader);
     return BuildBigContext(reader, hitStart, hitEnd, spans, mask, program.BigContextSize,
-                           HighlightFontInfo(program.Config.HiliteFont));
+                           HighlightFontInfo(program.Config.ShownHiliteFont()));
 }

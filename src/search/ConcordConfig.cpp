@@ -57,6 +57,15 @@ void ConcordConfig::SetDefaults() {
     MetaTags.clear();
 }
 
+TFontSpec ConcordConfig::ShownHiliteFont() const {
+    TFontSpec builtIn = SystemFont();
+    builtIn.Color = clBlue;
+    if (!(HiliteFont == builtIn)) return HiliteFont;
+    TFontSpec shown = NormalFont;
+    shown.Color = HiliteFont.Color;
+    return shown;
+}
+
 bool ConcordConfig::ParseEqualChars() {
     std::string text;
     for (char c : EqualChars)

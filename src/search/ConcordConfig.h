@@ -65,6 +65,10 @@ public:
     std::optional<TSortLevels> BatchSortLevels;
     TFontSpec NormalFont;
     TFontSpec HiliteFont;
+    // The font hits are highlighted in. A highlight font the user never chose (the built-in one)
+    // follows the normal font, so a larger display font does not leave the hit small; only its
+    // colour is the highlight's.
+    TFontSpec ShownHiliteFont() const;
     unsigned char TagStart = 0;
     unsigned char TagStop = 0;
     std::string PageSeparator;

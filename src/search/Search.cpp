@@ -181,6 +181,7 @@ void TSearch::RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t
     ProgressDialog->Show();
 
     Cancelled = false;
+    HitLimitReached = false;
     TotalProgress = 0;
     ProgressTicks = SpeedTicks = 0;
     tickCounter = 0;
@@ -246,7 +247,7 @@ void TSearch::SearchRange(TSearchContext& context, TBufStream& first, TBufStream
             }
         }
         context.CurrentReader = &first;
-        if (maximumHits != 0 && HitCount == static_cast<std::int64_t>(maximumHits)) Cancelled = true;
+        if (maximumHits != 0 && HitCount == static_cast<std::int64_t>(maximumHits)) Cancelled = HitLimitReached = true;
     }
 }
 

@@ -107,6 +107,9 @@ public:
     Program& program;
     TSearchRec Request;
     bool Cancelled = false;
+    // The last run stopped because it had created the maximum number of hits (Cancelled is set
+    // as well); a run that the user cancelled leaves it false.
+    bool HitLimitReached = false;
     std::unique_ptr<TDoubleProgressForm> ProgressDialog;   // while running
     std::int32_t ProgressTicks = 0;
     std::int32_t SpeedTicks = 0;

@@ -48,6 +48,7 @@ TEST_F(SearchDriverTest, HitLimitStopsAtExactlyThatManyHitsInTheMiddleOfAFile) {
     EXPECT_EQ(hits.back().Start, 8);
     EXPECT_EQ(Files(hits), (std::vector<int>(5, 0)));
     EXPECT_TRUE(search->Cancelled);
+    EXPECT_TRUE(search->HitLimitReached);
 }
 
 TEST_F(SearchDriverTest, CancelInTheProgressDialogStopsTheSearch) {
@@ -57,6 +58,9 @@ TEST_F(SearchDriverTest, CancelInTheProgressDialogStopsTheSearch) {
     EXPECT_LT(hits.size(), 5000u);
     std::vector<int> files = Files(hits);
     EXPECT_EQ(std::count(files.begin(), files.end(), 1), 0);
+    // Stopped by the user, not by the limit: the window says which.
+    EXPECT_TRUE(search->Cancelled);
+    EXPECT_FALSE(search->HitLimitReached);
 }
 
 TEST_F(SearchDriverTest, FilesInOrderAndWithinAFileThePatternsInOrder) {

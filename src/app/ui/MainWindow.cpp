@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,11 +37,11 @@
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HeadingsDlg.h"
 #include "search/ui/LanguageDlg.h"
+#include "search/ui/SentCfgDlg.h"
 #include "settings/SettingsFile.h"
 
 namespace {
 
-constexpr const char* NotAvailableText = "Not available yet";
 constexpr const char* ViewCorporaCaption = "Select File(s) to View";
 
 // The items after which the menu shows a separator line.
@@ -83,7 +84,8 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     setObjectName("FrameForm");
     resize(InitialWidth, InitialHeight);
     program.TitleText = Program::ProductTitle;
-    setWindowTitle(ToQString(program, program.TitleText));
+    shownTitle = ToQString(program, program.TitleText);
+    setWindowTitle(shownTitle);
 
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
@@ -141,6 +143,7 @@ TFrameForm::~TFrameForm() {
     hooks.CloseAllChildWindows = nullptr;
     hooks.HandleException = nullptr;
     program.SystemFontApplied = nullptr;
+    TConcordanceForm::SentenceOptions = nullptr;
     program.SetUserInterface(nullptr, nullptr, nullptr);
 }
 
@@ -158,6 +161,8 @@ void TFrameForm::CreateDialogs() {
     HdCtxForm = new THdCtxForm(program, this);
 
     ConnectSearchDialog(program, *SearchDialog, *ConcordConfigDlg, *HdCtxForm, *BatchSearchCfgForm);
+    // The Context Options dialog of the concordance windows and of the batch options.
+    TConcordanceForm::SentenceOptions = [this](QWidget* parent) { ShowSentenceOptions(program, parent); };
     // One headings configuration, whichever dialog opens it.
     ConcordConfigDlg->ShowHeadings = [this] { HeadingsDlg->Execute(); };
     HdCtxForm->ShowHeadings = [this] { HeadingsDlg->Execute(); };
@@ -328,8 +333,13 @@ void TFrameForm::UpdateCommands() {
 }
 
 void TFrameForm::ChangeTitle() {
+    // Compared with the title last set, not with the caption shown: a maximised child window adds
+    // its own caption to the frame's, and setting ours again would make it do so again, which
+    // wakes the event loop and calls this once more, endlessly.
     const QString title = ToQString(program, program.TitleText);
-    if (windowTitle() != title) setWindowTitle(title);
+    if (title == shownTitle) return;
+    shownTitle = title;
+    setWindowTitle(title);
 }
 
 // ---- status bar
@@ -404,6 +414,58 @@ void TFrameForm::TagSettingsChanged() {
 void TFrameForm::CloseChildWindows(int kind) {
     for (QMdiSubWindow* window : MdiArea->subWindowList())
         if (ChildKindOf(window) == kind) window->close();
+}
+
+std::vector<QMdiSubWindow*> TFrameForm::ArrangedWindows() const {
+    // The open windows that are not minimised, the active one last so that it stays on top; a
+    // maximised one is restored first.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* window : MdiArea->subWindowList(QMdiArea::StackingOrder)) {
+        if (!window->isVisible() || window->isMinimized()) continue;
+        if (window->isMaximized()) window->showNormal();
+        windows.push_back(window);
+    }
+    return windows;
+}
+
+void TFrameForm::TileWindows() {
+    // A grid over the visible area, as many columns as rows or one more; the last row's windows
+    // share its width. Every window keeps within the area, whatever it would like to measure.
+    const std::vector<QMdiSubWindow*> windows = ArrangedWindows();
+    const int count = static_cast<int>(windows.size());
+    if (count == 0) return;
+    const QRect area = MdiArea->viewport()->rect();
+    int columns = 1;
+    while (columns * columns < count) ++columns;
+    const int rows = (count + columns - 1) / columns;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / columns;
+        const int inRow = row == rows - 1 ? count - row * columns : columns;
+        const int column = i % columns;
+        const int left = area.width() * column / inRow;
+        const int right = area.width() * (column + 1) / inRow;
+        const int top = area.height() * row / rows;
+        const int bottom = area.height() * (row + 1) / rows;
+        windows[i]->setGeometry(QRect(left, top, right - left, bottom - top).intersected(area));
+    }
+}
+
+void TFrameForm::CascadeWindows() {
+    // Each window a title bar's height below and right of the one before, all of one size that
+    // leaves room for the steps; a cascade that would run out of the area starts again at the top.
+    const std::vector<QMdiSubWindow*> windows = ArrangedWindows();
+    if (windows.empty()) return;
+    const QRect area = MdiArea->viewport()->rect();
+    const int step = std::max(8, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + 4);
+    const int count = static_cast<int>(windows.size());
+    const int width = std::max(area.width() * 2 / 3, area.width() - (count - 1) * step);
+    const int height = std::max(area.height() * 2 / 3, area.height() - (count - 1) * step);
+    const int fitting = std::max(1, std::min((area.width() - width) / step, (area.height() - height) / step) + 1);
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % fitting) * step;
+        windows[i]->setGeometry(QRect(offset, offset, width, height).intersected(area));
+        windows[i]->raise();
+    }
 }
 
 void TFrameForm::ArrangeIcons() {
@@ -513,8 +575,8 @@ void TFrameForm::RunCommand(TCommandId id) {
         if (concordance) PrintActiveConcordance(*concordance);
         break;
     case TCommandId::CloseAllConcordances: CloseChildWindows(ChildConcordance); break;
-    case TCommandId::Tile: MdiArea->tileSubWindows(); break;
-    case TCommandId::Cascade: MdiArea->cascadeSubWindows(); break;
+    case TCommandId::Tile: TileWindows(); break;
+    case TCommandId::Cascade: CascadeWindows(); break;
     case TCommandId::ArrangeIcons: ArrangeIcons(); break;
     case TCommandId::Help: OpenHelpFile(program); break;
     case TCommandId::About: ShowAbout(); break;

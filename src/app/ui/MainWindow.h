@@ -19,6 +19,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <map>
@@ -145,6 +146,10 @@ private:
     void MergeChildMenus();
     std::vector<QMenu*> ChildMenus(QMdiSubWindow* window) const;
     void FillWindowMenu();
+    std::vector<QMdiSubWindow*> ArrangedWindows() const;
+    // "&Tile" and "&Cascade": the windows laid out within the visible area.
+    void TileWindows();
+    void CascadeWindows();
     void ArrangeIcons();
     void ChangeTitle();
     std::vector<std::string> QtCorpusFiles();
@@ -167,6 +172,7 @@ private:
     std::map<int, QMenu*> mainMenus;
     std::vector<QPointer<QMenu>> menuBarMenus;
     bool updatingCommands = false;
+    QString shownTitle;   // the title as the window last set it
 };
 
 // The kind of child window a sub-window shows (ChildKind numbers).

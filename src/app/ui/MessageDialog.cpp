@@ -1,8 +1,6 @@
 #include "app/ui/MessageDialog.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,12 +9,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "app/Program.h"
+#include "app/ui/HelpWindow.h"
 #include "search/ui/DialogSupport.h"
 
 namespace {
@@ -212,8 +210,18 @@ bool TQtMessages::InputLine(const std::string& title, const std::string& prompt,
 }
 
 void OpenHelpFile(Program& program) {
-    const std::string path = program.Folders.ProgramFolder + "help.html";
-    const QString file = FileNameToQString(path);
-    if (!QFileInfo(file).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(file)))
-        program.Ui.Messages->ShowError("Unable to open file: " + path + ".");
+    const std::string file = FindHelpFile(program.Folders);
+    if (file.empty()) {
+        program.Ui.Messages->ShowError("Unable to open file: " + HelpFileBesideProgram(program.Folders) + ".");
+        return;
+    }
+    // Help asked for from a modal dialog belongs to that dialog, which would block any other
+    // window; otherwise it belongs to the main window.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner) owner = dynamic_cast<QWidget*>(program.Ui.MainWindow);
+    THelpWindow* window = owner ? owner->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!window) window = new THelpWindow(FileNameToQString(file), owner);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

@@ -105,6 +105,6 @@ private:
     Program& program;
 };
 
-// The program's help file beside the executable, opened in the desktop's browser. Shows an error
-// when it is missing.
+// Shows the program's help file in the help window (made once, then raised). Shows an error when
+// there is no help file.
 void OpenHelpFile(Program& program);

@@ -58,6 +58,18 @@ QLabel* ItalicLabel(QWidget* parent, const char* name) {
     return label;
 }
 
+// A progress dialog's button is pressed by a click only (and "Cancel" by Esc): it is never the
+// default button and takes no keyboard focus, so a Return or a space typed while the operation
+// runs, often meant for the window the user came from, cannot stop the operation unnoticed.
+QPushButton* ClickOnlyButton(const char* text, const char* name, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 void CentreOn(QWidget* dialog, QWidget* window) {
     if (!window || !window->isVisible()) return;
     const QRect area = window->frameGeometry();
@@ -95,13 +107,11 @@ TQtProgressForm::TQtProgressForm(const Program* program, bool twoButtons, QWidge
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    CancelButton = new QPushButton("Cancel", this);
-    CancelButton->setObjectName("CancelBtn");
+    CancelButton = ClickOnlyButton("Cancel", "CancelBtn", this);
     buttons->addWidget(CancelButton);
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancelRequest = 1; });
     if (twoButtons) {
-        CancelAllButton = new QPushButton("Cancel All", this);
-        CancelAllButton->setObjectName("CancelAllBtn");
+        CancelAllButton = ClickOnlyButton("Cancel All", "CancelAllBtn", this);
         buttons->addWidget(CancelAllButton);
         connect(CancelAllButton, &QPushButton::clicked, this, [this] { cancelRequest = 2; });
     }
@@ -155,10 +165,8 @@ TQtDoubleProgressForm::TQtDoubleProgressForm(const Program* program, QWidget* ce
     ProgressLabel = FixedLabel(mainPart, "ProgressLabel");
     ProgressBar = Gauge(mainPart, "ProgressBar");
     SpecialText = ItalicLabel(mainPart, "SpecialText");
-    CancelButton = new QPushButton("Cancel", mainPart);
-    CancelButton->setObjectName("CancelBtn");
-    DetailsButton = new QPushButton("Details >>", mainPart);
-    DetailsButton->setObjectName("DetailsBtn");
+    CancelButton = ClickOnlyButton("Cancel", "CancelBtn", mainPart);
+    DetailsButton = ClickOnlyButton("Details >>", "DetailsBtn", mainPart);
     DetailsButton->setVisible(false);
     connect(CancelButton, &QPushButton::clicked, this, [this] { cancelRequest = 1; });
     connect(DetailsButton, &QPushButton::clicked, this, &TQtDoubleProgressForm::ToggleDetails);

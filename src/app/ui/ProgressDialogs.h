@@ -2,7 +2,8 @@
 //
 // Both stay on top of other windows, have no close box, and are shown without blocking: the
 // operation that owns one calls ProcessEvents at its progress points, which keeps every window
-// responsive and delivers the Cancel buttons, and polls CancelRequest. Esc presses "Cancel".
+// responsive and delivers the Cancel buttons, and polls CancelRequest. Esc presses "Cancel"; the
+// buttons are pressed by a click only, never by Return or a space.
 //
 // TQtProgressForm: a fixed-width text line, a gauge (0..100 unless the caller sets a range), and
 // either "Cancel" with an empty italic extra line, or "Cancel" and "Cancel All" without it.

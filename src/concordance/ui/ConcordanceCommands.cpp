@@ -80,6 +80,8 @@ TConcordanceForm* RunSearchCommand(Program& program, QMdiArea* area, TConcordanc
         throw;
     }
     if (appendTo) form->AppendDone();
+    if (const TSearch* finished = form->Hits().Search())
+        form->SearchEnded(finished->Cancelled, finished->HitLimitReached, program.Config.MaximumHits);
     form->UpdateCountTexts();
     program.Ui.MainWindow->UpdateChildCommands();
     return form;

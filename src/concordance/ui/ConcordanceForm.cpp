@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextCursor>
@@ -104,6 +105,9 @@ QString PaneText(const Program& program, const std::string& text, int& spanStart
 TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(parent), program(program)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Small enough for the main window to tile many windows: what does not fit is cut off on the
+    // right, after the hit count.
+    setMinimumSize(MinimumWidth, MinimumHeight);
     hits = std::make_unique<TConcordanceHits>(program, program.Config.Context, false);
 
     ContextWindow = new QTextEdit;
@@ -140,6 +144,9 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
     TemplateWindow = new QLabel;
     MatchCountWindow->setMinimumWidth(100);
     SortOrderWindow->setMinimumWidth(160);
+    // In a narrow window the pattern text gives way first, so that the count stays readable.
+    TemplateWindow->setMinimumWidth(1);
+    TemplateWindow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar->addWidget(MatchCountWindow);
     statusBar->addWidget(SortOrderWindow);
     statusBar->addWidget(TemplateWindow, 1);
@@ -250,6 +257,7 @@ void TConcordanceForm::BuildMenus()
     DisplayMenu->addSeparator();
     DistributionAction = DisplayMenu->addAction("Distri&bution...", this, [this] {
         if (ShowDistribution) ShowDistribution(*this);
+        else this->program.Ui.Messages->ShowInfo(NotAvailableText);
     });
     DeleteAction = DisplayMenu->addAction("&Delete Item(s)", this, [this] { DeleteSelected(); });
     DeleteAction->setShortcut(QKeySequence("Ctrl+D"));
@@ -338,7 +346,9 @@ void TConcordanceForm::HitAdded()
 void TConcordanceForm::UpdateCountTexts()
 {
     const int count = hits->Count();
-    MatchCountWindow->setText(QString::fromStdString("  " + std::to_string(count) + " match" + (count == 1 ? "" : "es")));
+    MatchCountWindow->setText(QString::fromStdString("  " + std::to_string(count) + " match" + (count == 1 ? "" : "es") +
+                                                     searchEndNote));
+    MatchCountWindow->setMinimumWidth(std::max(100, MatchCountWindow->sizeHint().width()));
     TemplateWindow->setText(ToQString(program, "Strings matching: " + patternText));
 }
 
@@ -348,6 +358,13 @@ void TConcordanceForm::AppendDone()
         currentSort = TSortState{skNone, false, skNone, false, skNone, false};
         SortOrderWindow->setText(UnorderedPaneText);
     }
+    UpdateCountTexts();
+}
+
+void TConcordanceForm::SearchEnded(bool cancelled, bool hitLimitReached, std::uint32_t maximumHits)
+{
+    if (hitLimitReached) searchEndNote = " (hit limit of " + std::to_string(maximumHits) + " reached)";
+    else if (cancelled) searchEndNote = " (search cancelled)";
     UpdateCountTexts();
 }
 
@@ -440,15 +457,39 @@ void TConcordanceForm::ShowContextText(const std::string& text, const TSVFormatA
     contextSpanEnd = end >= start ? end : start;
     HighlightContextSpan();
     ContextWindow->setUpdatesEnabled(true);
-    if (ConcordWindow->hasFocus() && contextSpanStart >= 0) {
-        QTextCursor cursor = ContextWindow->textCursor();
-        cursor.setPosition(contextSpanEnd);
-        ContextWindow->setTextCursor(cursor);
-        ContextWindow->ensureCursorVisible();
-        cursor.setPosition(contextSpanStart);
-        ContextWindow->setTextCursor(cursor);
-        ContextWindow->ensureCursorVisible();
-        ConcordWindow->setFocus();
+    // The pane follows the list unless the user is working in the pane itself (the list may not
+    // report the focus while its window is not the active one).
+    if (contextSpanStart >= 0 && !ContextWindow->hasFocus()) {
+        const bool listFocused = ConcordWindow->hasFocus();
+        ScrollToContextSpan();
+        if (listFocused) ConcordWindow->setFocus();
+    }
+}
+
+void TConcordanceForm::ScrollToContextSpan()
+{
+    // The caret goes to the hit's start; the hit's line comes to the middle of the pane, and the
+    // pane scrolls sideways only when the hit is not wholly in view, then so that it is centred
+    // (or, when wider than the pane, so that it starts at the left).
+    QTextCursor cursor(ContextWindow->document());
+    cursor.setPosition(contextSpanStart);
+    ContextWindow->setTextCursor(cursor);
+    QScrollBar* vertical = ContextWindow->verticalScrollBar();
+    QScrollBar* horizontal = ContextWindow->horizontalScrollBar();
+    const QRect viewport = ContextWindow->viewport()->rect();
+    const QRect start = ContextWindow->cursorRect(cursor);
+    vertical->setValue(vertical->value() + start.center().y() - viewport.height() / 2);
+
+    QTextCursor endCursor(ContextWindow->document());
+    endCursor.setPosition(contextSpanEnd);
+    const QRect first = ContextWindow->cursorRect(cursor);
+    const QRect last = ContextWindow->cursorRect(endCursor);
+    // A hit that runs onto a further line is placed by its first line.
+    const int right = last.top() == first.top() ? last.right() : first.right();
+    if (first.left() < 0 || right > viewport.width()) {
+        const int width = right - first.left();
+        const int shift = width >= viewport.width() ? first.left() - 4 : (first.left() + right - viewport.width()) / 2;
+        horizontal->setValue(horizontal->value() + shift);
     }
 }
 
@@ -459,7 +500,7 @@ void TConcordanceForm::HighlightContextSpan()
     cursor.setPosition(contextSpanStart);
     cursor.setPosition(contextSpanEnd, QTextCursor::KeepAnchor);
     QTextCharFormat format;
-    const TFontSpec& hilite = program.Config.HiliteFont;
+    const TFontSpec hilite = program.Config.ShownHiliteFont();
     format.setFont(FontFromSpec(hilite));
     if (hilite.Color >= 0) {
         const std::uint32_t c = static_cast<std::uint32_t>(hilite.Color);
@@ -621,7 +662,7 @@ void TConcordanceForm::ContextWindowSizeChanged()
 void TConcordanceForm::ApplyFonts()
 {
     ConcordWindow->setFont(FontFromSpec(program.Config.NormalFont));
-    ConcordWindow->SetFonts({SVFontInfo(program.Config.NormalFont), SVFontInfo(program.Config.HiliteFont)});
+    ConcordWindow->SetFonts({SVFontInfo(program.Config.NormalFont), SVFontInfo(program.Config.ShownHiliteFont())});
     ConcordWindow->SetLabelWidth(2 * ConcordWindow->CharWidth());
     RebuildContext();
 }
@@ -636,10 +677,11 @@ void TConcordanceForm::ChangeFont(bool highlight)
 {
     TFontSpec& fontSetting = highlight ? program.Config.HiliteFont : program.Config.NormalFont;
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, FontFromSpec(fontSetting), this, QString(),
+    const TFontSpec shown = highlight ? program.Config.ShownHiliteFont() : fontSetting;
+    const QFont font = QFontDialog::getFont(&ok, FontFromSpec(shown), this, QString(),
                                             QFontDialog::ScalableFonts);
     if (!ok) return;
-    fontSetting = SpecFromFont(font, fontSetting);
+    fontSetting = SpecFromFont(font, shown);
     FontsChanged(program);
 }
 
@@ -682,7 +724,11 @@ void TConcordanceForm::RemoveAllLetters()
 
 void TConcordanceForm::DisplayInfo()
 {
-    if (popupHit < 0 || popupHit >= hits->Count() || !ShowHitInfo) return;
+    if (popupHit < 0 || popupHit >= hits->Count()) return;
+    if (!ShowHitInfo) {
+        program.Ui.Messages->ShowInfo(NotAvailableText);
+        return;
+    }
     ShowHitInfo(*this, popupHit, hits->HitText(popupHit));
 }
 
@@ -775,14 +821,29 @@ void TConcordanceForm::SelectContext(int start, int end)
 TConcordanceForm* ShowConcordanceForm(Program& program, QMdiArea* area)
 {
     auto* form = new TConcordanceForm(program);
-    QMdiSubWindow* sub = area->addSubWindow(form);
+    // Sized before it is added, so that the area places it by the size it will have; then kept
+    // wholly inside the area's visible part, where its status bar with the count can be read.
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(form);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    const bool shown = area->isVisible();
+    const QSize visible = area->viewport()->size();
+    QSize size(std::max(400, visible.width() * 3 / 4), std::max(240, visible.height() * 3 / 4));
+    if (shown) size = size.boundedTo(visible);
+    sub->resize(size);
+    area->addSubWindow(sub);
     QObject::connect(area, &QMdiArea::subWindowActivated, form, [form, sub](QMdiSubWindow* active) {
         if (active == sub) form->Activated();
         else form->Deactivated();
     });
-    sub->resize(std::max(400, area->width() * 3 / 4), std::max(240, area->height() * 3 / 4));
     sub->show();
+    if (shown && !sub->isMaximized()) {
+        QRect frame = sub->geometry();
+        frame.setSize(frame.size().boundedTo(visible).expandedTo(sub->minimumSize()));
+        frame.moveLeft(std::clamp(frame.left(), 0, std::max(0, visible.width() - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), 0, std::max(0, visible.height() - frame.height())));
+        sub->setGeometry(frame);
+    }
     form->Activated();
     return form;
 }

@@ -10,6 +10,7 @@
 // size, a removed corpus file) reach all of them. User-interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,9 @@ class TStringsView;
 class TConcordanceForm : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int MinimumWidth = 200;
+    static constexpr int MinimumHeight = 120;
+
     explicit TConcordanceForm(Program& program, QWidget* parent = nullptr);
     ~TConcordanceForm() override;
 
@@ -51,6 +55,10 @@ public:
     void UpdateCountTexts();
     // After a further search was appended: a sorted window becomes "Unordered".
     void AppendDone();
+    // How the last search into the window ended: cancelled by the user, or stopped at the hit
+    // limit of maximumHits. A partial window says so after its count, also when a further search
+    // that ran to its end is appended.
+    void SearchEnded(bool cancelled, bool hitLimitReached, std::uint32_t maximumHits);
     // Corpus file fileIndex was removed: its hits go, later files' hits move down.
     void RemoveFile(int fileIndex);
 
@@ -156,6 +164,7 @@ private:
     void SetContextPaneHeight();
     void ShowContextText(const std::string& text, const TSVFormatArray& spans);
     void HighlightContextSpan();
+    void ScrollToContextSpan();
     void DisplayInfo();
     void ChangeFont(bool highlight);
 
@@ -166,6 +175,7 @@ private:
     TSortState currentSort;
     int contextSpanStart = -1;
     int contextSpanEnd = -1;
+    std::string searchEndNote;   // "" or " (search cancelled)" or " (hit limit of N reached)"
     bool closing = false;
     bool wordWrap = false;
 };

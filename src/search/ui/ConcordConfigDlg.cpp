@@ -40,10 +40,7 @@ QLineEdit* NewCharEdit(QWidget* parent, const char* name) {
 }
 
 QComboBox* NewHistoryBox(QWidget* parent, const char* name) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* box = NewHistoryCombo(parent, name);
     box->setMinimumWidth(220);
     return box;
 }

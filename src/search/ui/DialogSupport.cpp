@@ -164,6 +164,15 @@ QPushButton* NewDefaultButton(const char* text, const char* name, QWidget* paren
     return button;
 }
 
+QComboBox* NewHistoryCombo(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
+    return box;
+}
+
 void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items) {
     const QString text = box->currentText();
     box->blockSignals(true);

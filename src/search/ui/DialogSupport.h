@@ -104,6 +104,10 @@ QPushButton* NewButton(const char* text, const char* name, QWidget* parent);
 // The same for the dialog's default button, the one Enter presses.
 QPushButton* NewDefaultButton(const char* text, const char* name, QWidget* parent);
 
+// An editable drop-down box for a pattern or another typed text with its history: it keeps
+// exactly what the user types (no completion from the history while typing, no item chosen in
+// its place on Enter); the history is offered by the drop-down list only.
+QComboBox* NewHistoryCombo(QWidget* parent, const char* name);
 // Fills an editable drop-down box with a history list, keeping the box's text.
 void FillHistoryCombo(QComboBox* box, const Program& program, const std::vector<std::string>& items);
 // The history rule on leaving a box: its text is trimmed, a new text goes to the top of items, a

@@ -18,10 +18,7 @@
 namespace {
 
 QComboBox* NewPatternBox(const char* name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox* box = NewHistoryCombo(parent, name);
     box->lineEdit()->setMaxLength(255);
     box->setMinimumWidth(240);
     return box;

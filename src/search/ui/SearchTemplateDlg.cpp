@@ -84,10 +84,7 @@ TSearchTemplateDlg::TSearchTemplateDlg(Program& program, QWidget* parent)
     setWindowTitle(SimpleCaption);
 
     PatternLabel = new QLabel(PatternPrompt, this);
-    PatternBox = new QComboBox(this);
-    PatternBox->setObjectName("PatternBox");
-    PatternBox->setEditable(true);
-    PatternBox->setInsertPolicy(QComboBox::NoInsert);
+    PatternBox = NewHistoryCombo(this, "PatternBox");
     PatternBox->lineEdit()->setMaxLength(MaxPatternLength);
     PatternBox->setMinimumWidth(320);
     PatternBox->setFont(FontFromSpec(program.SystemFontValue));
