@@ -24,6 +24,23 @@ std::string CharactersIn(const std::string& set, const std::string& pattern, con
     return found;
 }
 
+bool IsUnmatchableControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
+
+// The first control character of a text or tag pattern that no token of the text can hold: any
+// but the tab, which separates a pattern's words as a space does. Words end at every control
+// character; only a tag standing outside its word may run over one, so with such tags the tag
+// part of a tag-pattern word (after its separator) is not looked at.
+const char* UnmatchableControlChar(const ConcordConfig& config, std::uint8_t syntax, const std::string& pattern) {
+    const bool tagsMayHoldThem = syntax == sxTag && config.WordTag == 2 && config.TagSearchSeparator;
+    bool inTagPart = false;
+    for (const char& c : pattern) {
+        if (c == ' ' || c == '\t') inTagPart = false;
+        else if (tagsMayHoldThem && static_cast<unsigned char>(c) == *config.TagSearchSeparator) inTagPart = true;
+        else if (!inTagPart && IsUnmatchableControl(c)) return &c;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
@@ -43,6 +60,11 @@ bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std
     std::string invalid = CharactersIn(config.NonWordChars, pattern, syntax == sxTag ? config.TagSearchSeparator : OptChar());
     if (!invalid.empty()) {
         message = "The following characters in the " + word + " are invalid:" + LineEnd + invalid;
+        return false;
+    }
+    if (const char* control = UnmatchableControlChar(config, syntax, pattern)) {
+        message = "The " + word + " holds an invalid control character (code " +
+                  std::to_string(static_cast<unsigned char>(*control)) + ")";
         return false;
     }
     if (config.WildCardMatchWords && !pattern.empty()) {
