@@ -14,6 +14,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm
   python3-pyftpdlib xvfb xauth poppler-utils imagemagick time
+  clang libclang-rt-14-dev
 )
 
 SUDO=""
