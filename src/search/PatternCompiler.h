@@ -52,6 +52,10 @@ public:
 
 using TTermArray = std::vector<std::unique_ptr<TTerm>>;
 
+// Most words (tokens, word ranges included) a text or tag pattern may hold: the matcher goes one
+// level deeper for each, and the pattern box holds far fewer.
+constexpr std::size_t MaxPatternTokens = 1000;
+
 // Longest word kept for matching; longer words are still read to their end.
 constexpr std::size_t MaxSearchWordLength = 255;
 

@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "search/ConcordConfig.h"
+#include "search/PatternCompiler.h"
 #include "search/RegExp.h"
 #include "settings/TextFunctions.h"
 
@@ -67,6 +68,12 @@ bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std
                   std::to_string(static_cast<unsigned char>(*control)) + ")";
         return false;
     }
+    std::size_t tokens = 0;
+    for (std::size_t at = 0; !NextPatternToken(pattern, at, config.WildCardMatchWords).empty();)
+        if (++tokens > MaxPatternTokens) {
+            message = "The " + word + " holds more than " + std::to_string(MaxPatternTokens) + " words";
+            return false;
+        }
     if (config.WildCardMatchWords && !pattern.empty()) {
         const char range = static_cast<char>(*config.WildCardMatchWords);
         if (pattern.front() == range || pattern.back() == range) {

@@ -90,4 +90,20 @@ TEST(CliHostilePatternTest, ControlCharactersInPatternsAreRefused) {
     EXPECT_EQ(tab.Out, "1\n");
 }
 
+TEST(CliHostilePatternTest, PatternsTooLongForTheMatcherAreRefused) {
+    TTempFolder folder;
+    std::string file = folder.File("a.txt", Repeat("a ", 5000) + "\n");
+    // The longest pattern accepted, 1000 tokens: each match takes 1333 words, the ranges taking 2
+    // each, and is found at the depth all the tokens give.
+    std::string longest = "a" + Repeat(" @ a", 333) + Repeat(" a", 333);
+    TRunResult run = RunBounded({"search", "--count", longest, file});
+    EXPECT_EQ(run.ExitCode, 0) << run.Out;
+    EXPECT_EQ(run.Out, "3\n");
+    // One pattern of 200 000 words from a pattern file once overflowed the matcher's stack.
+    std::string patterns = folder.File("patterns.txt", "a" + Repeat(" @ a", 100000) + "\n");
+    TRunResult refused = RunBounded({"search", "--count", "--patterns", patterns, file});
+    EXPECT_EQ(refused.ExitCode, 1);
+    EXPECT_EQ(refused.Out, "The search pattern holds more than 1000 words\n");
+}
+
 }  // namespace

@@ -85,6 +85,22 @@ TEST_F(PatternValidationTest, ControlCharactersAreRefusedWhereNoTokenCanHoldThem
               "The left context pattern holds an invalid control character (code 10)");
 }
 
+// The matcher goes one level deeper for each word of a pattern; a pattern from a file could hold
+// enough of them to exhaust the stack.
+TEST_F(PatternValidationTest, PatternsOfMoreThanAThousandWordsAreRefused) {
+    auto words = [](int count, const std::string& gap) {
+        std::string pattern = "a";
+        for (int k = 1; k < count; ++k) pattern += gap + "a";
+        return pattern;
+    };
+    EXPECT_TRUE(Check(sxText, words(1000, " ")).accepted);
+    EXPECT_EQ(Check(sxText, words(1001, " ")).message, "The search term holds more than 1000 words");
+    EXPECT_TRUE(Check(sxText, words(500, " @ ")).accepted);          // 999 tokens, the ranges counted
+    EXPECT_FALSE(Check(sxText, words(501, "@")).accepted);           // "a@a": three tokens
+    EXPECT_EQ(Check(sxTag, words(1001, "\t"), "search pattern").message,
+              "The search pattern holds more than 1000 words");
+}
+
 TEST_F(PatternValidationTest, SkippingCharactersAskFirstOnlyWhenInUse) {
     EXPECT_EQ(Check(sxText, "e-mail").message, "");
     program.Config.UseSkipEqualChars = true;
