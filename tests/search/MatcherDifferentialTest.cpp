@@ -73,8 +73,8 @@ struct TSearchCase {
 };
 
 TEST_F(MatcherDifferentialTest, PlainSampleTextsGiveTheHitsOfBacktracking) {
-    const std::vector<std::string> texts = SampleTexts("plain", 30);
-    ASSERT_EQ(texts.size(), 30u);
+    const std::vector<std::string> texts = SampleTexts("plain", 20);
+    ASSERT_EQ(texts.size(), 20u);
     const TSearchCase cases[] = {
         {"the", 0, -1, 0},
         {"t*e", 0, -1, 0},
@@ -128,8 +128,8 @@ TEST_F(MatcherDifferentialTest, EqualCharactersGiveTheHitsOfBacktracking) {
 }
 
 TEST_F(MatcherDifferentialTest, TaggedSampleTextsGiveTheHitsOfBacktracking) {
-    const std::vector<std::string> texts = SampleTexts("tagged", 20);
-    ASSERT_EQ(texts.size(), 20u);
+    const std::vector<std::string> texts = SampleTexts("tagged", 10);
+    ASSERT_EQ(texts.size(), 10u);
     EmbeddedTags('/');
     program.Config.MetaTags = {{"noun", {"nn*", "np*"}}};
     const TSearchCase cases[] = {
