@@ -233,25 +233,27 @@ bool MatchWordTable(const TSearchContext& context, std::string_view w, std::size
         const unsigned char c = static_cast<unsigned char>(p[r]);
         const bool last = r + 1 == patternLength;
         const bool optional = restOptional && IsBranchingWildcard(config, c);
-        fillAnyFrom();
-        bool anyTrue = false;
-        for (std::size_t x = wi; x <= wordLength; ++x) {
-            const std::size_t s = skipTo[x];
-            bool match;
-            if (s >= wordLength) {
-                match = optional;
-            } else if (IsChar(config.WildCard0orMore, c)) {
-                match = last || anyFrom[s];
-            } else if (IsChar(config.WildCard0or1, c)) {
-                match = last ? wordLength - s == 1 : (next[s] || next[s + 1]);
-            } else if (IsChar(config.WildCardExactly1, c) || config.CharsEqual(static_cast<unsigned char>(w[s]), c)) {
-                match = next[s + 1];
-            } else {
-                match = false;
+        // Each row holds one kind of pattern character; the word's end is the same for all.
+        std::size_t x = wi;
+        if (IsChar(config.WildCard0orMore, c)) {
+            fillAnyFrom();
+            for (; x <= wordLength; ++x) current[x] = skipTo[x] >= wordLength ? optional : last || anyFrom[skipTo[x]];
+        } else if (IsChar(config.WildCard0or1, c)) {
+            for (; x <= wordLength; ++x) {
+                const std::size_t s = skipTo[x];
+                current[x] = s >= wordLength ? optional : last ? wordLength - s == 1 : (next[s] || next[s + 1]);
             }
-            current[x] = match;
-            anyTrue = anyTrue || match;
+        } else if (IsChar(config.WildCardExactly1, c)) {
+            for (; x <= wordLength; ++x) current[x] = skipTo[x] >= wordLength ? optional : next[skipTo[x] + 1];
+        } else {
+            for (; x <= wordLength; ++x) {
+                const std::size_t s = skipTo[x];
+                current[x] = s >= wordLength ? optional
+                                             : config.CharsEqual(static_cast<unsigned char>(w[s]), c) && next[s + 1];
+            }
         }
+        bool anyTrue = false;
+        for (x = wi; x <= wordLength; ++x) anyTrue = anyTrue || current[x];
         // No position matches the pattern from r, so none matches it from an earlier row.
         if (!anyTrue) return false;
         std::swap(next, current);
