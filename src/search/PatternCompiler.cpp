@@ -1,6 +1,7 @@
 #include "search/PatternCompiler.h"
 
 #include <algorithm>
+#include <array>
 
 #include "app/Errors.h"
 #include "app/Program.h"
@@ -17,6 +18,10 @@ TSearchContext::TSearchContext() = default;
 TSearchContext::~TSearchContext() = default;
 
 namespace {
+
+// MatchTerms without its progress tick, cancel test and remembered failures.
+bool MatchTermsFrom(TSearchContext& context, std::int32_t termIndex, std::int32_t& restartPosition,
+                    bool& firstToken);
 
 bool IsChar(OptChar option, unsigned char c) { return option && *option == c; }
 
@@ -137,8 +142,12 @@ bool SkipRangeWord(TSearchContext& context) {
     return true;
 }
 
-bool MatchWordAt(const TSearchContext& context, std::string_view w, std::size_t wi, std::string_view p,
-                 std::size_t pi) {
+bool IsBranchingWildcard(const ConcordConfig& config, unsigned char c) {
+    return IsChar(config.WildCard0orMore, c) || IsChar(config.WildCard0or1, c);
+}
+
+bool BacktrackWordAt(const TSearchContext& context, std::string_view w, std::size_t wi, std::string_view p,
+                     std::size_t pi) {
     const ConcordConfig& config = *context.Config;
     while (true) {
         if (pi < p.size() && wi < w.size()) {
@@ -149,12 +158,12 @@ bool MatchWordAt(const TSearchContext& context, std::string_view w, std::size_t 
         if (IsChar(config.WildCard0orMore, c)) {
             if (pi + 1 == p.size()) return true;
             for (std::size_t from = wi; from < w.size(); ++from)
-                if (MatchWordAt(context, w, from, p, pi + 1)) return true;
+                if (BacktrackWordAt(context, w, from, p, pi + 1)) return true;
             return false;
         }
         if (IsChar(config.WildCard0or1, c)) {
             if (pi + 1 == p.size()) return w.size() - wi == 1;
-            return MatchWordAt(context, w, wi, p, pi + 1) || MatchWordAt(context, w, wi + 1, p, pi + 1);
+            return BacktrackWordAt(context, w, wi, p, pi + 1) || BacktrackWordAt(context, w, wi + 1, p, pi + 1);
         }
         if (!IsChar(config.WildCardExactly1, c) && !config.CharsEqual(static_cast<unsigned char>(w[wi]), c))
             return false;
@@ -164,9 +173,97 @@ bool MatchWordAt(const TSearchContext& context, std::string_view w, std::size_t 
     if (pi >= p.size()) return wi >= w.size();
     for (; pi < p.size(); ++pi) {
         unsigned char c = static_cast<unsigned char>(p[pi]);
-        if (!IsChar(config.WildCard0orMore, c) && !IsChar(config.WildCard0or1, c)) return false;
+        if (!IsBranchingWildcard(config, c)) return false;
     }
     return true;
+}
+
+// Working rows of the table matcher, on the stack for words of the length the reader keeps.
+class TMatchRows {
+public:
+    explicit TMatchRows(std::size_t columns) : columns(columns) {
+        if (columns > LocalColumns) {
+            heapRows.resize(3 * columns);
+            heapPositions.resize(columns);
+        }
+    }
+    std::uint8_t* Row(int n) { return (heapRows.empty() ? localRows.data() : heapRows.data()) + n * columns; }
+    std::size_t* Positions() { return heapPositions.empty() ? localPositions.data() : heapPositions.data(); }
+
+private:
+    static constexpr std::size_t LocalColumns = MaxSearchWordLength + 2;
+    std::size_t columns;
+    std::array<std::uint8_t, 3 * LocalColumns> localRows;
+    std::array<std::size_t, LocalColumns> localPositions;
+    std::vector<std::uint8_t> heapRows;
+    std::vector<std::size_t> heapPositions;
+};
+
+// The answer BacktrackWordAt gives for (wi, pi) where p[pi] is a zero-or-more or zero-or-one
+// wildcard that is not the pattern's last character and w[wi] exists and is no skipping
+// character, found without backtracking. Row r of the table tells for each word position x
+// whether the word from x matches the pattern from r, in the order the backtracking takes its
+// steps: skipping characters are passed over before each pattern character, a zero-or-more
+// wildcard before the pattern's last character tries the positions up to the word's last
+// character, a zero-or-one wildcard there takes no character or one. Each row needs only the one
+// after it, so the rows are filled from the pattern's end back to pi: time |p| times |w|.
+bool MatchWordTable(const TSearchContext& context, std::string_view w, std::size_t wi, std::string_view p,
+                    std::size_t pi) {
+    const ConcordConfig& config = *context.Config;
+    const std::size_t wordLength = w.size();
+    const std::size_t patternLength = p.size();
+    TMatchRows rows(wordLength + 1);
+    std::uint8_t* next = rows.Row(0);
+    std::uint8_t* current = rows.Row(1);
+    std::uint8_t* anyFrom = rows.Row(2);   // anyFrom[x]: next holds a match at x or after it, before the word's end
+    std::size_t* skipTo = rows.Positions();   // skipTo[x]: the first position from x on without a skipping character
+    skipTo[wordLength] = wordLength;
+    for (std::size_t x = wordLength; x-- > wi;)
+        skipTo[x] = InSet(context.SkipSet, static_cast<unsigned char>(w[x])) ? skipTo[x + 1] : x;
+
+    auto fillAnyFrom = [&] {
+        anyFrom[wordLength] = 0;
+        for (std::size_t x = wordLength; x-- > wi;) anyFrom[x] = next[x] || anyFrom[x + 1];
+    };
+
+    // Row patternLength: the pattern has ended, so has the word (no skipping there).
+    for (std::size_t x = wi; x <= wordLength; ++x) next[x] = x >= wordLength;
+    bool restOptional = true;   // every pattern character after row r is a branching wildcard
+    for (std::size_t r = patternLength - 1; r > pi; --r) {
+        const unsigned char c = static_cast<unsigned char>(p[r]);
+        const bool last = r + 1 == patternLength;
+        const bool optional = restOptional && IsBranchingWildcard(config, c);
+        // Each row holds one kind of pattern character; the word's end is the same for all.
+        std::size_t x = wi;
+        if (IsChar(config.WildCard0orMore, c)) {
+            fillAnyFrom();
+            for (; x <= wordLength; ++x) current[x] = skipTo[x] >= wordLength ? optional : last || anyFrom[skipTo[x]];
+        } else if (IsChar(config.WildCard0or1, c)) {
+            for (; x <= wordLength; ++x) {
+                const std::size_t s = skipTo[x];
+                current[x] = s >= wordLength ? optional : last ? wordLength - s == 1 : (next[s] || next[s + 1]);
+            }
+        } else if (IsChar(config.WildCardExactly1, c)) {
+            for (; x <= wordLength; ++x) current[x] = skipTo[x] >= wordLength ? optional : next[skipTo[x] + 1];
+        } else {
+            for (; x <= wordLength; ++x) {
+                const std::size_t s = skipTo[x];
+                current[x] = s >= wordLength ? optional
+                                             : config.CharsEqual(static_cast<unsigned char>(w[s]), c) && next[s + 1];
+            }
+        }
+        bool anyTrue = false;
+        for (x = wi; x <= wordLength; ++x) anyTrue = anyTrue || current[x];
+        // No position matches the pattern from r, so none matches it from an earlier row.
+        if (!anyTrue) return false;
+        std::swap(next, current);
+        restOptional = optional;
+    }
+    if (IsChar(config.WildCard0orMore, static_cast<unsigned char>(p[pi]))) {
+        fillAnyFrom();
+        return anyFrom[wi];
+    }
+    return next[wi] || next[wi + 1];
 }
 
 const TTerm& TermAt(const TSearchContext& context, std::int32_t index) {
@@ -316,6 +413,8 @@ std::unique_ptr<TSearchContext> CompileContext(const Program& program, const std
         }
     }
     context->TermCount = static_cast<std::int32_t>(context->Terms.size());
+    for (const auto& term : context->Terms)
+        context->HasWordRange = context->HasWordRange || term->TermKind == tkWordRange || term->TermKind == tkAnyWords;
     return context;
 }
 
@@ -369,7 +468,34 @@ const std::string& ReadSearchWord(TSearchContext& context) {
 }
 
 bool MatchWord(const TSearchContext& context, std::string_view word, std::string_view pattern) {
-    return MatchWordAt(context, word, 0, pattern, 0);
+    if (context.Backtracking) return MatchWordBacktracking(context, word, pattern);
+    // Up to the first zero-or-more or zero-or-one wildcard the backtracking goes straight ahead.
+    const ConcordConfig& config = *context.Config;
+    std::size_t wi = 0;
+    std::size_t pi = 0;
+    while (true) {
+        if (pi < pattern.size())
+            while (wi < word.size() && InSet(context.SkipSet, static_cast<unsigned char>(word[wi]))) ++wi;
+        if (pi >= pattern.size() || wi >= word.size()) break;
+        unsigned char c = static_cast<unsigned char>(pattern[pi]);
+        if (IsBranchingWildcard(config, c)) {
+            if (pi + 1 == pattern.size())
+                return IsChar(config.WildCard0orMore, c) || word.size() - wi == 1;
+            return MatchWordTable(context, word, wi, pattern, pi);
+        }
+        if (!IsChar(config.WildCardExactly1, c) && !config.CharsEqual(static_cast<unsigned char>(word[wi]), c))
+            return false;
+        ++wi;
+        ++pi;
+    }
+    if (pi >= pattern.size()) return wi >= word.size();
+    for (; pi < pattern.size(); ++pi)
+        if (!IsBranchingWildcard(config, static_cast<unsigned char>(pattern[pi]))) return false;
+    return true;
+}
+
+bool MatchWordBacktracking(const TSearchContext& context, std::string_view word, std::string_view pattern) {
+    return BacktrackWordAt(context, word, 0, pattern, 0);
 }
 
 bool MatchTagTerm(const TSearchContext& context, std::string_view tag, const TTerm& term) {
@@ -381,10 +507,33 @@ bool MatchTagTerm(const TSearchContext& context, std::string_view tag, const TTe
     return false;
 }
 
+void BeginMatching(TSearchContext& context) { context.FailedMatches.clear(); }
+
 bool MatchTerms(TSearchContext& context, std::int32_t termIndex, std::int32_t& restartPosition,
                 bool& firstToken) {
     Tick(context);
     if (IsCancelled(context) || termIndex >= context.TermCount) return false;
+    // Word ranges let the same terms be tried at the same place by many ways through the text.
+    // Once an attempt has read its first token, whether the terms from termIndex on match depends
+    // only on where the reader stands (every token read or step back leaves the tag state clear),
+    // so a failure found there is remembered, with the end-of-range state it left.
+    if (!context.HasWordRange || context.Backtracking || firstToken || termIndex == 0)
+        return MatchTermsFrom(context, termIndex, restartPosition, firstToken);
+    const std::uint64_t key = (static_cast<std::uint64_t>(termIndex) << 32) |
+                              static_cast<std::uint32_t>(context.CurrentReader->Position());
+    if (auto failed = context.FailedMatches.find(key); failed != context.FailedMatches.end()) {
+        context.AtRangeEnd = failed->second;
+        return false;
+    }
+    if (MatchTermsFrom(context, termIndex, restartPosition, firstToken)) return true;
+    if (!IsCancelled(context)) context.FailedMatches.emplace(key, context.AtRangeEnd);
+    return false;
+}
+
+namespace {
+
+bool MatchTermsFrom(TSearchContext& context, std::int32_t termIndex, std::int32_t& restartPosition,
+                    bool& firstToken) {
     const TTerm& term = *context.Terms[termIndex];
     std::int32_t next = termIndex + 1;
     switch (term.TermKind) {
@@ -417,3 +566,5 @@ bool MatchTerms(TSearchContext& context, std::int32_t termIndex, std::int32_t& r
         return false;
     }
 }
+
+}  // namespace

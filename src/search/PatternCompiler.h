@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "corpus/BufStream.h"
@@ -51,6 +52,10 @@ public:
 
 using TTermArray = std::vector<std::unique_ptr<TTerm>>;
 
+// Most words (tokens, word ranges included) a text or tag pattern may hold: the matcher goes one
+// level deeper for each, and the pattern box holds far fewer.
+constexpr std::size_t MaxPatternTokens = 1000;
+
 // Longest word kept for matching; longer words are still read to their end.
 constexpr std::size_t MaxSearchWordLength = 255;
 
@@ -83,6 +88,14 @@ public:
     std::int32_t MatchStart = 0;
     std::int32_t MatchEnd = 0;
     std::string PatternName;              // display name, set by the search
+    // Matching of word ranges remembers where the terms after a range failed to match, so that
+    // no attempt tries them there again: key term index << 32 | reader position, value the
+    // AtRangeEnd that failure left. BeginMatching clears it; only patterns with a word range use it.
+    std::unordered_map<std::uint64_t, bool> FailedMatches;
+    bool HasWordRange = false;
+    // Match by plain backtracking: no remembered failures and the recursive word matcher. Slow on
+    // patterns with many wildcards or word ranges; the reference the usual matching is held to.
+    bool Backtracking = false;
 
     // The options and tables the pattern was compiled with; they must outlive the context.
     const ConcordConfig* Config = nullptr;
@@ -109,12 +122,20 @@ std::unique_ptr<TSearchContext> CompileContext(const Program& program, const std
 const std::string& ReadSearchWord(TSearchContext& context);
 
 // Whether word matches the word pattern, with the wildcards of the context's options and its
-// skipping and equal characters.
+// skipping and equal characters. Takes time in proportion to the word's length times the number
+// of wildcards, whatever the pattern.
 bool MatchWord(const TSearchContext& context, std::string_view word, std::string_view pattern);
+// The same answer by recursive backtracking, which takes exponential time on patterns with many
+// zero-or-more or zero-or-one wildcards; what MatchWord does for a context set to Backtracking.
+bool MatchWordBacktracking(const TSearchContext& context, std::string_view word, std::string_view pattern);
 
 // Whether the tag text just read matches a tag term (kind 1 or 2). A meta tag that no longer
 // exists raises "Unknown meta tag: " followed by its name.
 bool MatchTagTerm(const TSearchContext& context, std::string_view tag, const TTerm& term);
+
+// Starts matching the context against its CurrentReader's range: forgets the failures remembered
+// for an earlier reader or range. The search driver calls it on every search for a next match.
+void BeginMatching(TSearchContext& context);
 
 // Whether the terms from termIndex on match the words that follow the reader's position.
 // restartPosition and firstToken are the state of the driver's attempt: where its next attempt

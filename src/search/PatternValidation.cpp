@@ -2,6 +2,7 @@
 
 #include "app/Messages.h"
 #include "search/ConcordConfig.h"
+#include "search/PatternCompiler.h"
 #include "search/RegExp.h"
 #include "settings/TextFunctions.h"
 
@@ -22,6 +23,23 @@ std::string CharactersIn(const std::string& set, const std::string& pattern, con
         if (pattern.find(c) != std::string::npos) found += c;
     }
     return found;
+}
+
+bool IsUnmatchableControl(char c) { return static_cast<unsigned char>(c) < 0x20 && c != '\t'; }
+
+// The first control character of a text or tag pattern that no token of the text can hold: any
+// but the tab, which separates a pattern's words as a space does. Words end at every control
+// character; only a tag standing outside its word may run over one, so with such tags the tag
+// part of a tag-pattern word (after its separator) is not looked at.
+const char* UnmatchableControlChar(const ConcordConfig& config, std::uint8_t syntax, const std::string& pattern) {
+    const bool tagsMayHoldThem = syntax == sxTag && config.WordTag == 2 && config.TagSearchSeparator;
+    bool inTagPart = false;
+    for (const char& c : pattern) {
+        if (c == ' ' || c == '\t') inTagPart = false;
+        else if (tagsMayHoldThem && static_cast<unsigned char>(c) == *config.TagSearchSeparator) inTagPart = true;
+        else if (!inTagPart && IsUnmatchableControl(c)) return &c;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -45,6 +63,17 @@ bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std
         message = "The following characters in the " + word + " are invalid:" + LineEnd + invalid;
         return false;
     }
+    if (const char* control = UnmatchableControlChar(config, syntax, pattern)) {
+        message = "The " + word + " holds an invalid control character (code " +
+                  std::to_string(static_cast<unsigned char>(*control)) + ")";
+        return false;
+    }
+    std::size_t tokens = 0;
+    for (std::size_t at = 0; !NextPatternToken(pattern, at, config.WildCardMatchWords).empty();)
+        if (++tokens > MaxPatternTokens) {
+            message = "The " + word + " holds more than " + std::to_string(MaxPatternTokens) + " words";
+            return false;
+        }
     if (config.WildCardMatchWords && !pattern.empty()) {
         const char range = static_cast<char>(*config.WildCardMatchWords);
         if (pattern.front() == range || pattern.back() == range) {

@@ -17,8 +17,9 @@ class TCharTables;
 // Checks pattern for syntax (a TSearchSyntax value) under config's options; word names the
 // pattern in the messages ("search term", "heading pattern", ...). A regular expression must
 // compile (the engine's message). A text or tag pattern may not hold word delimiters (in tag
-// syntax the tag separator is allowed once) nor begin or end with the word-range wildcard; with
-// skipping characters in use, a pattern holding some is accepted but asks for confirmation.
+// syntax the tag separator is allowed once), control characters other than the tab (no word can
+// hold them) or more than MaxPatternTokens words, nor begin or end with the word-range wildcard;
+// with skipping characters in use, a pattern holding some is accepted but asks for confirmation.
 // Returns false with message when refused; true with confirm set and message the question when
 // the user must agree first; true with an empty message otherwise.
 bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,

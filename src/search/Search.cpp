@@ -268,6 +268,7 @@ bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportP
         return RegexFindNext(scan, reader, reportProgress, context.MatchStart, context.MatchEnd);
     }
 
+    BeginMatching(context);
     std::int32_t restartPosition = context.MatchStart;
     bool firstToken = true;
     context.WordBuffer.clear();

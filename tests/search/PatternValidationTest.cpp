@@ -58,6 +58,49 @@ TEST_F(PatternValidationTest, VerdictsAndTheirExactMessages) {
     }
 }
 
+// No word of a text holds a control character, so a pattern holding one could never match.
+TEST_F(PatternValidationTest, ControlCharactersAreRefusedWhereNoTokenCanHoldThem) {
+    struct Case { std::uint8_t syntax; std::string pattern; const char* message; };
+    const Case cases[] = {
+        {sxText, "made\nup", "The search term holds an invalid control character (code 10)"},
+        {sxText, "end\r", "The search term holds an invalid control character (code 13)"},
+        {sxText, std::string("a\0b", 3), "The search term holds an invalid control character (code 0)"},
+        {sxText, "a \x1f", "The search term holds an invalid control character (code 31)"},
+        {sxTag, "run\x01&VB", "The search term holds an invalid control character (code 1)"},
+        {sxTag, "run&V\nB", "The search term holds an invalid control character (code 10)"},
+        {sxText, "made\t@\tmind", ""},      // a tab separates words as a space does
+        {sxText, "caf\x7f", ""},              // DEL does not end a word
+        {sxRegExp, "a\nb", ""},
+    };
+    for (const Case& c : cases) {
+        TVerdict verdict = Check(c.syntax, c.pattern);
+        EXPECT_EQ(verdict.accepted, *c.message == 0) << c.pattern;
+        EXPECT_EQ(verdict.message, c.message) << c.pattern;
+    }
+    // A tag outside its word runs to its stop character, over line ends too: only the word part is checked.
+    program.Config.WordTag = 2;
+    EXPECT_TRUE(Check(sxTag, "run&V\nB").accepted);
+    EXPECT_EQ(Check(sxTag, "r\nun&VB").message, "The search term holds an invalid control character (code 10)");
+    EXPECT_EQ(Check(sxTag, "&VB r\nun", "left context pattern").message,
+              "The left context pattern holds an invalid control character (code 10)");
+}
+
+// The matcher goes one level deeper for each word of a pattern; a pattern from a file could hold
+// enough of them to exhaust the stack.
+TEST_F(PatternValidationTest, PatternsOfMoreThanAThousandWordsAreRefused) {
+    auto words = [](int count, const std::string& gap) {
+        std::string pattern = "a";
+        for (int k = 1; k < count; ++k) pattern += gap + "a";
+        return pattern;
+    };
+    EXPECT_TRUE(Check(sxText, words(1000, " ")).accepted);
+    EXPECT_EQ(Check(sxText, words(1001, " ")).message, "The search term holds more than 1000 words");
+    EXPECT_TRUE(Check(sxText, words(500, " @ ")).accepted);          // 999 tokens, the ranges counted
+    EXPECT_FALSE(Check(sxText, words(501, "@")).accepted);           // "a@a": three tokens
+    EXPECT_EQ(Check(sxTag, words(1001, "\t"), "search pattern").message,
+              "The search pattern holds more than 1000 words");
+}
+
 TEST_F(PatternValidationTest, SkippingCharactersAskFirstOnlyWhenInUse) {
     EXPECT_EQ(Check(sxText, "e-mail").message, "");
     program.Config.UseSkipEqualChars = true;
