@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -57,6 +60,24 @@ std::string ResolvedTarget(const std::string& path) {
     }
     return path;
 }
+
+// The process id in name when name is prefix + digits + "_" + digits, else 0.
+pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    std::size_t underscore = name.find('_', prefix.size());
+    if (underscore == std::string::npos || underscore == prefix.size() || underscore + 1 == name.size()) return 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (i != underscore && (name[i] < '0' || name[i] > '9')) return 0;
+    long long pid = 0;
+    auto [end, error] = std::from_chars(name.data() + prefix.size(), name.data() + underscore, pid, 10);
+    if (error != std::errc() || end != name.data() + underscore || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max())
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Whether a process with this id exists (one we may not signal exists too).
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 std::string LowerKey(const std::string& key) {
     std::string lower = key;
@@ -170,8 +191,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
                                  const std::string& defaultValue) const {
     const TSection* s = FindSection(section);
     const TLine* entry = s ? FindEntry(*s, key) : nullptr;
-    if (!entry) return defaultValue;
-    return entry->Value.substr(0, MaxValueLength);
+    return entry ? entry->Value : defaultValue;
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -302,5 +322,28 @@ void TIniFile::UpdateFile() const {
     if (!ok) {
         ::unlink(tempName.c_str());
         throw EFileError("Unable to write file: " + target + " (" + ErrnoText(error) + ").");
+    }
+    RemoveStaleTemporaries(target);
+}
+
+void TIniFile::RemoveStaleTemporaries(const std::string& target) {
+    const std::filesystem::path targetPath(target);
+    const std::string prefix = targetPath.filename().string() + ".new";
+    std::filesystem::path folder = targetPath.parent_path();
+    if (folder.empty()) folder = ".";
+
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) return;
+    const std::time_t now = std::time(nullptr);
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        pid_t owner = TemporaryOwner(name, prefix);
+        if (owner == 0) continue;
+        const std::string file = entry.path().string();
+        struct stat info{};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        bool old = now - info.st_mtime > StaleTemporaryAge;
+        if (old || !ProcessRuns(owner)) ::unlink(file.c_str());
     }
 }
