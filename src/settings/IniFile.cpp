@@ -32,6 +32,11 @@ std::string FirstLine(const std::string& text) {
     return end == std::string::npos ? text : text.substr(0, end);
 }
 
+// A section name as a line of the file keeps it: up to its first line break, without surrounding
+// blanks. Every name is looked up and added in this form, so that a section written under a name
+// is the section that name finds again when the file is read back.
+std::string StoredSectionName(const std::string& name) { return TrimBlanks(FirstLine(name)); }
+
 std::string ErrnoText(int error) { return std::strerror(error); }
 
 // Writes all of data to fd; false on any failure (errno tells which).
@@ -141,7 +146,8 @@ void TIniFile::Parse(const std::string& content) {
 
         std::string line = TrimBlanks(raw);
         if (line.size() >= 2 && line.front() == '[') {
-            std::size_t close = line.find(']');
+            // Up to the last "]": a name may hold "]" itself.
+            std::size_t close = line.rfind(']');
             if (close != std::string::npos) {
                 sections.push_back(TSection{TrimBlanks(line.substr(1, close - 1)), {}, {}});
                 continue;
@@ -166,14 +172,16 @@ void TIniFile::Parse(const std::string& content) {
 }
 
 const TIniFile::TSection* TIniFile::FindSection(const std::string& section) const {
+    const std::string name = StoredSectionName(section);
     for (const TSection& s : sections)
-        if (SameTextAscii(s.Name, section)) return &s;
+        if (SameTextAscii(s.Name, name)) return &s;
     return nullptr;
 }
 
 TIniFile::TSection* TIniFile::FindSection(const std::string& section) {
+    const std::string name = StoredSectionName(section);
     for (TSection& s : sections)
-        if (SameTextAscii(s.Name, section)) return &s;
+        if (SameTextAscii(s.Name, name)) return &s;
     return nullptr;
 }
 
@@ -212,7 +220,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     TSection* s = FindSection(section);
     if (!s) {
-        sections.push_back(TSection{section, {}, {}});
+        sections.push_back(TSection{StoredSectionName(section), {}, {}});
         s = &sections.back();
     }
     std::string line = FirstLine(value);
@@ -260,7 +268,8 @@ std::vector<std::string> TIniFile::ReadSections() const {
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-    std::erase_if(sections, [&](const TSection& s) { return SameTextAscii(s.Name, section); });
+    const std::string name = StoredSectionName(section);
+    std::erase_if(sections, [&](const TSection& s) { return SameTextAscii(s.Name, name); });
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {

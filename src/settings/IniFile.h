@@ -3,10 +3,13 @@
 // copy back on disk in one step: the new content goes to a fresh file in the same folder, which
 // then replaces the old one, so a failed write never leaves a damaged or missing file behind.
 //
-// Syntax: sections are lines "[name]", entries are lines "key=value"; section and key names are
-// matched ignoring letter case; any other line is ignored when reading (and written back as it
-// was). Values are single lines of code-page bytes of any length, kept as they are: what is
-// written reads back whole. Lines are read ending in CR LF, LF or CR and written ending in CR LF.
+// Syntax: sections are lines "[name]" (the name runs to the line's last "]", without surrounding
+// blanks, so it may hold "]"), entries are lines "key=value"; section and key names are matched
+// ignoring letter case. A section name is looked up and written as a line of the file keeps it: up
+// to its first line break and without surrounding blanks. Any other line is ignored when reading
+// (and written back as it was). Values are single lines of code-page bytes of any length, kept as
+// they are: what is written reads back whole. Lines are read ending in CR LF, LF or CR and
+// written ending in CR LF.
 //
 // The fresh file of UpdateFile() is named after the target: target + ".new" + process id + "_" +
 // a number. A writer killed before its rename leaves such a file behind; every later successful

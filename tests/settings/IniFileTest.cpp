@@ -128,6 +128,32 @@ TEST(IniFile, AValueWithLineBreaksCannotAddLines) {
     EXPECT_EQ(again.ReadSections().size(), 1u);
 }
 
+TEST(IniFile, ASectionIsFoundAgainUnderTheNameItWasWrittenWith) {
+    // Section names come from users' names (tracked tags, headings): each must find, after the
+    // file is read back, what was written under it, and nothing else.
+    TTestFolder folder;
+    const std::string path = folder.File("a.ini");
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Watched.a]b", "1"}, {"Watched.a", "2"}, {"Watched.]", "3"}, {"Watched. c ", "4"},
+        {"Watched.d\r\n[Watched.a]", "5"},  // up to the line break: "Watched.d"
+    };
+    {
+        TIniFile file(path);
+        for (const Case& c : cases) file.WriteString(c.name, "K", c.value);
+        file.UpdateFile();
+    }
+    TIniFile file(path);
+    for (const Case& c : cases) EXPECT_EQ(file.ReadString(c.name, "K", ""), c.value) << c.name;
+    EXPECT_EQ(file.ReadString("Watched. c", "K", ""), "4");
+    EXPECT_EQ(file.ReadString("Watched.d", "K", ""), "5");
+    EXPECT_EQ(file.ReadSections(),
+              (std::vector<std::string>{"Watched.a]b", "Watched.a", "Watched.]", "Watched. c", "Watched.d"}));
+}
+
 TEST(IniFile, FailedWriteKeepsTheOldFile) {
     TTestFolder folder;
     const std::string path = folder.File("KWIXPRO.INI");
