@@ -341,15 +341,15 @@ void TIniFile::RemoveStaleTemporaries(const std::string& target) {
     std::filesystem::path folder = targetPath.parent_path();
     if (folder.empty()) folder = ".";
 
+    // The error-code forms throughout: the write itself has succeeded, and nothing here may say
+    // otherwise.
     std::error_code ec;
-    std::filesystem::directory_iterator entries(folder, ec);
-    if (ec) return;
     const std::time_t now = std::time(nullptr);
-    for (const auto& entry : entries) {
-        const std::string name = entry.path().filename().string();
+    for (std::filesystem::directory_iterator entries(folder, ec), end; !ec && entries != end; entries.increment(ec)) {
+        const std::string name = entries->path().filename().string();
         pid_t owner = TemporaryOwner(name, prefix);
         if (owner == 0) continue;
-        const std::string file = entry.path().string();
+        const std::string file = entries->path().string();
         struct stat info{};
         if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         bool old = now - info.st_mtime > StaleTemporaryAge;
