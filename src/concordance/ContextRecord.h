@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "settings/SettingsValues.h"  // TContextRange, ContextRanges: the size range of each type
+
 enum TContextType : std::uint8_t { ctCharacters = 0, ctWords = 1, ctLines = 2, ctSentence = 3 };
 
 struct TContextSpec {
@@ -13,7 +15,3 @@ struct TContextSpec {
     std::int32_t Size() const { return Sizes[Type < 4 ? Type : 0]; }
     bool operator==(const TContextSpec&) const = default;
 };
-
-// Size range of each context type, as the dialogs hold them.
-struct TContextRange { std::int32_t Least, Greatest, Default; };
-constexpr std::array<TContextRange, 4> ContextRanges{{{15, 1000, 40}, {3, 40, 8}, {1, 10, 3}, {1, 1, 1}}};

@@ -7,6 +7,11 @@
 
 #include "settings/SettingsValues.h"
 
+// The limits of the search options' numeric fields (the least frequency is 1, the least word
+// count 0); the settings reader keeps stored values to them too.
+constexpr std::int32_t MaxFrequencyOfHits = 16000;
+constexpr std::int32_t MaxMatchWords = 9;
+
 // Parses text (surrounding spaces removed) as a decimal 32-bit integer, takes fallback when that
 // fails, raises the value to least and lowers it to greatest, writes the result back into text
 // and returns it.

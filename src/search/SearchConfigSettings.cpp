@@ -1,6 +1,9 @@
 #include "search/SearchConfigSettings.h"
 
+#include <limits>
+
 #include "app/Program.h"
+#include "search/EditValues.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
 
@@ -23,8 +26,10 @@ void WriteOptChar(TIniFile& file, const char* key, const OptChar& c) {
 
 void ReadSearchConfig(Program& program, const TIniFile& file) {
     ConcordConfig& config = program.Config;
-    config.MaximumHits = static_cast<std::uint32_t>(file.ReadInteger(Section, "MaximumHits", 500));
-    config.FrequencyOfHits = file.ReadInteger(Section, "FrequencyOfHits", 1);
+    // Every number within the limits the options dialog holds it to.
+    config.MaximumHits = static_cast<std::uint32_t>(
+        ReadBoundedInteger(file, Section, "MaximumHits", 500, 1, std::numeric_limits<std::int32_t>::max()));
+    config.FrequencyOfHits = ReadBoundedInteger(file, Section, "FrequencyOfHits", 1, 1, MaxFrequencyOfHits);
     config.Context.Type = ReadSmallEnum(file, Section, "ContextType");
     ReadContextSizes(file, Section, "", config.Context.Sizes);
     config.NonWordChars = file.ReadString(Section, "NonWordChars", DefaultNonWordChars);
@@ -35,8 +40,11 @@ void ReadSearchConfig(Program& program, const TIniFile& file) {
     config.WildCard0or1 = ReadOptChar(file, "WildCard0or1", "%");
     config.WildCardExactly1 = ReadOptChar(file, "WildCardExactly1", "?");
     config.WildCardMatchWords = ReadOptChar(file, "WildCardMatchWords", "@");
-    config.MatchWordsLo = static_cast<std::uint8_t>(file.ReadInteger(Section, "MatchWordsLo", 2));
-    config.MatchWordsHi = static_cast<std::uint8_t>(file.ReadInteger(Section, "MatchWordsHi", 5));
+    int lower = ReadBoundedInteger(file, Section, "MatchWordsLo", 2, 0, MaxMatchWords);
+    int upper = ReadBoundedInteger(file, Section, "MatchWordsHi", 5, 0, MaxMatchWords);
+    KeepWordRangeOrdered(lower, upper);
+    config.MatchWordsLo = static_cast<std::uint8_t>(lower);
+    config.MatchWordsHi = static_cast<std::uint8_t>(upper);
     config.TagSearchSeparator = ReadOptChar(file, "TagSearchSeparator", "&");
     ReadFontSetting(file, Section, "NormalFont", config.NormalFont);
     ReadFontSetting(file, Section, "HiliteFont", config.HiliteFont);

@@ -51,7 +51,7 @@ TSearchOptionsFields SearchOptionsFieldsOf(const Program& program, const std::st
     const ConcordConfig& config = program.Config;
     TSearchOptionsFields fields;
     fields.MaxSearchHits = std::to_string(config.MaximumHits);
-    fields.FrequencyOfHits = Field(config.FrequencyOfHits, 1, 16000);
+    fields.FrequencyOfHits = Field(config.FrequencyOfHits, 1, MaxFrequencyOfHits);
     fields.ContextType = config.Context.Type < 4 ? config.Context.Type : 0;
     const TContextRange& range = ContextRanges[static_cast<std::size_t>(fields.ContextType)];
     fields.ContextSize = Field(config.Context.Sizes[static_cast<std::size_t>(fields.ContextType)], range.Least,
@@ -60,8 +60,8 @@ TSearchOptionsFields SearchOptionsFieldsOf(const Program& program, const std::st
     fields.Char0or1 = CharText(config.WildCard0or1);
     fields.CharExactly1 = CharText(config.WildCardExactly1);
     fields.CharWordMatch = CharText(config.WildCardMatchWords);
-    fields.WordMatchLo = Field(config.MatchWordsLo, 0, 9);
-    fields.WordMatchHi = Field(config.MatchWordsHi, 0, 9);
+    fields.WordMatchLo = Field(config.MatchWordsLo, 0, MaxMatchWords);
+    fields.WordMatchHi = Field(config.MatchWordsHi, 0, MaxMatchWords);
     ApplyWordRangeRule(fields.WordMatchLo, fields.WordMatchHi);
     fields.TagSearch = CharText(config.TagSearchSeparator);
     fields.Delimiters = config.NonWordChars;

@@ -3,9 +3,12 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -29,6 +32,11 @@ std::string FirstLine(const std::string& text) {
     std::size_t end = text.find_first_of("\r\n");
     return end == std::string::npos ? text : text.substr(0, end);
 }
+
+// A section name as a line of the file keeps it: up to its first line break, without surrounding
+// blanks. Every name is looked up and added in this form, so that a section written under a name
+// is the section that name finds again when the file is read back.
+std::string StoredSectionName(const std::string& name) { return TrimBlanks(FirstLine(name)); }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
 
@@ -58,6 +66,24 @@ std::string ResolvedTarget(const std::string& path) {
     }
     return path;
 }
+
+// The process id in name when name is prefix + digits + "_" + digits, else 0.
+pid_t TemporaryOwner(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    std::size_t underscore = name.find('_', prefix.size());
+    if (underscore == std::string::npos || underscore == prefix.size() || underscore + 1 == name.size()) return 0;
+    for (std::size_t i = prefix.size(); i < name.size(); ++i)
+        if (i != underscore && (name[i] < '0' || name[i] > '9')) return 0;
+    long long pid = 0;
+    auto [end, error] = std::from_chars(name.data() + prefix.size(), name.data() + underscore, pid, 10);
+    if (error != std::errc() || end != name.data() + underscore || pid <= 0 ||
+        pid > std::numeric_limits<pid_t>::max())
+        return 0;
+    return static_cast<pid_t>(pid);
+}
+
+// Whether a process with this id exists (one we may not signal exists too).
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 std::string LowerKey(const std::string& key) {
     std::string lower = key;
@@ -122,7 +148,8 @@ void TIniFile::Parse(const std::string& content) {
 
         std::string line = TrimBlanks(raw);
         if (line.size() >= 2 && line.front() == '[') {
-            std::size_t close = line.find(']');
+            // Up to the last "]": a name may hold "]" itself.
+            std::size_t close = line.rfind(']');
             if (close != std::string::npos) {
                 sections.push_back(TSection{TrimBlanks(line.substr(1, close - 1)), {}, {}});
                 continue;
@@ -147,14 +174,16 @@ void TIniFile::Parse(const std::string& content) {
 }
 
 const TIniFile::TSection* TIniFile::FindSection(const std::string& section) const {
+    const std::string name = StoredSectionName(section);
     for (const TSection& s : sections)
-        if (SameTextAscii(s.Name, section)) return &s;
+        if (SameTextAscii(s.Name, name)) return &s;
     return nullptr;
 }
 
 TIniFile::TSection* TIniFile::FindSection(const std::string& section) {
+    const std::string name = StoredSectionName(section);
     for (TSection& s : sections)
-        if (SameTextAscii(s.Name, section)) return &s;
+        if (SameTextAscii(s.Name, name)) return &s;
     return nullptr;
 }
 
@@ -172,8 +201,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
                                  const std::string& defaultValue) const {
     const TSection* s = FindSection(section);
     const TLine* entry = s ? FindEntry(*s, key) : nullptr;
-    if (!entry) return defaultValue;
-    return entry->Value.substr(0, MaxValueLength);
+    return entry ? entry->Value : defaultValue;
 }
 
 std::int32_t TIniFile::ReadInteger(const std::string& section, const std::string& key,
@@ -194,7 +222,7 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     TSection* s = FindSection(section);
     if (!s) {
-        sections.push_back(TSection{section, {}, {}});
+        sections.push_back(TSection{StoredSectionName(section), {}, {}});
         s = &sections.back();
     }
     std::string line = FirstLine(value);
@@ -242,7 +270,8 @@ std::vector<std::string> TIniFile::ReadSections() const {
 }
 
 void TIniFile::EraseSection(const std::string& section) {
-    std::erase_if(sections, [&](const TSection& s) { return SameTextAscii(s.Name, section); });
+    const std::string name = StoredSectionName(section);
+    std::erase_if(sections, [&](const TSection& s) { return SameTextAscii(s.Name, name); });
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
@@ -304,5 +333,28 @@ void TIniFile::UpdateFile() const {
     if (!ok) {
         ::unlink(tempName.c_str());
         throw EFileError("Unable to write file: " + target + " (" + ErrnoText(error) + ").");
+    }
+    RemoveStaleTemporaries(target);
+}
+
+void TIniFile::RemoveStaleTemporaries(const std::string& target) {
+    const std::filesystem::path targetPath(target);
+    const std::string prefix = targetPath.filename().string() + ".new";
+    std::filesystem::path folder = targetPath.parent_path();
+    if (folder.empty()) folder = ".";
+
+    // The error-code forms throughout: the write itself has succeeded, and nothing here may say
+    // otherwise.
+    std::error_code ec;
+    const std::time_t now = std::time(nullptr);
+    for (std::filesystem::directory_iterator entries(folder, ec), end; !ec && entries != end; entries.increment(ec)) {
+        const std::string name = entries->path().filename().string();
+        pid_t owner = TemporaryOwner(name, prefix);
+        if (owner == 0) continue;
+        const std::string file = entries->path().string();
+        struct stat info{};
+        if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        bool old = now - info.st_mtime > StaleTemporaryAge;
+        if (old || !ProcessRuns(owner)) ::unlink(file.c_str());
     }
 }

@@ -3,10 +3,17 @@
 // copy back on disk in one step: the new content goes to a fresh file in the same folder, which
 // then replaces the old one, so a failed write never leaves a damaged or missing file behind.
 //
-// Syntax: sections are lines "[name]", entries are lines "key=value"; section and key names are
-// matched ignoring letter case; any other line is ignored when reading (and written back as it
-// was). Values are single lines of code-page bytes, kept as they are; a value read is cut at 2047
-// characters. Lines are read ending in CR LF, LF or CR and written ending in CR LF.
+// Syntax: sections are lines "[name]" (the name runs to the line's last "]", without surrounding
+// blanks, so it may hold "]"), entries are lines "key=value"; section and key names are matched
+// ignoring letter case. A section name is looked up and written as a line of the file keeps it: up
+// to its first line break and without surrounding blanks. Any other line is ignored when reading
+// (and written back as it was). Values are single lines of code-page bytes of any length, kept as
+// they are: what is written reads back whole. Lines are read ending in CR LF, LF or CR and
+// written ending in CR LF.
+//
+// The fresh file of UpdateFile() is named after the target: target + ".new" + process id + "_" +
+// a number. A writer killed before its rename leaves such a file behind; every later successful
+// UpdateFile() removes the ones of its own target that are stale (see RemoveStaleTemporaries).
 // Not thread-safe: one thread per object.
 #pragma once
 
@@ -17,8 +24,6 @@
 
 class TIniFile {
 public:
-    static constexpr std::size_t MaxValueLength = 2047;
-
     // Reads the file at path; a file that does not exist gives an empty object. Throws EFileError
     // when an existing file cannot be read.
     explicit TIniFile(std::string path);
@@ -55,6 +60,18 @@ public:
     // Writes the content to the file (see above). Throws EFileError on any failure; the file on
     // disk is then the one that was there before.
     void UpdateFile() const;
+
+    // Removes the temporary files that earlier writers of target left in target's folder. Only
+    // regular files named exactly as UpdateFile() names its own (target's name + ".new" + digits
+    // + "_" + digits) are considered, and of those only the stale ones: the process whose id the
+    // name carries no longer runs, or the file has not changed for StaleTemporaryAge seconds. A
+    // writer needs a moment, not minutes, between creating its file and renaming it, so a running
+    // writer's file is never removed; the age also clears a file whose process id has since been
+    // taken by another process. (A writer stopped for longer than that finds its file gone, fails
+    // its rename and reports the write as failed; the settings file itself stays as it was.)
+    // Failures are ignored: the files are only litter.
+    static void RemoveStaleTemporaries(const std::string& target);
+    static constexpr long StaleTemporaryAge = 10 * 60;
 
 private:
     struct TLine {

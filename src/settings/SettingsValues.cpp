@@ -28,10 +28,14 @@ std::int32_t NumberOrZero(const std::string& text) {
 }
 
 constexpr const char* ContextKeys[4] = {"ContextChars", "ContextWords", "ContextLines", "ContextSentences"};
-constexpr std::int32_t ContextDefaults[4] = {40, 8, 3, 1};
 constexpr const char* SuppressKeys[3] = {"Tags", "PartOfSpeech", "Words"};
 
 }  // namespace
+
+std::int32_t ReadBoundedInteger(const TIniFile& file, const std::string& section, const std::string& key,
+                                std::int32_t defaultValue, std::int32_t least, std::int32_t greatest) {
+    return std::clamp(file.ReadInteger(section, key, defaultValue), least, greatest);
+}
 
 std::string NumberedListKey(const std::string& name, int index, int count) {
     int digits = count - 1 < 10 ? 1 : DecimalDigits(count - 1);
@@ -44,7 +48,7 @@ std::string NumberedListKey(const std::string& name, int index, int count) {
 void ReadNumberedList(const TIniFile& file, const std::string& section, const std::string& name,
                       std::vector<std::string>& list) {
     list.clear();
-    int count = std::min(file.ReadInteger(section, name + "Count", 20), MaxNumberedListCount);
+    int count = ReadBoundedInteger(file, section, name + "Count", 20, 0, MaxNumberedListCount);
     for (int i = 0; i < count; ++i) {
         std::string item = file.ReadString(section, NumberedListKey(name, i, count), {});
         if (!item.empty()) list.push_back(std::move(item));
@@ -94,7 +98,10 @@ void WriteFontSetting(TIniFile& file, const std::string& section, const std::str
 
 void ReadContextSizes(const TIniFile& file, const std::string& section, const std::string& prefix,
                       TContextSizes& sizes) {
-    for (int i = 0; i < 4; ++i) sizes[i] = file.ReadInteger(section, prefix + ContextKeys[i], ContextDefaults[i]);
+    for (int i = 0; i < 4; ++i) {
+        const TContextRange& range = ContextRanges[static_cast<std::size_t>(i)];
+        sizes[i] = ReadBoundedInteger(file, section, prefix + ContextKeys[i], range.Default, range.Least, range.Greatest);
+    }
 }
 
 void WriteContextSizes(TIniFile& file, const std::string& section, const std::string& prefix,

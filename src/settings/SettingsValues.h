@@ -1,6 +1,8 @@
-// The value forms that every section of the settings file shares: numbered lists of texts, font
-// texts, the four context sizes, the three suppress flags and one-byte enumerations. Each reads a
-// missing or malformed key as its default. Plain functions over a TIniFile.
+// The value forms that every section of the settings file shares: bounded integers, numbered
+// lists of texts, font texts, the four context sizes, the three suppress flags and one-byte
+// enumerations. Each reads a missing or malformed key as its default, and every number it reads
+// lies within the limits of the dialog that edits it, whatever the file holds. Plain functions
+// over a TIniFile.
 #pragma once
 
 #include <array>
@@ -12,6 +14,11 @@
 
 class TIniFile;
 
+// The integer under key, raised to least and lowered to greatest; a missing key or one that holds
+// no 32-bit decimal integer gives defaultValue (which the caller picks within the range).
+std::int32_t ReadBoundedInteger(const TIniFile& file, const std::string& section, const std::string& key,
+                                std::int32_t defaultValue, std::int32_t least, std::int32_t greatest);
+
 // A numbered list holds at most this many items.
 constexpr int MaxNumberedListCount = 10000;
 
@@ -22,7 +29,7 @@ constexpr int MaxNumberedListCount = 10000;
 std::string NumberedListKey(const std::string& name, int index, int count);
 
 // Replaces list with the non-empty items stored under name (count key name + "Count", 20 when
-// absent, at most 10000).
+// absent, 0 to 10000).
 void ReadNumberedList(const TIniFile& file, const std::string& section, const std::string& name,
                       std::vector<std::string>& list);
 // Writes name + "Count" and the first 10000 items of list.
@@ -38,8 +45,14 @@ void ParseFontText(const std::string& text, TFontSpec& font);
 void ReadFontSetting(const TIniFile& file, const std::string& section, const std::string& key, TFontSpec& font);
 void WriteFontSetting(TIniFile& file, const std::string& section, const std::string& key, const TFontSpec& font);
 
+// The size range of each context type (characters, words, lines, sentences), as the dialogs that
+// edit a context hold it, and the size the type starts with.
+struct TContextRange { std::int32_t Least, Greatest, Default; };
+constexpr std::array<TContextRange, 4> ContextRanges{{{15, 1000, 40}, {3, 40, 8}, {1, 10, 3}, {1, 1, 1}}};
+
 // The sizes of the four context types under prefix + "ContextChars", "ContextWords",
-// "ContextLines", "ContextSentences"; defaults 40, 8, 3, 1, taken without range limits.
+// "ContextLines", "ContextSentences"; defaults 40, 8, 3, 1; a stored size outside its type's range
+// reads as the nearest size within it.
 using TContextSizes = std::array<std::int32_t, 4>;
 void ReadContextSizes(const TIniFile& file, const std::string& section, const std::string& prefix,
                       TContextSizes& sizes);

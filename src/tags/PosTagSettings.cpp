@@ -107,8 +107,8 @@ void ReadPosTagSettings(ConcordConfig& config, const TIniFile& file) {
 
     // Names and contents are read at their own keys, row by row, so that a row whose contents
     // were written empty cannot pass its place to the next row's contents.
-    int rows = std::min(file.ReadInteger(Section, "MetaTagNamesCount", 0), MaxNumberedListCount);
-    int contentRows = std::min(file.ReadInteger(Section, "MetaTagStringsCount", rows), MaxNumberedListCount);
+    int rows = ReadBoundedInteger(file, Section, "MetaTagNamesCount", 0, 0, MaxNumberedListCount);
+    int contentRows = ReadBoundedInteger(file, Section, "MetaTagStringsCount", rows, 0, MaxNumberedListCount);
     TMetaTagTable table;
     for (int i = 0; i < rows; ++i) {
         TMetaTagRow row;

@@ -86,7 +86,7 @@ void ReadTagSettings(ConcordConfig& config, TTrackedTags& tracked, const TIniFil
     config.ShowPages = file.ReadBool(Section, "ShowPages", false);
     config.RelativeLines = file.ReadBool(Section, "RelativeLines", false);
 
-    int rows = std::clamp(file.ReadInteger(Section, "WatchedNamesCount", 1), 1, MaxNumberedListCount);
+    int rows = ReadBoundedInteger(file, Section, "WatchedNamesCount", 1, 1, MaxNumberedListCount);
     TWatchedTagTable table(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
         // Each name is read at its own key, not as a list that closes up empty items: a tag whose

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/Errors.h"
 #include "settings/IniFile.h"
@@ -41,11 +44,26 @@ TEST(IniFile, ReadsAnyLineEndIgnoresCaseAndMalformedLines) {
     EXPECT_EQ(file.ReadString("General", "stray", "none"), "none");
 }
 
-TEST(IniFile, LongValuesAreCutWhenRead) {
+TEST(IniFile, LongValuesReadBackWhole) {
+    // What is written must read back: a long list of meta-tag patterns or a deep path is one
+    // value of any length.
     TTestFolder folder;
-    WriteWholeFile(folder.File("a.ini"), "[S]\r\nK=" + std::string(3000, 'x') + "\r\n");
-    TIniFile file(folder.File("a.ini"));
-    EXPECT_EQ(file.ReadString("S", "K", ""), std::string(2047, 'x'));
+    const std::string path = folder.File("a.ini");
+    for (std::size_t length : {std::size_t{2047}, std::size_t{2048}, std::size_t{3000}, std::size_t{1} << 20}) {
+        std::string value(length, 'x');
+        value.back() = 'z';
+        {
+            TIniFile file(path);
+            file.WriteString("S", "K", value);
+            file.UpdateFile();
+        }
+        TIniFile file(path);
+        EXPECT_EQ(file.ReadString("S", "K", ""), value) << length;
+    }
+    WriteWholeFile(path, "[S]\r\nK=" + std::string(3000, 'y') + "\r\nN=" + std::string(2500, '1') + "\r\n");
+    TIniFile file(path);
+    EXPECT_EQ(file.ReadString("S", "K", ""), std::string(3000, 'y'));
+    EXPECT_EQ(file.ReadInteger("S", "N", -1), -1);  // 2500 digits are no 32-bit integer
 }
 
 TEST(IniFile, IntegersAndBooleans) {
@@ -110,6 +128,32 @@ TEST(IniFile, AValueWithLineBreaksCannotAddLines) {
     EXPECT_EQ(again.ReadSections().size(), 1u);
 }
 
+TEST(IniFile, ASectionIsFoundAgainUnderTheNameItWasWrittenWith) {
+    // Section names come from users' names (tracked tags, headings): each must find, after the
+    // file is read back, what was written under it, and nothing else.
+    TTestFolder folder;
+    const std::string path = folder.File("a.ini");
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Watched.a]b", "1"}, {"Watched.a", "2"}, {"Watched.]", "3"}, {"Watched. c ", "4"},
+        {"Watched.d\r\n[Watched.a]", "5"},  // up to the line break: "Watched.d"
+    };
+    {
+        TIniFile file(path);
+        for (const Case& c : cases) file.WriteString(c.name, "K", c.value);
+        file.UpdateFile();
+    }
+    TIniFile file(path);
+    for (const Case& c : cases) EXPECT_EQ(file.ReadString(c.name, "K", ""), c.value) << c.name;
+    EXPECT_EQ(file.ReadString("Watched. c", "K", ""), "4");
+    EXPECT_EQ(file.ReadString("Watched.d", "K", ""), "5");
+    EXPECT_EQ(file.ReadSections(),
+              (std::vector<std::string>{"Watched.a]b", "Watched.a", "Watched.]", "Watched. c", "Watched.d"}));
+}
+
 TEST(IniFile, FailedWriteKeepsTheOldFile) {
     TTestFolder folder;
     const std::string path = folder.File("KWIXPRO.INI");
@@ -155,4 +199,91 @@ TEST(IniFile, UnreadableFileThrows) {
     TTestFolder folder;
     std::filesystem::create_directory(folder.File("dir.ini"));
     EXPECT_THROW(TIniFile(folder.File("dir.ini")), EFileError);
+}
+
+namespace {
+
+// A child process that waits until it is killed: its process id belongs to a running process.
+class TRunningChild {
+public:
+    TRunningChild() {
+        pid = ::fork();
+        if (pid == 0) {
+            for (;;) ::pause();
+        }
+    }
+    ~TRunningChild() {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    pid_t Pid() const { return pid; }
+
+private:
+    pid_t pid = -1;
+};
+
+// The id of a process that has ended.
+pid_t EndedProcessId() {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+void MakeOlder(const std::string& path, int seconds) {
+    const auto time = std::filesystem::last_write_time(path) - std::chrono::seconds(seconds);
+    std::filesystem::last_write_time(path, time);
+}
+
+}  // namespace
+
+TEST(IniFile, AWriteRemovesStaleTemporariesOfItsOwnNamingOnly) {
+    TTestFolder folder;
+    TRunningChild running;
+    const std::string dead = std::to_string(EndedProcessId());
+    const std::string live = std::to_string(running.Pid());
+    const std::string own = std::to_string(::getpid());
+    const int tooOld = static_cast<int>(TIniFile::StaleTemporaryAge) + 60;
+    const int recent = 60;
+
+    struct Case {
+        std::string name;
+        int age;       // seconds since the file last changed
+        bool removed;  // by the next write of KWIXPRO.INI
+    };
+    const Case cases[] = {
+        {"KWIXPRO.INI.new" + dead + "_0", 0, true},        // its writer was killed
+        {"KWIXPRO.INI.new" + dead + "_17", recent, true},
+        {"KWIXPRO.INI.new" + live + "_0", recent, false},  // a running writer's file
+        {"KWIXPRO.INI.new" + own + "_90", 0, false},        // another writer of this process
+        {"KWIXPRO.INI.new" + live + "_1", tooOld, true},   // its process id has been reused
+        {"KWIXPRO.INI.new" + dead + "_0.bak", tooOld, false},
+        {"KWIXPRO.INI.new" + dead + "_", tooOld, false},
+        {"KWIXPRO.INI.new_0", tooOld, false},
+        {"KWIXPRO.INI.newx" + dead + "_0", tooOld, false},
+        {"KWIXPRO.INI.new-" + dead + "_0", tooOld, false},
+        {"kwixpro.ini.new" + dead + "_0", tooOld, false},  // another file's name
+        {"OTHER.INI.new" + dead + "_0", tooOld, false},
+        {"KWIXPRO.INI.old" + dead + "_0", tooOld, false},
+    };
+    for (const Case& c : cases) {
+        WriteWholeFile(folder.File(c.name), "[S]\r\nK=half writ");
+        if (c.age > 0) MakeOlder(folder.File(c.name), c.age);
+    }
+    // Only regular files: a folder or a link of that name stays.
+    const std::string folderName = "KWIXPRO.INI.new" + dead + "_5";
+    const std::string linkName = "KWIXPRO.INI.new" + dead + "_6";
+    std::filesystem::create_directory(folder.File(folderName));
+    WriteWholeFile(folder.File("kept.txt"), "kept");
+    std::filesystem::create_symlink(folder.File("kept.txt"), folder.File(linkName));
+
+    TIniFile file(folder.File("KWIXPRO.INI"));
+    file.WriteString("S", "K", "v");
+    file.UpdateFile();
+
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(folder.File(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File(folderName)));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File(linkName)));
+    EXPECT_EQ(ReadWholeFile(folder.File("kept.txt")), "kept");
+    EXPECT_EQ(ReadWholeFile(folder.File("KWIXPRO.INI")), "[S]\r\nK=v\r\n");
 }

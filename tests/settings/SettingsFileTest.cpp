@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/Program.h"
 #include "search/Language.h"
@@ -99,6 +100,27 @@ TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
     EXPECT_TRUE(q.SaveOnExit);
 }
 
+TEST(SettingsFile, LongValuesSurviveTheRoundTrip) {
+    // A meta tag with many patterns is one long value; so may be a deep folder.
+    TSettingsProgram s;
+    TMetaTag metaTag{"noun", {}};
+    for (int i = 0; i < 600; ++i) metaTag.Patterns.push_back("NN" + std::to_string(i));
+    const std::string folder = "/" + std::string(3000, 'd') + "/";
+    {
+        Program& p = *s.program;
+        p.Config.SetDefaults();
+        p.Config.MetaTags = {metaTag};
+        p.CorpusPath = folder;
+        WriteSettingsFile(p);
+    }
+    s.Renew();
+    ReadSettingsFile(*s.program);
+    EXPECT_TRUE(s.messages.Errors.empty());
+    ASSERT_EQ(s.program->Config.MetaTags.size(), 1u);
+    EXPECT_EQ(s.program->Config.MetaTags[0].Patterns, metaTag.Patterns);
+    EXPECT_EQ(s.program->CorpusPath, folder);
+}
+
 TEST(SettingsFile, ReadingLowerCasesExceptionsFallsBackOnUnknownLanguageAndAppliesTheSystemFont) {
     TSettingsProgram s;
     std::filesystem::create_directory(s.root.File("config"));
@@ -158,4 +180,84 @@ TEST(SettingsFile, ImmediateWritesKeepTheOtherSettings) {
     EXPECT_EQ(file.ReadString("GeneralConfiguration", "WorkspacePath", ""), "/ws/");
     EXPECT_TRUE(file.ReadBool("GeneralConfiguration", "SaveOnExit", false));
     EXPECT_EQ(file.ReadInteger("ConcordanceConfiguration", "MaximumHits", 0), 321);
+}
+
+TEST(SettingsFile, EveryStoredNumberReadsWithinTheLimitsOfItsDialog) {
+    // Each key alone in a settings file, holding numbers far outside its range and no number at
+    // all: what the program takes lies within the range the key's dialog holds it to.
+    using TValueOf = std::function<std::int64_t(const Program&)>;
+    struct Case {
+        const char* section;
+        const char* key;
+        std::int64_t least, greatest;
+        std::int64_t absent;         // no number
+        std::int64_t low, high;      // a huge negative and a huge positive number
+        TValueOf value;
+    };
+    constexpr std::int64_t maxInt = 2147483647;
+    const std::int64_t userLanguage = UserDefaultLanguageId();
+    const char* const search = "ConcordanceConfiguration";
+    const char* const batch = "BatchSearchConfiguration";
+    const char* const sort = "AdvancedSort";
+    const Case cases[] = {
+        {search, "MaximumHits", 1, maxInt, 500, 1, maxInt, [](const Program& p) { return p.Config.MaximumHits; }},
+        {search, "FrequencyOfHits", 1, 16000, 1, 1, 16000, [](const Program& p) { return p.Config.FrequencyOfHits; }},
+        {search, "ContextType", 0, 3, 0, 0, 0, [](const Program& p) { return p.Config.Context.Type; }},
+        {search, "ContextChars", 15, 1000, 40, 15, 1000, [](const Program& p) { return p.Config.Context.Sizes[0]; }},
+        {search, "ContextWords", 3, 40, 8, 3, 40, [](const Program& p) { return p.Config.Context.Sizes[1]; }},
+        {search, "ContextLines", 1, 10, 3, 1, 10, [](const Program& p) { return p.Config.Context.Sizes[2]; }},
+        {search, "ContextSentences", 1, 1, 1, 1, 1, [](const Program& p) { return p.Config.Context.Sizes[3]; }},
+        {search, "MatchWordsLo", 0, 9, 2, 0, 9, [](const Program& p) { return p.Config.MatchWordsLo; }},
+        // The upper count never falls below the lower one (2 when only the upper is stored).
+        {search, "MatchWordsHi", 2, 9, 5, 2, 9, [](const Program& p) { return p.Config.MatchWordsHi; }},
+        {search, "BigContextSize", 1, 31, 10, 10, 10, [](const Program& p) { return p.BigContextSize; }},
+        {batch, "BatchContextType", 0, 3, 0, 0, 0, [](const Program& p) { return p.Config.BatchContext.Type; }},
+        {batch, "batchContextChars", 15, 1000, 40, 15, 1000,
+         [](const Program& p) { return p.Config.BatchContext.Sizes[0]; }},
+        {batch, "batchContextWords", 3, 40, 8, 3, 40, [](const Program& p) { return p.Config.BatchContext.Sizes[1]; }},
+        {batch, "batchContextLines", 1, 10, 3, 1, 10, [](const Program& p) { return p.Config.BatchContext.Sizes[2]; }},
+        {batch, "batchContextSentences", 1, 1, 1, 1, 1,
+         [](const Program& p) { return p.Config.BatchContext.Sizes[3]; }},
+        {batch, "First sort", 0, 9, 8, 8, 8, [](const Program& p) { return p.Config.BatchFirstKey; }},
+        {batch, "Second sort", 0, 9, 8, 8, 8, [](const Program& p) { return p.Config.BatchSecondKey; }},
+        {batch, "Third sort", 0, 9, 8, 8, 8, [](const Program& p) { return p.Config.BatchThirdKey; }},
+        {sort, "First", 0, 9, 9, 9, 9, [](const Program& p) { return p.AdvancedSort.First; }},
+        {sort, "Second", 0, 9, 9, 9, 9, [](const Program& p) { return p.AdvancedSort.Second; }},
+        {sort, "Third", 0, 9, 9, 9, 9, [](const Program& p) { return p.AdvancedSort.Third; }},
+        {"Word Tag Settings", "WordTag", 0, 2, 0, 0, 0, [](const Program& p) { return p.Config.WordTag; }},
+        {"GeneralConfiguration", "Language", userLanguage, userLanguage, userLanguage, userLanguage, userLanguage,
+         [](const Program& p) { return p.LanguageId; }},
+    };
+    const char* const lowTexts[] = {"-2147483648", "-1000", "-1"};
+    const char* const highTexts[] = {"2147483647", "65536000"};
+    const char* const noNumbers[] = {"abc", "12abc", "", "99999999999", "-99999999999", "1e3", "0x10"};
+
+    TSettingsProgram s;
+    std::filesystem::create_directory(s.root.File("config"));
+    auto readWith = [&](const Case& c, const std::string& text) {
+        WriteWholeFile(s.ConfigFile(), std::string("[") + c.section + "]\r\n" + c.key + "=" + text + "\r\n");
+        s.Renew();
+        TIniFile file(s.ConfigFile());
+        ReadConfigInfo(*s.program, file);
+        std::int64_t value = c.value(*s.program);
+        EXPECT_GE(value, c.least) << c.key << "=" << text;
+        EXPECT_LE(value, c.greatest) << c.key << "=" << text;
+        return value;
+    };
+    for (const Case& c : cases) {
+        for (const char* text : lowTexts) {
+            std::int64_t value = readWith(c, text);
+            if (std::string(text) == "-2147483648") {
+                EXPECT_EQ(value, c.low) << c.key << "=" << text;
+            }
+        }
+        for (const char* text : highTexts) {
+            std::int64_t value = readWith(c, text);
+            if (std::string(text) == "2147483647") {
+                EXPECT_EQ(value, c.high) << c.key << "=" << text;
+            }
+        }
+        for (const char* text : noNumbers) EXPECT_EQ(readWith(c, text), c.absent) << c.key << "=" << text;
+        readWith(c, "0");
+    }
 }

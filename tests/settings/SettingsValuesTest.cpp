@@ -130,17 +130,25 @@ TEST(FontText, EmptyValueKeepsTheFontAndWrittenTextReadsBack) {
     EXPECT_EQ(read, font);
 }
 
-TEST(ContextSizes, DefaultsAndRoundTrip) {
+TEST(ContextSizes, DefaultsRoundTripAndTheDialogsRanges) {
     TTestFolder folder;
     TIniFile file(folder.File("a.ini"));
     TContextSizes sizes{0, 0, 0, 0};
     ReadContextSizes(file, "S", "Batch", sizes);
     EXPECT_EQ(sizes, (TContextSizes{40, 8, 3, 1}));
 
-    WriteContextSizes(file, "S", "Batch", {5000, 2, 0, -1});  // stored values are taken unlimited
-    EXPECT_EQ(file.ReadInteger("S", "BatchContextLines", 9), 0);
+    WriteContextSizes(file, "S", "Batch", {1000, 3, 10, 1});
     ReadContextSizes(file, "S", "Batch", sizes);
-    EXPECT_EQ(sizes, (TContextSizes{5000, 2, 0, -1}));
+    EXPECT_EQ(sizes, (TContextSizes{1000, 3, 10, 1}));
+
+    // A size outside its type's range would give hits without context or a context that cannot
+    // be built: it reads as the nearest size within the range.
+    WriteContextSizes(file, "S", "Batch", {-1000, 2147483647, 0, -1});
+    ReadContextSizes(file, "S", "Batch", sizes);
+    EXPECT_EQ(sizes, (TContextSizes{15, 40, 1, 1}));
+    WriteContextSizes(file, "S", "Batch", {1001, 2, 11, 5});
+    ReadContextSizes(file, "S", "Batch", sizes);
+    EXPECT_EQ(sizes, (TContextSizes{1000, 3, 10, 1}));
 }
 
 TEST(SuppressFlags, NeverAllThree) {

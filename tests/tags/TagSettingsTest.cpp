@@ -78,6 +78,25 @@ TEST_F(TagSettingsTest, RoundTripThroughARealFileKeepsEveryTagInItsPlace) {
     EXPECT_FALSE(readTags[1].Cocoa);
 }
 
+TEST_F(TagSettingsTest, ATagNameHoldingABracketKeepsItsOwnSection) {
+    // "Watched.a]b" must not be read back as the section of the tag "a".
+    tracked = {MakeWatchedTag("a]b", "<ab>", "</ab>"), MakeWatchedTag("a", "<a>", "</a>")};
+    {
+        TIniFile file(folder.File("KWIXPRO.INI"));
+        WriteTagSettings(config, tracked, file);
+        file.UpdateFile();
+    }
+    TTrackedTags readTags;
+    TIniFile file(folder.File("KWIXPRO.INI"));
+    ReadTagSettings(config, readTags, file);
+    ASSERT_EQ(readTags.size(), 2u);
+    EXPECT_EQ(readTags[0].Name, "a]b");
+    EXPECT_EQ(readTags[0].Start, "<ab>");
+    EXPECT_EQ(readTags[1].Name, "a");
+    EXPECT_EQ(readTags[1].Start, "<a>");
+    EXPECT_EQ(readTags[1].Stop, "</a>");
+}
+
 TEST_F(TagSettingsTest, NoTrackedTagsAreWrittenAsOneEmptyRow) {
     {
         TIniFile file(folder.File("KWIXPRO.INI"));
