@@ -13,7 +13,7 @@ PACKAGES=(
   libicu-dev gnulib
   libgtest-dev libgmock-dev libbenchmark-dev
   nodejs npm
-  python3-pyftpdlib xvfb xauth poppler-utils imagemagick time
+  python3-pyftpdlib python3-nltk xvfb xauth poppler-utils imagemagick time
 )
 
 SUDO=""
