@@ -18,6 +18,7 @@ TWordListForm::TWordListForm(Program& program, QWidget* parent) : QWidget(parent
     FreqGrid->setObjectName("FreqGrid");
     FreqGrid->setHorizontalHeaderLabels({"Count", "Pct", "Word"});
     FreqGrid->verticalHeader()->hide();
+    FreqGrid->verticalHeader()->setDefaultSectionSize(FreqGrid->fontMetrics().height() + 3);
     FreqGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FreqGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FreqGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
