@@ -1,6 +1,7 @@
 #include "frequency/FreqList.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "frequency/FreqQuickSort.h"
 #include "search/CharTables.h"
@@ -21,23 +22,61 @@ void SortViewAlphabetically(const TCharTables& tables, TFreqView& view) {
     FreqQuickSort(view, [&tables](const TFreqItem* a, const TFreqItem* b) { return CompareAlphabetically(tables, *a, *b); });
 }
 
+namespace {
+
+// A multiplicative hash over the word eight bytes at a time (words are short), finished so that
+// the low bits, which pick the slot, depend on every byte.
+std::uint64_t WordHash(std::string_view word) {
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
+    std::uint64_t hash = word.size() * k;
+    std::size_t at = 0;
+    for (; at + 8 <= word.size(); at += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, word.data() + at, 8);
+        hash = (hash ^ chunk) * k;
+        hash ^= hash >> 32;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, word.data() + at, word.size() - at);
+    hash = (hash ^ tail) * k;
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ULL;
+    return hash ^ (hash >> 32);
+}
+
+}  // namespace
+
+void TFreqList::Grow() {
+    std::vector<TSlot> larger(table.empty() ? 1024 : table.size() * 2);
+    const std::size_t mask = larger.size() - 1;
+    for (const TSlot& slot : table) {
+        if (!slot.Item) continue;
+        std::size_t at = static_cast<std::size_t>(WordHash(items[slot.Item - 1].Word)) & mask;
+        while (larger[at].Item) at = (at + 1) & mask;
+        larger[at] = slot;
+    }
+    table.swap(larger);
+}
+
 void TFreqList::AddWord(std::string_view word) {
-    auto found = table.find(word);
-    if (found != table.end()) {
-        ++found->second->Count;
-        return;
+    if ((items.size() + 1) * 2 > table.size()) Grow();
+    const std::uint64_t hash = WordHash(word);
+    const std::size_t mask = table.size() - 1;
+    const auto check = static_cast<std::uint32_t>(hash >> 32);
+    std::size_t at = static_cast<std::size_t>(hash) & mask;
+    while (table[at].Item) {
+        const TSlot& slot = table[at];
+        if (slot.Hash == check) {
+            TFreqItem& item = items[slot.Item - 1];
+            if (item.Word.size() == word.size() && std::memcmp(item.Word.data(), word.data(), word.size()) == 0) {
+                ++item.Count;
+                return;
+            }
+        }
+        at = (at + 1) & mask;
     }
-    auto item = std::make_unique<TFreqItem>();
-    item->Word.assign(word);
-    item->Count = 1;
-    TFreqItem* raw = item.get();
-    items.push_back(std::move(item));
-    try {
-        table.emplace(std::string_view(raw->Word), raw);
-    } catch (...) {
-        items.pop_back();
-        throw;
-    }
+    items.push_back(TFreqItem{std::string(word), 1});
+    table[at] = {check, static_cast<std::uint32_t>(items.size())};
 }
 
 namespace {
@@ -51,25 +90,27 @@ bool BytesLess(std::string_view a, std::string_view b) {
 
 void TFreqList::FinishCounting() {
     table = {};
-    std::sort(items.begin(), items.end(),
-              [](const std::unique_ptr<TFreqItem>& a, const std::unique_ptr<TFreqItem>& b) { return BytesLess(a->Word, b->Word); });
+    std::sort(items.begin(), items.end(), [](const TFreqItem& a, const TFreqItem& b) { return BytesLess(a.Word, b.Word); });
 }
 
 bool TFreqList::FindWord(std::string_view word, std::size_t& index) const {
     auto at = std::lower_bound(items.begin(), items.end(), word,
-                               [](const std::unique_ptr<TFreqItem>& item, std::string_view w) { return BytesLess(item->Word, w); });
+                               [](const TFreqItem& item, std::string_view w) { return BytesLess(item.Word, w); });
     index = static_cast<std::size_t>(at - items.begin());
-    return at != items.end() && (*at)->Word == word;
+    return at != items.end() && at->Word == word;
 }
 
 template <typename Compare>
 void TFreqList::SortItems(const Compare& compare) {
-    // The items are sorted as plain pointers; the vector for them is made before ownership moves,
-    // so a failed allocation leaves the list as it was.
-    std::vector<TFreqItem*> order(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) order[i] = items[i].release();
+    // The items are sorted as pointers and then moved into that order; a failed allocation
+    // leaves the list as it was.
+    std::vector<const TFreqItem*> order(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) order[i] = &items[i];
     FreqQuickSort(order, compare);
-    for (std::size_t i = 0; i < items.size(); ++i) items[i].reset(order[i]);
+    std::vector<TFreqItem> sorted;
+    sorted.reserve(items.size());
+    for (const TFreqItem* item : order) sorted.push_back(std::move(*const_cast<TFreqItem*>(item)));
+    items.swap(sorted);
 }
 
 void TFreqList::SortByFrequency(const TCharTables& tables) {

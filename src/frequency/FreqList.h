@@ -14,10 +14,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class TCharTables;
@@ -59,13 +57,24 @@ public:
     void SortAlphabetically(const TCharTables& tables);
 
     std::size_t Count() const { return items.size(); }
-    const TFreqItem& Item(std::size_t index) const { return *items.at(index); }
+    const TFreqItem& Item(std::size_t index) const { return items.at(index); }
 
 private:
     template <typename Compare>
     void SortItems(const Compare& compare);
 
-    std::vector<std::unique_ptr<TFreqItem>> items;
-    // Word -> item while counting; the keys view the items' own words.
-    std::unordered_map<std::string_view, TFreqItem*> table;
+    // One slot of the counting table: the high half of the word's hash and its item's index + 1
+    // (0: an empty slot). Eight bytes, so that the table stays small enough for the caches.
+    struct TSlot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Item = 0;
+    };
+    void Grow();
+
+    // In order of first occurrence while counting, so that the frequent words, which come early,
+    // lie close together.
+    std::vector<TFreqItem> items;
+    // The counting table: open addressing with linear probing over a power-of-two number of
+    // slots, at most half of them in use.
+    std::vector<TSlot> table;
 };
