@@ -250,6 +250,25 @@ private slots:
         QVERIFY(!program->FreqOptions.IgnoreCase);
     }
 
+    void optionsDialogFieldRules() {
+        TFreqConfigDlg& dialog = *Commands().FreqConfigDlg;
+        program->FreqOptions.MaximumFrequency = 0;
+        dialog.Load();
+        QVERIFY(!dialog.MaximumFrequencyLabel->isEnabled());   // no maximum
+        QTest::keyClicks(dialog.MaximumFrequencyEdit, "x12");   // the letter is dropped
+        QCOMPARE(dialog.MaximumFrequencyEdit->text(), QString("012"));
+        QVERIFY(dialog.MaximumFrequencyLabel->isEnabled());
+        QCOMPARE(dialog.MinimumFrequencyEdit->maxLength(), 7);
+        QVERIFY(program->StopList.Words.empty());
+        QVERIFY(dialog.CountAllButton->isChecked());
+        dialog.MaximumFrequencyEdit->setText("abc");   // not a number: the spin value, 0
+        TFreqConfigResult result = dialog.Store();
+        QVERIFY(result.Accepted && !result.CountingChanged);
+        QCOMPARE(dialog.MaximumFrequencyEdit->text(), QString("0"));
+        QCOMPARE(program->FreqOptions.MaximumFrequency, 0);
+        QVERIFY(!program->StopList.InUse);
+    }
+
     void stopListEditorAddsAndRestores() {
         TViewStopListDlg& dialog = *Commands().StopListDlg;
         program->StopList.Words = {"of"};

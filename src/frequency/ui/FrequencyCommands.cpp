@@ -73,8 +73,7 @@ std::string FolderOf(const std::string& fileName) {
 }  // namespace
 
 TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent)
-    : QObject(parent), program(program), area(area), printerSetup(printerSetup), parentWidget(parent),
-      collocateFont(FontFromSpec(program.SystemFontValue)) {
+    : QObject(parent), program(program), area(area), printerSetup(printerSetup), parentWidget(parent) {
     AskSaveFile = [this](const std::string& title, const std::string& folder, const std::string& extension) {
         QFileDialog dialog(parentWidget, QString::fromStdString(title), FileNameToQString(folder));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -136,6 +135,10 @@ QWidget* TFrequencyCommands::ActiveWidget() const {
     return sub ? sub->widget() : nullptr;
 }
 
+QFont TFrequencyCommands::CollocateFont() const {
+    return collocateFontChosen ? collocateFont : FontFromSpec(program.SystemFontValue);
+}
+
 bool TFrequencyCommands::ConfirmUnfinishedUrls() {
     return program.UnfinishedUrlCount <= 0 || program.Ui.Messages->AskYesNo(UnfinishedUrlsQuestion);
 }
@@ -192,7 +195,7 @@ void TFrequencyCommands::ShowCollocateFrequencies(TConcordanceForm& concordance)
     }
     TBusy busy(program.Busy.CountingFrequencies);
     auto* form = new TFreqForm(program, concordance);
-    form->ApplyFont(collocateFont);
+    form->ApplyFont(CollocateFont());
     QMdiSubWindow* sub = AddChild(area, form);
     QPointer<QMdiSubWindow> guard(sub);
     connect(&concordance, &QObject::destroyed, sub, [guard] {
@@ -258,7 +261,7 @@ void TFrequencyCommands::PrintActive() {
     if (!printerSetup.Prepare(parentWidget, words ? program.CorpusFreqPath : program.FreqPath)) return;
     TBusy busy(program.Busy.PrintingOutput);
     TWaitCursor cursor;
-    TPrinterTextOutput output(program, printerSetup.Printer(), words ? words->font() : collocateFont);
+    TPrinterTextOutput output(program, printerSetup.Printer(), words ? words->font() : CollocateFont());
     if (words) words->WriteGridText(output, values.MaximumLines, values.ShowFileNames);
     else collocates->WriteCollocateText(output, values.MaximumLines);
     output.Close();
@@ -270,9 +273,10 @@ void TFrequencyCommands::ChangeFont() {
         QFont font = words->font();
         if (AskFont(font)) words->ApplyFont(font);
     } else if (auto* collocates = qobject_cast<TFreqForm*>(active)) {
-        QFont font = collocateFont;
+        QFont font = CollocateFont();
         if (!AskFont(font)) return;
         collocateFont = font;
+        collocateFontChosen = true;
         collocates->ApplyFont(font);
     }
 }

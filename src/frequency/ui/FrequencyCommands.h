@@ -78,5 +78,8 @@ private:
     std::unique_ptr<TFreqList> corpusWordList;
     QPointer<TWordListForm> frequencyWindow;
     QPointer<TWordListForm> alphabeticalWindow;
+    // One font for every collocate window: the system font until the font command chooses one.
+    QFont CollocateFont() const;
     QFont collocateFont;
+    bool collocateFontChosen = false;
 };
