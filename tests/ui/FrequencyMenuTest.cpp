@@ -53,9 +53,12 @@ QStringList GridColumn(const TWordListForm& form, int column) {
     return cells;
 }
 
+// Runs the queued closes and the deletions they post.
 void SettleWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

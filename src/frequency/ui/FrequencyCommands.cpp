@@ -198,9 +198,9 @@ void TFrequencyCommands::ShowCollocateFrequencies(TConcordanceForm& concordance)
     form->ApplyFont(CollocateFont());
     QMdiSubWindow* sub = AddChild(area, form);
     QPointer<QMdiSubWindow> guard(sub);
-    connect(&concordance, &QObject::destroyed, sub, [guard] {
-        if (guard) guard->close();
-    });
+    // Closed once the concordance has gone, not while it is being destroyed: the area's change
+    // of active window must not reach the half-destroyed concordance window.
+    connect(&concordance, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     struct THint {
         Program& program;
         ~THint() { program.Ui.MainWindow->ShowStatusText(std::string()); }
