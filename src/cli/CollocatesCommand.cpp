@@ -22,12 +22,14 @@
 
 namespace {
 
-// The search options of `search` without its output choices, which collocates makes its own.
+// The search options of `search` without its output choices, which collocates makes its own, and
+// without --sort: the columns are counted over the hits in the order they are found.
 std::vector<TOptionDef> CollocateOptions() {
     std::vector<TOptionDef> options;
     for (const auto& group : SearchOptionGroups())
         for (const TOptionDef& option : group.Options)
-            if (option.LongName != "output" && option.LongName != "count") options.push_back(option);
+            if (option.LongName != "output" && option.LongName != "count" && option.LongName != "sort")
+                options.push_back(option);
     std::vector<TOptionDef> listing = ListingOptions();
     options.insert(options.end(), listing.begin(), listing.end());
     options.push_back({"lines", 0, true});
