@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -31,16 +32,27 @@ std::string ScanName(const std::string& name) {
 
 std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* lowerCase, std::int64_t& characters,
                        const std::function<bool(std::int64_t wordsSoFar)>& progress) {
-    char word[MaxFreqWordLength];
+    // Finished words wait in a small group and go to the list together; the group is always
+    // handed over before a progress report, so a stop drops only the word in hand.
+    constexpr std::size_t Group = 32;
+    char buffers[Group][MaxFreqWordLength];
+    std::string_view finished[Group];
+    std::size_t pending = 0;
     std::size_t length = 0;
     std::int64_t words = 0;
+    auto flush = [&]() {
+        list.AddWords(finished, pending);
+        pending = 0;
+    };
     auto countWord = [&]() {
+        char* word = buffers[pending];
         if (lowerCase)
             for (std::size_t i = 0; i < length; ++i)
                 word[i] = static_cast<char>(lowerCase->LowerChar(static_cast<unsigned char>(word[i])));
-        list.AddWord(std::string_view(word, length));
+        finished[pending++] = std::string_view(word, length);
         ++words;
         length = 0;
+        if (pending == Group) flush();
     };
     while (true) {
         TCharClass charClass;
@@ -48,13 +60,20 @@ std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* l
         if (c == 0) break;
         ++characters;
         if (charClass == ccWord) {
-            if (length < MaxFreqWordLength) word[length++] = static_cast<char>(c);
+            if (length < MaxFreqWordLength) buffers[pending][length++] = static_cast<char>(c);
         } else if (length > 0) {
             countWord();
         }
-        if (characters % ReportEvery == 0 && progress && !progress(words)) return words;
+        if (characters % ReportEvery == 0 && progress) {
+            // The word in hand moves to the first buffer, where the emptied group continues.
+            const std::size_t inHand = pending;
+            flush();
+            if (inHand != 0 && length > 0) std::memcpy(buffers[0], buffers[inHand], length);
+            if (!progress(words)) return words;
+        }
     }
     if (length > 0) countWord();
+    flush();
     return words;
 }
 

@@ -58,9 +58,26 @@ void TFreqList::Grow() {
     table.swap(larger);
 }
 
-void TFreqList::AddWord(std::string_view word) {
-    if ((items.size() + 1) * 2 > table.size()) Grow();
-    const std::uint64_t hash = WordHash(word);
+void TFreqList::AddWord(std::string_view word) { AddWords(&word, 1); }
+
+void TFreqList::AddWords(const std::string_view* words, std::size_t count) {
+    while ((items.size() + count) * 2 > table.size()) Grow();
+    // The slots of a few words are fetched together: each word's look-up then rarely waits for
+    // memory, which is what a look-up in a large table mostly does.
+    constexpr std::size_t Group = 16;
+    const std::size_t mask = table.size() - 1;
+    std::uint64_t hashes[Group];
+    for (std::size_t first = 0; first < count; first += Group) {
+        const std::size_t n = std::min(Group, count - first);
+        for (std::size_t i = 0; i < n; ++i) {
+            hashes[i] = WordHash(words[first + i]);
+            __builtin_prefetch(&table[static_cast<std::size_t>(hashes[i]) & mask]);
+        }
+        for (std::size_t i = 0; i < n; ++i) AddHashed(words[first + i], hashes[i]);
+    }
+}
+
+void TFreqList::AddHashed(std::string_view word, std::uint64_t hash) {
     const std::size_t mask = table.size() - 1;
     const auto check = static_cast<std::uint32_t>(hash >> 32);
     std::size_t at = static_cast<std::size_t>(hash) & mask;
