@@ -73,6 +73,9 @@ void TFreqList::AddWords(const std::string_view* words, std::size_t count) {
             hashes[i] = WordHash(words[first + i]);
             __builtin_prefetch(&table[static_cast<std::size_t>(hashes[i]) & mask]);
         }
+        for (std::size_t i = 0; i < n; ++i)
+            if (std::uint32_t item = table[static_cast<std::size_t>(hashes[i]) & mask].Item)
+                __builtin_prefetch(&items[item - 1]);
         for (std::size_t i = 0; i < n; ++i) AddHashed(words[first + i], hashes[i]);
     }
 }
