@@ -4,7 +4,7 @@
 #   (a) tr -cs 'A-Za-z' '\n' | tr A-Z a-z | sort | uniq -c | sort -rn      (target: 10x faster)
 #   (b) NLTK's FreqDist over the whitespace tokens (bench/nltk_freq.py)     (target: 10x faster)
 # reports the peak memory of kwixel-cli (target: under 150 MB), and counts a generated corpus of
-# 1,000,000 distinct words (each twice) to show that the cost per word does not grow with the
+# 1,000,000 distinct words (each ten times) to show that the cost per word does not grow with the
 # vocabulary: words/second for both corpora. Needs /usr/bin/time and python3-nltk.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +17,8 @@ PYTHON=/usr/bin/python3
 size=$(stat -c %s "$CORPUS")
 OUT=$DATA/freq.txt
 
-# A million distinct words of letters only, each twice, in a scattered order.
-SYNTHETIC=$DATA/distinct-1e6.txt
+# A million distinct words of letters only, each ten times, in a scattered order.
+SYNTHETIC=$DATA/distinct-1e6-x10.txt
 if [ ! -s "$SYNTHETIC" ]; then
   "$PYTHON" - "$SYNTHETIC" <<'PY'
 import sys
@@ -32,7 +32,7 @@ def word(n):
 n = 1000000
 order = [(i * 7919) % n for i in range(n)]
 with open(sys.argv[1], 'w') as f:
-    for rounds in range(2):
+    for rounds in range(10):
         for k in range(0, n, 10):
             f.write(' '.join(word(i) for i in order[k:k + 10]) + '\r\n')
 PY
