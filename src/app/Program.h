@@ -14,6 +14,8 @@
 #include "app/Messages.h"
 #include "app/ProgressForms.h"
 #include "concordance/SortSettings.h"
+#include "frequency/FrequencyOptions.h"
+#include "frequency/StopList.h"
 #include "search/ConcordConfig.h"
 #include "search/Headings.h"
 #include "search/SearchConfigSettings.h"
@@ -95,6 +97,9 @@ public:
 
     std::uint16_t LanguageId = 0x0409;  // the chosen language
     std::unique_ptr<TCharTables> CharTables;
+
+    TFrequencyOptions FreqOptions;      // minimum and maximum frequency, line limit, folding, tags
+    TStopList StopList;
 
     std::unique_ptr<CorpusRegistry> Registry;
 

@@ -102,9 +102,15 @@ public:
         low = minimum;
         high = maximum;
     }
+    // A dialog with a label (counting words: "Scanning NAME...") shows it in place of the caption,
+    // with the words/sec text after the percentage.
+    void SetProgressLabel(const std::string& text) override { label = text; }
+    void SetSpecialText(const std::string& text) override { special = text; }
     void SetPosition(int position) override {
         if (!shown) return;
-        line.Draw(caption + "  " + Percent(position - low, high - low), false);
+        std::string text = (label.empty() ? caption : label) + "  " + Percent(position - low, high - low);
+        if (!special.empty()) text += "  " + special;
+        line.Draw(text, false);
     }
     void Show() override { shown = true; }
     void Hide() override {
@@ -115,7 +121,7 @@ public:
 private:
     TStatusLine line;
     bool shown = false;
-    std::string caption;
+    std::string caption, label, special;
     long long low = 0;
     long long high = 100;
 };

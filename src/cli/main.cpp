@@ -12,13 +12,17 @@
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
+#include "cli/CollocatesCommand.h"
 #include "cli/CorpusCommand.h"
+#include "cli/FreqCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/SubCommand.h"
 
 namespace {
 
-std::vector<const TSubCommand*> SubCommands() { return {&CorpusSubCommand(), &SearchSubCommand()}; }
+std::vector<const TSubCommand*> SubCommands() {
+    return {&CorpusSubCommand(), &SearchSubCommand(), &FreqSubCommand(), &CollocatesSubCommand()};
+}
 
 const TSubCommand* FindSubCommand(const std::string& name) {
     for (const TSubCommand* command : SubCommands())

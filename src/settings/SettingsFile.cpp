@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/Program.h"
+#include "frequency/FrequencyOptions.h"
+#include "frequency/StopList.h"
 #include "search/BatchSearchSettings.h"
 #include "search/CharTables.h"
 #include "search/Headings.h"
@@ -94,8 +96,8 @@ void ReadConfigInfo(Program& program, TIniFile& file) {
     ReadTagSettings(program.Config, program.TrackedTags, file);
     ReadPosTagSettings(program.Config, file);
     ReadHeadingsContextsSettings(program.Headings, file);
-    // the stop list comes here
-    // the frequency options come here
+    ReadStopListConfig(program.StopList, file, *program.Ui.Messages);
+    ReadFrequencyConfig(program.FreqOptions, program.StopList, file);
 
     ReadSentenceSettings(program, file);
     ReadNumberedList(file, Urls, "URLs", program.UrlHistory);
@@ -122,8 +124,8 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     WriteTagSettings(program.Config, program.TrackedTags, file);
     WritePosTagSettings(program.Config, file);
     WriteHeadingsContextsSettings(program.Headings, file);
-    // the frequency options come here
-    // the stop list comes here
+    WriteFrequencyConfig(program.FreqOptions, program.StopList, file);
+    WriteStopListConfig(program.StopList, file);
 
     WriteNumberedList(file, Exceptions, "Word", program.SentenceExceptions);
     file.WriteString(Sentence, "SentDelimiters", program.SentDelimiters);

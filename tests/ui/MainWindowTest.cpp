@@ -149,7 +149,8 @@ void MainWindowTest::startsWithTheDesignedFrame() {
         dialogs << dialog->windowTitle();
     QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "List of Open Corpora", "Text Search",
                                    "Headings configuration", "Advanced Sort", "Batch search options",
-                                   "Headings/Contexts Search"}));
+                                   "Headings/Contexts Search", "View Stop List",
+                                   "Frequency and Collocation Options"}));
 }
 
 void MainWindowTest::commandsFollowTheProgramState_data() {

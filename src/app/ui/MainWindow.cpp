@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -23,12 +24,15 @@
 #include "app/StatusTexts.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/MessageDialog.h"
+#include "app/ui/PrinterSetup.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
+#include "frequency/ui/FrequencyCommands.h"
+#include "frequency/ui/ViewStopListDlg.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
@@ -93,6 +97,7 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
 
     BuildMenus();
     BuildStatusBar();
+    PrinterSetup = std::make_unique<TPrinterSetup>();
 
     ClockTimer = new QTimer(this);
     ClockTimer->setInterval(10000);
@@ -128,6 +133,7 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     messages = std::make_unique<TQtMessages>(program);
     progress = std::make_unique<TQtProgressFactory>(program, this);
     program.SetUserInterface(messages.get(), progress.get(), this);
+    Frequency = new TFrequencyCommands(program, *MdiArea, *PrinterSetup, this);
     InstallRegistryHooks();
     UpdateSizeDisplay();
     UpdateCommands();
@@ -141,6 +147,7 @@ TFrameForm::~TFrameForm() {
     disconnect(MdiArea, nullptr, this, nullptr);
     TCorpusHooks& hooks = program.Registry->Hooks;
     hooks.CloseAllChildWindows = nullptr;
+    hooks.DiscardCorpusWordList = nullptr;
     hooks.HandleException = nullptr;
     program.SystemFontApplied = nullptr;
     TConcordanceForm::SentenceOptions = nullptr;
@@ -149,8 +156,8 @@ TFrameForm::~TFrameForm() {
 
 void TFrameForm::CreateDialogs() {
     // The long-lived dialogs, in the order the program has always made them; each edits settings
-    // that live in the program, read once all of them exist. The stop list, frequency options, tag
-    // settings and part-of-speech dialogs take their places here as they arrive.
+    // that live in the program, read once all of them exist. The tag settings and part-of-speech
+    // dialogs take their places here as they arrive.
     ConcordConfigDlg = new TConcordConfigDlg(program, this);
     CorporaListDlg = new TCorporaListDlg(program, this);
     SearchDialog = new TSearchTemplateDlg(program, this);
@@ -159,6 +166,7 @@ void TFrameForm::CreateDialogs() {
     AdvancedSortDlg->setObjectName("AdvancedSortDlg");
     BatchSearchCfgForm = new TBatchSearchCfgForm(program, this);
     HdCtxForm = new THdCtxForm(program, this);
+    Frequency->CreateDialogs();
 
     ConnectSearchDialog(program, *SearchDialog, *ConcordConfigDlg, *HdCtxForm, *BatchSearchCfgForm);
     // The Context Options dialog of the concordance windows and of the batch options.
@@ -171,6 +179,7 @@ void TFrameForm::CreateDialogs() {
         HeadingsDlg->ApplySystemFont(font);
         SearchDialog->ApplySystemFont(font);
         HdCtxForm->ApplySystemFont(font);
+        if (Frequency->StopListDlg) Frequency->StopListDlg->WordList->setFont(FontFromSpec(font));
     };
 }
 
@@ -182,6 +191,7 @@ void TFrameForm::InstallRegistryHooks() {
         for (QMdiSubWindow* window : MdiArea->subWindowList()) window->close();
     };
     hooks.HandleException = [this](std::exception_ptr error) { HandleException(error); };
+    hooks.DiscardCorpusWordList = [this] { Frequency->DiscardCorpusWordList(); };
 }
 
 // ---- menu
@@ -580,7 +590,10 @@ void TFrameForm::RunCommand(TCommandId id) {
     case TCommandId::ArrangeIcons: ArrangeIcons(); break;
     case TCommandId::Help: OpenHelpFile(program); break;
     case TCommandId::About: ShowAbout(); break;
-    default: NotAvailable(); break;
+    case TCommandId::PrintSetup: PrinterSetup->Execute(this); break;
+    default:
+        if (!Frequency->Run(id, concordance)) NotAvailable();
+        break;
     }
     UpdateCommands();
 }
@@ -643,7 +656,7 @@ void TFrameForm::SaveActiveConcordance(TConcordanceForm& form) {
 void TFrameForm::PrintActiveConcordance(TConcordanceForm& form) {
     TBusyFlag printing(program.Busy.PrintingOutput);
     UpdateCommands();
-    PrintConcordance(program, form);
+    PrintConcordance(program, form, &PrinterSetup->Printer());
 }
 
 void TFrameForm::ShowLanguage() {

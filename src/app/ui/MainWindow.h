@@ -53,6 +53,9 @@ class THeadingsDlg;
 class TQtProgressFactory;
 class TURLStatusPanel;
 
+class TFrequencyCommands;
+class TPrinterSetup;
+
 class TFrameForm : public QMainWindow, public IMainWindow {
     Q_OBJECT
 public:
@@ -120,6 +123,8 @@ public:
     TAdvancedSortDlg* AdvancedSortDlg = nullptr;  // "Advanced Sort", bound to program.AdvancedSort
     TBatchSearchCfgForm* BatchSearchCfgForm = nullptr;   // "Batch search options"
     THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
+    std::unique_ptr<TPrinterSetup> PrinterSetup;  // the printer every print command uses
+    TFrequencyCommands* Frequency = nullptr;      // the Frequency menu and its windows
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.

@@ -25,6 +25,7 @@
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
+#include "frequency/ui/FrequencyScreenshots.h"
 #include "search/SearchRec.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
@@ -203,5 +204,8 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     ok = Save(files, dir, "open-corpus-files") && ok;
 
     ok = SaveConcordance(frame, program, dir) && ok;
+    ok = SaveFrequencyScreenshots(frame, program, dir, [&dir](QWidget& widget, const char* name) {
+             return Save(widget, dir, name);
+         }) && ok;
     return ok;
 }

@@ -136,11 +136,12 @@ void PrintConcordanceTo(Program& program, TConcordanceForm& form, QPrinter& prin
     QApplication::restoreOverrideCursor();
 }
 
-void PrintConcordance(Program& program, TConcordanceForm& form)
+void PrintConcordance(Program& program, TConcordanceForm& form, QPrinter* setUp)
 {
     TOutputInfoValues values = DefaultOutputValues(program, form);
     if (!ShowOutputOptions(TOutputInfoMode::Full, "print", values, &form)) return;
-    QPrinter printer;
+    QPrinter own;
+    QPrinter& printer = setUp ? *setUp : own;
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // Without an installed printer the output goes to a PDF file of the user's choice.
         const QString file = QFileDialog::getSaveFileName(&form, "Print to File", FileNameToQString(program.ConcordancePath),

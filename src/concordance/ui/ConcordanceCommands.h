@@ -31,7 +31,8 @@ void SaveConcordance(Program& program, TConcordanceForm& form);
 void SaveConcordanceToFile(Program& program, TConcordanceForm& form, const std::string& fileName,
                            const TOutputInfoValues& values);
 
-// "&Print...": asks the options and the printer, then prints.
-void PrintConcordance(Program& program, TConcordanceForm& form);
+// "&Print...": asks the options and the printer, then prints; on setUp when given (the printer
+// as "&Print Setup..." left it).
+void PrintConcordance(Program& program, TConcordanceForm& form, QPrinter* setUp = nullptr);
 // Prints form's hits on printer as printed output.
 void PrintConcordanceTo(Program& program, TConcordanceForm& form, QPrinter& printer, const TOutputInfoValues& values);

@@ -1,0 +1,122 @@
+#include "cli/FreqCommand.h"
+
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/Errors.h"
+#include "app/Program.h"
+#include "cli/CliProgress.h"
+#include "cli/CliSession.h"
+#include "concordance/ConcordanceWriter.h"
+#include "corpus/CorpusRegistry.h"
+#include "frequency/CountWords.h"
+#include "frequency/FrequencyWriter.h"
+#include "frequency/StopList.h"
+#include "search/CharTables.h"
+
+namespace {
+
+std::int32_t ParseCount(const std::string& option, const std::string& text, std::int32_t least) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used, 10);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < least || value > INT_MAX)
+        throw EUsageError("--" + option + ": expected a number from " + std::to_string(least) + " to " +
+                          std::to_string(INT_MAX) + ", got '" + text + "'");
+    return static_cast<std::int32_t>(value);
+}
+
+// The output file would be emptied before the texts are read: refused.
+void RefuseOutputOverCorpus(const std::string& output, CorpusRegistry& registry) {
+    for (int i = 0; i < registry.Count(); ++i) {
+        std::error_code error;
+        if (std::filesystem::equivalent(output, registry.Entry(i).Name, error))
+            throw EUsageError("--output: " + output + " is one of the texts read");
+    }
+}
+
+int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
+    std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
+    if (names.empty()) throw EUsageError("freq: no FILE or DIR given");
+    Program& program = session.Prog();
+    bool toStdout = true;
+    std::string target = OutputTarget(arguments, toStdout);
+    TFrequencyOptions& options = program.FreqOptions;
+    if (arguments.Has("case-sensitive")) options.IgnoreCase = false;
+    if (arguments.Has("keep-tags")) options.SkipTags = false;
+    if (!ApplyListingOptions(program, arguments)) return 1;
+    bool alphabetical = arguments.Has("alphabetical");
+
+    TCliProgressFactory progress(StandardErrorIsTerminal());
+    program.SetUserInterface(&session.Messages(), &progress, nullptr);
+    struct TInterfaceGuard {
+        Program& program;
+        TCliSession& session;
+        ~TInterfaceGuard() { program.SetUserInterface(&session.Messages(), nullptr, nullptr); }
+    } guard{program, session};
+
+    CorpusRegistry& registry = *program.Registry;
+    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    if (registry.Count() == 0) return 1;
+    if (!toStdout) RefuseOutputOverCorpus(target, registry);
+
+    std::fflush(stdout);
+    TTextFileOutput output(target, toStdout);
+    std::unique_ptr<TFreqList> list = CountCorpusWords(program);
+    if (list) {
+        TFreqListing listing{options, program.StopList, *program.CharTables, program.CorpusWordTotal};
+        WriteBatchFrequencyText(output, *list, alphabetical, listing);
+    }
+    output.Close();
+    return session.Messages().ErrorCount() > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+std::vector<TOptionDef> ListingOptions() {
+    return {{"min", 0, true}, {"max", 0, true}, {"stop-list", 0, true}, {"output", 'o', true}};
+}
+
+std::string OutputTarget(const TParsedArguments& arguments, bool& toStdout) {
+    std::string file = arguments.Value("output");
+    if (arguments.Has("output") && file.empty()) throw EUsageError("--output: no file name given");
+    toStdout = file.empty();
+    return toStdout ? "/dev/stdout" : file;
+}
+
+bool ApplyListingOptions(Program& program, const TParsedArguments& arguments) {
+    TFrequencyOptions& options = program.FreqOptions;
+    if (arguments.Has("min")) options.MinimumFrequency = ParseCount("min", arguments.Value("min"), 1);
+    if (arguments.Has("max")) options.MaximumFrequency = ParseCount("max", arguments.Value("max"), 0);
+    if (arguments.Has("stop-list")) {
+        TStopList& stopList = program.StopList;
+        stopList.SetFileName(arguments.Value("stop-list"));
+        if (stopList.FileName.empty()) throw EUsageError("--stop-list: no file name given");
+        if (!stopList.LoadFromFile(*program.Ui.Messages)) return false;
+        stopList.SetInUse(true);
+    }
+    return true;
+}
+
+const TSubCommand& FreqSubCommand() {
+    static const TSubCommand command{
+        "freq",
+        "freq    [options] FILE|DIR...",
+        "word frequencies of the texts, written as the batch frequency data file\n"
+        "      --alphabetical  --min N  --max N (0: no maximum)  --case-sensitive  --keep-tags\n"
+        "      --stop-list FILE  --output FILE",
+        [] {
+            std::vector<TOptionDef> options = ListingOptions();
+            options.insert(options.end(), {{"alphabetical", 0, false}, {"case-sensitive", 0, false}, {"keep-tags", 0, false}});
+            return options;
+        }(),
+        RunFreq,
+    };
+    return command;
+}

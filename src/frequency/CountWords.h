@@ -1,0 +1,29 @@
+// The count pass: every running word of the corpus into a frequency list.
+//
+// A word is a maximal run of bytes the reader classifies as ccWord; the tag settings are applied
+// exactly when SkipTags is on, so tags then end words and are never part of one. A word counts by
+// its first 64 characters (the rest of the run does not start another word) and is folded to
+// lower case when IgnoreCase is on. A file's scan ends at its end or at its first NUL byte.
+// Runs on the user-interface thread, which it keeps alive through the progress dialog.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "frequency/FreqList.h"
+
+class Program;
+class TBufStream;
+class TCharTables;
+
+// Counts the words of one reader's range into list; returns the number counted. progress is called
+// every 4096th character (with the characters read so far across calls, kept in characters) and
+// returns false to stop at once, dropping the word in hand.
+std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* lowerCase, std::int64_t& characters,
+                       const std::function<bool(std::int64_t wordsSoFar)>& progress);
+
+// Counts the whole corpus with the progress dialog "Counting words in corpus"; the list comes back
+// in frequency order, and program.CorpusWordTotal is set to the number of running words. Null
+// when the user cancelled (the total then keeps its value).
+std::unique_ptr<TFreqList> CountCorpusWords(Program& program);

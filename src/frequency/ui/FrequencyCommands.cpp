@@ -1,0 +1,282 @@
+#include "frequency/ui/FrequencyCommands.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+#include "app/ChildKind.h"
+#include "app/Errors.h"
+#include "app/Program.h"
+#include "app/ui/PrinterSetup.h"
+#include "concordance/ConcordanceWriter.h"
+#include "concordance/ui/ConcordanceForm.h"
+#include "concordance/ui/OutputInfoDlg.h"
+#include "concordance/ui/PrinterTextOutput.h"
+#include "corpus/CorpusRegistry.h"
+#include "frequency/CountWords.h"
+#include "frequency/FreqList.h"
+#include "frequency/FrequencyWriter.h"
+#include "frequency/ui/FreqConfigDlg.h"
+#include "frequency/ui/FreqForm.h"
+#include "frequency/ui/ViewStopListDlg.h"
+#include "frequency/ui/WordListForm.h"
+#include "search/CharTables.h"
+#include "search/ui/DialogSupport.h"
+
+namespace {
+
+constexpr const char* UnfinishedUrlsQuestion =
+    "There are unfinished URL(s). Frequency results may be incomplete. Continue anyway?";
+
+class TBusy {
+public:
+    explicit TBusy(bool& flag) : flag(flag), before(flag) { flag = true; }
+    ~TBusy() { flag = before; }
+    TBusy(const TBusy&) = delete;
+    TBusy& operator=(const TBusy&) = delete;
+
+private:
+    bool& flag;
+    bool before;
+};
+
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QMdiSubWindow* AddChild(QMdiArea& area, QWidget* form) {
+    QMdiSubWindow* sub = area.addSubWindow(form);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->resize(std::max(360, area.width() / 2), std::max(240, area.height() * 3 / 4));
+    sub->show();
+    return sub;
+}
+
+void BringForward(QWidget* form) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());
+    if (!sub) return;
+    if (sub->isMinimized()) sub->showNormal();
+    sub->mdiArea()->setActiveSubWindow(sub);
+}
+
+std::string FolderOf(const std::string& fileName) {
+    return FileNameFromQString(QFileInfo(FileNameToQString(fileName)).absolutePath()) + "/";
+}
+
+}  // namespace
+
+TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent)
+    : QObject(parent), program(program), area(area), printerSetup(printerSetup), parentWidget(parent) {
+    AskSaveFile = [this](const std::string& title, const std::string& folder, const std::string& extension) {
+        QFileDialog dialog(parentWidget, QString::fromStdString(title), FileNameToQString(folder));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters({"Text files (*." + QString::fromStdString(extension) + ")", "All files (*)"});
+        dialog.setDefaultSuffix(QString::fromStdString(extension));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
+        return FileNameFromQString(dialog.selectedFiles().front());
+    };
+    AskOutputOptions = [this](TOutputInfoMode mode, const std::string& verb, TOutputInfoValues& values) {
+        return ShowOutputOptions(mode, verb, values, parentWidget);
+    };
+    AskFont = [this](QFont& font) {
+        bool ok = false;
+        QFont chosen = QFontDialog::getFont(&ok, font, parentWidget);
+        if (ok) font = chosen;
+        return ok;
+    };
+}
+
+TFrequencyCommands::~TFrequencyCommands() = default;
+
+void TFrequencyCommands::CreateDialogs() {
+    if (StopListDlg) return;
+    StopListDlg = new TViewStopListDlg(program, parentWidget);
+    FreqConfigDlg = new TFreqConfigDlg(program, *StopListDlg, parentWidget);
+}
+
+bool TFrequencyCommands::Run(TCommandId id, TConcordanceForm* concordance) {
+    switch (id) {
+    case TCommandId::CorpusFrequencyOrder: ShowCorpusWordList(false); return true;
+    case TCommandId::CorpusAlphabeticalOrder: ShowCorpusWordList(true); return true;
+    case TCommandId::BatchFrequencyOrder: WriteBatchFrequencyData(false); return true;
+    case TCommandId::BatchAlphabeticalOrder: WriteBatchFrequencyData(true); return true;
+    case TCommandId::CollocateFrequency:
+        if (concordance) ShowCollocateFrequencies(*concordance);
+        return true;
+    case TCommandId::FrequencyOptions: ShowOptions(); return true;
+    case TCommandId::SaveFrequency: SaveActive(); return true;
+    case TCommandId::PrintFrequency: PrintActive(); return true;
+    case TCommandId::ChangeFont: ChangeFont(); return true;
+    default: return false;
+    }
+}
+
+TWordListForm* TFrequencyCommands::WordListWindow(bool alphabetical) const {
+    return alphabetical ? alphabeticalWindow.data() : frequencyWindow.data();
+}
+
+TFreqForm* TFrequencyCommands::CollocateWindow(TConcordanceForm& concordance) const {
+    for (QMdiSubWindow* sub : area.subWindowList())
+        if (auto* form = qobject_cast<TFreqForm*>(sub->widget()))
+            if (form->Concordance() == &concordance) return form;
+    return nullptr;
+}
+
+QWidget* TFrequencyCommands::ActiveWidget() const {
+    QMdiSubWindow* sub = area.currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QFont TFrequencyCommands::CollocateFont() const {
+    return collocateFontChosen ? collocateFont : FontFromSpec(program.SystemFontValue);
+}
+
+bool TFrequencyCommands::ConfirmUnfinishedUrls() {
+    return program.UnfinishedUrlCount <= 0 || program.Ui.Messages->AskYesNo(UnfinishedUrlsQuestion);
+}
+
+bool TFrequencyCommands::ObtainList() {
+    if (corpusWordList) return true;
+    std::unique_ptr<TFreqList> list = CountCorpusWords(program);
+    if (!list) return false;
+    corpusWordList = std::move(list);
+    program.Ui.MainWindow->CorpusSizeChanged();
+    return true;
+}
+
+void TFrequencyCommands::DiscardCorpusWordList() {
+    program.Ui.MainWindow->CloseChildWindows(ChildWordList);
+    corpusWordList.reset();
+}
+
+void TFrequencyCommands::ShowCorpusWordList(bool alphabetical) {
+    if (TWordListForm* open = WordListWindow(alphabetical)) {
+        BringForward(open);
+        return;
+    }
+    if (!ConfirmUnfinishedUrls()) return;
+    TBusy busy(program.Busy.CountingFrequencies);
+    program.Ui.MainWindow->UpdateChildCommands();
+    if (!ObtainList()) return;
+    auto* form = new TWordListForm(program);
+    TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
+    form->FillWordList(*corpusWordList, alphabetical, listing,
+                       alphabetical ? AlphabeticalListCaption : FrequencyListCaption);
+    (alphabetical ? alphabeticalWindow : frequencyWindow) = form;
+    AddChild(area, form);
+}
+
+void TFrequencyCommands::WriteBatchFrequencyData(bool alphabetical) {
+    if (!ConfirmUnfinishedUrls()) return;
+    const std::string fileName = AskSaveFile("Select where to save batch frequency data", program.CorpusFreqPath, "txt");
+    if (fileName.empty()) return;
+    TTextFileOutput output(fileName, false);
+    TBusy busy(program.Busy.CountingFrequencies);
+    program.Ui.MainWindow->UpdateChildCommands();
+    if (ObtainList()) {
+        TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
+        WriteBatchFrequencyText(output, *corpusWordList, alphabetical, listing);
+    }
+    output.Close();
+}
+
+void TFrequencyCommands::ShowCollocateFrequencies(TConcordanceForm& concordance) {
+    if (TFreqForm* open = CollocateWindow(concordance)) {
+        BringForward(open);
+        return;
+    }
+    TBusy busy(program.Busy.CountingFrequencies);
+    auto* form = new TFreqForm(program, concordance);
+    form->ApplyFont(CollocateFont());
+    QMdiSubWindow* sub = AddChild(area, form);
+    QPointer<QMdiSubWindow> guard(sub);
+    // Closed once the concordance has gone, not while it is being destroyed: the area's change
+    // of active window must not reach the half-destroyed concordance window.
+    connect(&concordance, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    struct THint {
+        Program& program;
+        ~THint() { program.Ui.MainWindow->ShowStatusText(std::string()); }
+    } hint{program};
+    TWaitCursor cursor;
+    program.Ui.MainWindow->ShowStatusText(" Generating frequency statistics... ");
+    program.Ui.MainWindow->ProcessEvents();
+    try {
+        form->ComputeCollocates();
+    } catch (...) {
+        if (guard) delete guard.data();
+        throw;
+    }
+}
+
+void TFrequencyCommands::ShowOptions() {
+    CreateDialogs();
+    TFreqConfigResult result = FreqConfigDlg->Execute();
+    if (!result.Accepted) return;
+    if (result.CountingChanged) corpusWordList.reset();
+    if (result.SkipTagsChanged) program.Registry->ResetWordCounts();
+    program.Ui.MainWindow->CloseChildWindows(ChildCollocates);
+    program.Ui.MainWindow->CloseChildWindows(ChildWordList);
+}
+
+void TFrequencyCommands::SaveActive() {
+    QWidget* active = ActiveWidget();
+    auto* words = qobject_cast<TWordListForm*>(active);
+    auto* collocates = qobject_cast<TFreqForm*>(active);
+    if (!words && !collocates) return;
+    TOutputInfoValues values;
+    values.ShowFileNames = true;   // "Include frequencies with words"
+    if (!AskOutputOptions(words ? TOutputInfoMode::Frequencies : TOutputInfoMode::LinesOnly, "save", values)) return;
+    std::string& folder = words ? program.CorpusFreqPath : program.FreqPath;
+    const std::string fileName = AskSaveFile("Select filename to save to", folder, "TXT");
+    if (fileName.empty()) return;
+    folder = FolderOf(fileName);
+    TBusy busy(program.Busy.SavingOutput);
+    try {
+        TTextFileOutput output(fileName, false);
+        if (words) words->WriteGridText(output, values.MaximumLines, values.ShowFileNames);
+        else collocates->WriteCollocateText(output, values.MaximumLines);
+        output.Close();
+    } catch (const EFileError& error) {
+        // A file that could not be made or was cut short must not pass for the saved list.
+        program.Ui.Messages->ShowError(error.what());
+    }
+}
+
+void TFrequencyCommands::PrintActive() {
+    QWidget* active = ActiveWidget();
+    auto* words = qobject_cast<TWordListForm*>(active);
+    auto* collocates = qobject_cast<TFreqForm*>(active);
+    if (!words && !collocates) return;
+    TOutputInfoValues values;
+    values.ShowFileNames = true;
+    if (!AskOutputOptions(words ? TOutputInfoMode::Frequencies : TOutputInfoMode::LinesOnly, "print", values)) return;
+    if (!printerSetup.Prepare(parentWidget, words ? program.CorpusFreqPath : program.FreqPath)) return;
+    TBusy busy(program.Busy.PrintingOutput);
+    TWaitCursor cursor;
+    TPrinterTextOutput output(program, printerSetup.Printer(), words ? words->font() : CollocateFont());
+    if (words) words->WriteGridText(output, values.MaximumLines, values.ShowFileNames);
+    else collocates->WriteCollocateText(output, values.MaximumLines);
+    output.Close();
+}
+
+void TFrequencyCommands::ChangeFont() {
+    QWidget* active = ActiveWidget();
+    if (auto* words = qobject_cast<TWordListForm*>(active)) {
+        QFont font = words->font();
+        if (AskFont(font)) words->ApplyFont(font);
+    } else if (auto* collocates = qobject_cast<TFreqForm*>(active)) {
+        QFont font = CollocateFont();
+        if (!AskFont(font)) return;
+        collocateFont = font;
+        collocateFontChosen = true;
+        collocates->ApplyFont(font);
+    }
+}

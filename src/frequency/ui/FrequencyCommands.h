@@ -1,0 +1,85 @@
+// TFrequencyCommands: the Frequency menu of the main window. It keeps the counted corpus word list
+// until the corpus or a counting option changes, at most one word list window per order and one
+// collocate window per concordance, the stop list editor and the options dialog, and runs the
+// menu's commands: the two word lists, the batch frequency file, the collocate window, the options,
+// saving, printing and the font of the active frequency window.
+//
+// The questions the commands ask (file names, the output options, fonts) are replaceable so that
+// tests can drive the menu. Busy flags are set for the life of each command, also when it fails.
+// User-interface thread only.
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/CommandTable.h"
+#include "concordance/OutputInfoValues.h"
+
+class Program;
+class QMdiArea;
+class QWidget;
+class TConcordanceForm;
+class TFreqConfigDlg;
+class TFreqForm;
+class TFreqList;
+class TPrinterSetup;
+class TViewStopListDlg;
+class TWordListForm;
+
+class TFrequencyCommands : public QObject {
+    Q_OBJECT
+public:
+    TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent);
+    ~TFrequencyCommands() override;
+
+    // The stop list editor and the options dialog, made with the main window's other dialogs.
+    void CreateDialogs();
+    // Runs id when it is one of the frequency commands; false otherwise.
+    bool Run(TCommandId id, TConcordanceForm* concordance);
+
+    void ShowCorpusWordList(bool alphabetical);
+    void WriteBatchFrequencyData(bool alphabetical);
+    void ShowCollocateFrequencies(TConcordanceForm& concordance);
+    void ShowOptions();
+    void SaveActive();
+    void PrintActive();
+    void ChangeFont();
+    // The corpus changed: word list windows close and the list goes.
+    void DiscardCorpusWordList();
+
+    const TFreqList* CorpusWordList() const { return corpusWordList.get(); }
+    TWordListForm* WordListWindow(bool alphabetical) const;
+    TFreqForm* CollocateWindow(TConcordanceForm& concordance) const;
+
+    TViewStopListDlg* StopListDlg = nullptr;
+    TFreqConfigDlg* FreqConfigDlg = nullptr;
+
+    // A file name for saving (title, start folder, filter text, default extension); empty: Cancel.
+    std::function<std::string(const std::string& title, const std::string& folder, const std::string& extension)> AskSaveFile;
+    // The output options dialog in the given form; false for Cancel.
+    std::function<bool(TOutputInfoMode mode, const std::string& verb, TOutputInfoValues& values)> AskOutputOptions;
+    // A font dialog; false for Cancel.
+    std::function<bool(QFont& font)> AskFont;
+
+private:
+    bool ObtainList();
+    bool ConfirmUnfinishedUrls();
+    QWidget* ActiveWidget() const;
+
+    Program& program;
+    QMdiArea& area;
+    TPrinterSetup& printerSetup;
+    QWidget* parentWidget;
+    std::unique_ptr<TFreqList> corpusWordList;
+    QPointer<TWordListForm> frequencyWindow;
+    QPointer<TWordListForm> alphabeticalWindow;
+    // One font for every collocate window: the system font until the font command chooses one.
+    QFont CollocateFont() const;
+    QFont collocateFont;
+    bool collocateFontChosen = false;
+};

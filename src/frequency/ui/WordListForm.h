@@ -1,0 +1,46 @@
+// TWordListForm: a child window showing a corpus word list, in frequency or alphabetical order:
+// one grid of "Count", "Pct" and "Word" with whole rows selected. Its caption tells the order, and
+// is how the main window knows which of its two windows closed. User-interface thread only.
+#pragma once
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frequency/FrequencyWriter.h"
+
+class ITextOutput;
+class Program;
+class QTableWidget;
+
+class TWordListForm : public QWidget {
+    Q_OBJECT
+public:
+    TWordListForm(Program& program, QWidget* parent = nullptr);
+
+    // Fills the grid with the rows of list for the order and sets the caption.
+    void FillWordList(const TFreqList& list, bool alphabetical, const TFreqListing& listing, const std::string& caption);
+    // The saved or printed text: caption, empty line, the rows (at most lineLimit when above 0).
+    void WriteGridText(ITextOutput& output, std::int32_t lineLimit, bool withCounts) const;
+    const std::string& Caption() const { return caption; }
+    bool Alphabetical() const { return alphabetical; }
+    const std::vector<TWordListRow>& Rows() const { return rows; }
+    // The Display menu's font command: the window and its grid take font.
+    void ApplyFont(const QFont& font);
+
+    QTableWidget* FreqGrid = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FitColumns();
+
+    Program& program;
+    std::string caption;
+    bool alphabetical = false;
+    std::vector<TWordListRow> rows;
+};

@@ -1,0 +1,108 @@
+// The count pass over real corpus files: what a word is, the 64-character cut, case folding at the
+// end of a file, tags with and without SkipTags, the corpus word total, and stopping part-way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "corpus/BufStream.h"
+#include "frequency/CountWords.h"
+#include "support/MemoryStream.h"
+#include "support/OutputTestCorpus.h"
+
+namespace {
+
+using TWordCounts = std::vector<std::pair<std::string, std::int64_t>>;
+
+TWordCounts Entries(const TFreqList& list) {
+    TWordCounts entries;
+    for (std::size_t i = 0; i < list.Count(); ++i) entries.emplace_back(list.Item(i).Word, list.Item(i).Count);
+    return entries;
+}
+
+struct TCountCase {
+    const char* Name;
+    std::vector<std::string> Files;
+    bool IgnoreCase;
+    bool SkipTags;
+    TWordCounts Expected;   // in frequency order
+    std::int64_t Total;
+};
+
+const std::string Letters70(70, 'x');
+const std::string Cut64 = std::string(64, 'x');
+
+const TCountCase CountCases[] = {
+    {"EmptyCorpusFile", {""}, true, true, {}, 0},
+    {"TheAtEndOfFileIsFolded", {"of the cat. The"}, true, true, {{"the", 2}, {"cat", 1}, {"of", 1}}, 4},
+    {"CaseKeptWithoutFolding", {"The the THE"}, false, true, {{"the", 1}, {"The", 1}, {"THE", 1}}, 3},
+    {"LongWordsCountByTheirFirst64Letters", {Letters70 + "a " + Letters70 + "b x"}, true, true,
+     {{Cut64, 2}, {"x", 1}}, 3},
+    {"TagsEndWordsWithSkipTags", {"<b>dog</b>cat"}, true, true, {{"cat", 1}, {"dog", 1}}, 2},
+    {"TagsArePartOfTheWordWithoutSkipTags", {"<b>dog</b>cat"}, true, false, {{"<b>dog</b>cat", 1}}, 1},
+    {"DelimitersAndWildcardsSplit", {"a,b;c*d?e%f@g  h\r\ni\tj's"}, true, true,
+     {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"i", 1}, {"j's", 1}}, 10},
+    {"ScanStopsAtNul", {std::string("one two\0three", 13)}, true, true, {{"one", 1}, {"two", 1}}, 2},
+    {"WordsCountAcrossFiles", {"red fish", "Red", "blue fish"}, true, true,
+     {{"fish", 2}, {"red", 2}, {"blue", 1}}, 5},
+};
+
+class CountCorpusWordsTest : public ::testing::TestWithParam<TCountCase> {};
+
+TEST_P(CountCorpusWordsTest, GivesTheWordsAndTheTotal) {
+    const TCountCase& c = GetParam();
+    TOutputTestCorpus corpus;
+    Program& program = *corpus.program;
+    program.Config.TagStart = '<';
+    program.Config.TagStop = '>';
+    if (!c.SkipTags) program.Config.NonWordChars = ".,;:!#$^&()[]{}+=\\|`~\"";   // '<', '>' and '/' are letters
+    RebuildCharTables(program);
+    program.FreqOptions.IgnoreCase = c.IgnoreCase;
+    program.FreqOptions.SkipTags = c.SkipTags;
+    for (std::size_t i = 0; i < c.Files.size(); ++i) corpus.AddFile("f" + std::to_string(i) + ".txt", c.Files[i]);
+    TRecordingProgressFactory progress;
+    program.SetUserInterface(&corpus.messages, &progress, &corpus.mainWindow);
+    program.CorpusWordTotal = 12345;
+
+    std::unique_ptr<TFreqList> list = CountCorpusWords(program);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(Entries(*list), c.Expected);
+    EXPECT_EQ(program.CorpusWordTotal, c.Total);
+    EXPECT_EQ(progress.Record.Caption, "Counting words in corpus");
+    EXPECT_TRUE(progress.Record.Hidden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CountCorpusWordsTest, ::testing::ValuesIn(CountCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(ScanWordsTest, ProgressComesEvery4096CharactersAndStoppingDropsTheWordInHand) {
+    TOutputTestCorpus corpus;
+    // Character 4096 is the "w" of "wordy"; 8192 lies inside "more".
+    std::string text = std::string(4095, ' ') + "wordy" + std::string(4088, ' ') + "more words";
+    for (bool stopAtFirst : {false, true}) {
+        TMemoryStream stream(text);
+        TBufStream reader(stream, corpus.program->Config.WordDelimiterSet());
+        TFreqList list;
+        std::int64_t characters = 0;
+        std::vector<std::int64_t> reports;
+        std::int64_t words = ScanWords(reader, list, nullptr, characters, [&](std::int64_t soFar) {
+            reports.push_back(soFar);
+            return !stopAtFirst;
+        });
+        list.FinishCounting();
+        if (stopAtFirst) {
+            EXPECT_EQ(reports, (std::vector<std::int64_t>{0}));
+            EXPECT_EQ(words, 0);
+            EXPECT_EQ(characters, 4096);
+            EXPECT_EQ(list.Count(), 0u);
+        } else {
+            EXPECT_EQ(reports, (std::vector<std::int64_t>{0, 1}));
+            EXPECT_EQ(words, 3);
+            EXPECT_EQ(characters, static_cast<std::int64_t>(text.size()));
+            EXPECT_EQ(Entries(list), (TWordCounts{{"more", 1}, {"words", 1}, {"wordy", 1}}));
+        }
+    }
+}
+
+}  // namespace
