@@ -94,8 +94,7 @@ TCollocateWords PositionWords(const TConcordItem& hit) {
 
 int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    bool toStdout = true;
-    std::string target = OutputTarget(arguments, toStdout);
+    std::string outputFile = OutputFileOption(arguments);
     if (arguments.Has("lines")) program.FreqOptions.MaximumLines = ParseLines(arguments.Value("lines"));
     if (!ApplyListingOptions(program, arguments)) return 1;
 
@@ -138,16 +137,16 @@ int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
         program.Ui.Messages->ShowError(errorText);
         return 1;
     }
-    std::vector<TCollocateWords> hits;
-    search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.push_back(PositionWords(*hit)); });
-
-    TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
-    std::vector<std::string> lines = ComputeCollocates(hits, listing);
-    std::fflush(stdout);
-    TTextFileOutput output(target, toStdout);
-    WriteCollocateText(output, JoinPatterns(job.Patterns), lines, 0);
-    output.Close();
-    return session.Messages().ErrorCount() > 0 ? 1 : 0;
+    std::vector<TInputFile> inputs = ListingInputs(session);
+    if (arguments.Has("patterns")) inputs.push_back({arguments.Value("patterns"), "the pattern list"});
+    if (arguments.Has("exceptions")) inputs.push_back({arguments.Value("exceptions"), "the exceptions file"});
+    return WriteListing(session, outputFile, inputs, [&](TTextFileOutput& output) {
+        std::vector<TCollocateWords> hits;
+        search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.push_back(PositionWords(*hit)); });
+        TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
+        std::vector<std::string> lines = ComputeCollocates(hits, listing);
+        WriteCollocateText(output, JoinPatterns(job.Patterns), lines, 0);
+    });
 }
 
 }  // namespace
@@ -161,6 +160,7 @@ const TSubCommand& CollocatesSubCommand() {
         "      --output FILE",
         CollocateOptions(),
         RunCollocates,
+        ListingWritesStandardOutput,
     };
     return command;
 }

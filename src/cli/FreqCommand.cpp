@@ -32,21 +32,11 @@ std::int32_t ParseCount(const std::string& option, const std::string& text, std:
     return static_cast<std::int32_t>(value);
 }
 
-// The output file would be emptied before the texts are read: refused.
-void RefuseOutputOverCorpus(const std::string& output, CorpusRegistry& registry) {
-    for (int i = 0; i < registry.Count(); ++i) {
-        std::error_code error;
-        if (std::filesystem::equivalent(output, registry.Entry(i).Name, error))
-            throw EUsageError("--output: " + output + " is one of the texts read");
-    }
-}
-
 int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
     std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
     if (names.empty()) throw EUsageError("freq: no FILE or DIR given");
     Program& program = session.Prog();
-    bool toStdout = true;
-    std::string target = OutputTarget(arguments, toStdout);
+    std::string outputFile = OutputFileOption(arguments);
     TFrequencyOptions& options = program.FreqOptions;
     if (arguments.Has("case-sensitive")) options.IgnoreCase = false;
     if (arguments.Has("keep-tags")) options.SkipTags = false;
@@ -64,17 +54,12 @@ int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     if (registry.Count() == 0) return 1;
-    if (!toStdout) RefuseOutputOverCorpus(target, registry);
-
-    std::fflush(stdout);
-    TTextFileOutput output(target, toStdout);
-    std::unique_ptr<TFreqList> list = CountCorpusWords(program);
-    if (list) {
+    return WriteListing(session, outputFile, ListingInputs(session), [&](TTextFileOutput& output) {
+        std::unique_ptr<TFreqList> list = CountCorpusWords(program);
+        if (!list) return;
         TFreqListing listing{options, program.StopList, *program.CharTables, program.CorpusWordTotal};
         WriteBatchFrequencyText(output, *list, alphabetical, listing);
-    }
-    output.Close();
-    return session.Messages().ErrorCount() > 0 ? 1 : 0;
+    });
 }
 
 }  // namespace
@@ -83,11 +68,39 @@ std::vector<TOptionDef> ListingOptions() {
     return {{"min", 0, true}, {"max", 0, true}, {"stop-list", 0, true}, {"output", 'o', true}};
 }
 
-std::string OutputTarget(const TParsedArguments& arguments, bool& toStdout) {
+std::string OutputFileOption(const TParsedArguments& arguments) {
     std::string file = arguments.Value("output");
     if (arguments.Has("output") && file.empty()) throw EUsageError("--output: no file name given");
-    toStdout = file.empty();
-    return toStdout ? "/dev/stdout" : file;
+    return file;
+}
+
+bool ListingWritesStandardOutput(const TParsedArguments& arguments) { return !arguments.Has("output"); }
+
+std::vector<TInputFile> ListingInputs(TCliSession& session) {
+    std::vector<TInputFile> inputs;
+    CorpusRegistry& registry = *session.Prog().Registry;
+    for (int i = 0; i < registry.Count(); ++i) inputs.push_back({registry.Entry(i).Name, "one of the texts read"});
+    const std::string& stopList = session.Prog().StopList.FileName;
+    if (!stopList.empty()) inputs.push_back({stopList, "the stop list"});
+    inputs.push_back({session.SettingsFile(), "the settings file"});
+    return inputs;
+}
+
+int WriteListing(TCliSession& session, const std::string& outputFile, const std::vector<TInputFile>& inputs,
+                 const std::function<void(TTextFileOutput&)>& write) {
+    RefuseOutputOverInputs(outputFile, outputFile.empty(), inputs);
+    auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
+    if (outputFile.empty()) {
+        TTextFileOutput output(stdout, StandardOutputName);
+        write(output);
+        return failed() ? 1 : 0;
+    }
+    // A run that fails leaves the old file as it was.
+    TOutputFile file(outputFile);
+    write(file.Output());
+    if (failed()) return 1;
+    file.Commit();
+    return 0;
 }
 
 bool ApplyListingOptions(Program& program, const TParsedArguments& arguments) {
@@ -117,6 +130,7 @@ const TSubCommand& FreqSubCommand() {
             return options;
         }(),
         RunFreq,
+        ListingWritesStandardOutput,
     };
     return command;
 }

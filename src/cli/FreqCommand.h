@@ -5,12 +5,16 @@
 // --stop-list FILE.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "cli/CliOutput.h"
 #include "cli/SubCommand.h"
 
 class Program;
+class TCliSession;
+class TTextFileOutput;
 struct TParsedArguments;
 
 const TSubCommand& FreqSubCommand();
@@ -21,5 +25,14 @@ const TSubCommand& FreqSubCommand();
 bool ApplyListingOptions(Program& program, const TParsedArguments& arguments);
 // Their definitions.
 std::vector<TOptionDef> ListingOptions();
-// Where freq and collocates write: standard output (appended, as search writes it) or --output FILE.
-std::string OutputTarget(const TParsedArguments& arguments, bool& toStdout);
+// The --output FILE of freq and collocates; empty: standard output.
+std::string OutputFileOption(const TParsedArguments& arguments);
+// Whether a run of freq or collocates writes standard output (no --output given).
+bool ListingWritesStandardOutput(const TParsedArguments& arguments);
+// The files a listing run reads: the loaded texts, the stop list and the settings file.
+std::vector<TInputFile> ListingInputs(TCliSession& session);
+// Writes a listing with write: to standard output when outputFile is empty, else to outputFile,
+// which is replaced only when the run succeeded. An output that is one of inputs is refused
+// (EUsageError). Returns the exit status: 1 when an error was shown, else 0.
+int WriteListing(TCliSession& session, const std::string& outputFile, const std::vector<TInputFile>& inputs,
+                 const std::function<void(TTextFileOutput&)>& write);

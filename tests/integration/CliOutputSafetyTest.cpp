@@ -127,6 +127,8 @@ TEST(CliOutputSafety, ClosedStandardOutputIsRefusedBeforeAnyTextIsOpened) {
         Search({"--count", "the", corpus.Dir()}),
         Search({"--count", "the", corpus.Dir(), "--output", out}),   // the count still goes to standard output
         {"corpus", "--no-settings", corpus.Dir()},
+        {"freq", "--no-settings", corpus.Dir()},
+        {"collocates", "--no-settings", "the", corpus.Dir()},
         {"--version"},
     };
     for (const auto& arguments : refused) {
@@ -187,6 +189,9 @@ TEST(CliOutputSafety, AFailedRunLeavesTheOldOutputFileAsItWas) {
         Search({"the", corpus.Dir(), corpus.Folder().Path() + "/missing.txt", "--output", out}),
         // a sorted search that fails after its hits were collected
         Search({"--sort", "1l", "the", corpus.Dir(), corpus.Folder().Path() + "/missing.txt", "--output", out}),
+        // the word list and the collocate table keep the file alike
+        {"freq", "--no-settings", corpus.Dir(), corpus.Folder().Path() + "/missing.txt", "--output", out},
+        {"collocates", "--no-settings", "the", corpus.Dir(), corpus.Folder().Path() + "/missing.txt", "--output", out},
     };
     // A file whose size claims more than it holds ends the search halfway, after hits were written.
     const std::string shortFile = "/sys/kernel/mm/transparent_hugepage/enabled";
@@ -287,6 +292,11 @@ TEST(CliOutputSafety, NoOutputMayBeAFileTheRunReads) {
         {Search({"--patterns", patterns, corpus.Dir()}), patterns, "the pattern list"},
         {{"search", "--settings", settings, "the", corpus.Dir()}, settings, "the settings file"},
         {{"corpus", "--no-settings", corpus.Dir()}, text, "one of the texts listed"},
+        {{"freq", "--no-settings", corpus.Dir(), "--output", text}, "", "is one of the texts read"},
+        {{"freq", "--no-settings", corpus.Dir()}, text, "one of the texts read"},
+        {{"freq", "--no-settings", "--stop-list", patterns, corpus.Dir(), "--output", patterns}, "", "is the stop list"},
+        {{"collocates", "--no-settings", "the", corpus.Dir()}, text, "one of the texts read"},
+        {{"collocates", "--settings", settings, "the", corpus.Dir(), "--output", settings}, "", "is the settings file"},
     };
     for (const auto& c : cases) {
         TChildRun run = c.AppendedTo.empty() ? RunOn(c.Arguments, -1) : RunAppendingTo(c.Arguments, c.AppendedTo);
@@ -308,6 +318,9 @@ TEST(CliOutputSafety, WriteErrorsFailTheRun) {
         {Search({"the", corpus.Dir()}), "Unable to write to file: standard output (No space left on device)."},
         {Search({"--count", "the", corpus.Dir()}), "Unable to write to file: standard output (No space left on device)."},
         {{"corpus", "--no-settings", corpus.Dir()}, "Unable to write to file: standard output (No space left on device)."},
+        {{"freq", "--no-settings", corpus.Dir()}, "Unable to write to file: standard output (No space left on device)."},
+        {{"collocates", "--no-settings", "the", corpus.Dir()},
+         "Unable to write to file: standard output (No space left on device)."},
         {{"--version"}, "Unable to write to file: standard output (No space left on device)."},
         {Search({"the", corpus.Dir(), "--output", "/dev/full"}), "Unable to write to file: /dev/full (No space left on device)."},
     };
