@@ -12,6 +12,7 @@ PACKAGES=(
   fontconfig fonts-dejavu-core
   libicu-dev gnulib
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   nodejs npm
   python3-pyftpdlib xvfb xauth poppler-utils imagemagick time
 )

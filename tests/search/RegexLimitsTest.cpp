@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -72,6 +73,11 @@ struct THostileCase {
     std::string Pattern;
     std::string Text;
 };
+
+void PrintTo(const THostileCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
 
 class HostileRegex : public ::testing::TestWithParam<THostileCase> {};
 

@@ -411,12 +411,147 @@ void kwx_pattern_free(struct re_pattern_buffer* buffer)
     free(pattern);
 }
 
+/* A floor under the size of the compiled form, from the pattern text alone: each repetition
+   copies its operand (a+ twice, a{m,n} n times, a{m,} m + 1 times) and every copy of an atom costs
+   at least a parse-tree node and a matcher node, well over KWX_BYTES_PER_COPY bytes. A pattern
+   whose copies could not fit in the budget is refused before the engine spends it. The text is
+   read as the program's syntax reads it; where it is malformed the estimate stops and leaves the
+   verdict to the engine. */
+enum { KWX_BYTES_PER_COPY = 64, KWX_MAX_COUNT = RE_DUP_MAX + 1 };
+
+struct kwx_group_size {
+    double total;   /* the copies of the group's atoms so far, every branch together */
+    double last;    /* those of its last atom (0 when there is none to repeat) */
+};
+
+static void kwx_add_atom(struct kwx_group_size* group, double size)
+{
+    group->total += size;
+    group->last = size;
+}
+
+static void kwx_repeat_last(struct kwx_group_size* group, double copies)
+{
+    group->total += group->last * (copies - 1);
+    group->last *= copies;
+}
+
+/* The index just past the bracket expression opening at text[i] (its '['), or length. */
+static size_t kwx_skip_bracket(const char* text, size_t length, size_t i)
+{
+    ++i;
+    if (i < length && text[i] == '^')
+        ++i;
+    if (i < length && text[i] == ']')
+        ++i;
+    while (i < length && text[i] != ']') {
+        if (text[i] == '[' && i + 1 < length && (text[i + 1] == ':' || text[i + 1] == '=' || text[i + 1] == '.')) {
+            char close = text[i + 1];
+            i += 2;
+            while (i + 1 < length && !(text[i] == close && text[i + 1] == ']'))
+                ++i;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return i < length ? i + 1 : length;
+}
+
+/* Reads an interval's count at text[*i]; -1 when there is none. */
+static long kwx_read_count(const char* text, size_t length, size_t* i)
+{
+    long count = -1;
+    while (*i < length && text[*i] >= '0' && text[*i] <= '9') {
+        count = (count < 0 ? 0 : count) * 10 + (text[*i] - '0');
+        if (count > KWX_MAX_COUNT)
+            count = KWX_MAX_COUNT;
+        ++*i;
+    }
+    return count;
+}
+
+static int kwx_exceeds_budget(const char* text, size_t length, size_t budget)
+{
+    const double limit = (double)budget / KWX_BYTES_PER_COPY;
+    size_t groups = 1;
+    for (size_t i = 0; i < length; ++i)
+        groups += text[i] == '(';
+    struct kwx_group_size* stack = kwx_system_malloc(groups * sizeof *stack);
+    if (stack == NULL)
+        return 0;
+    size_t depth = 0;
+    stack[0].total = stack[0].last = 0;
+    int exceeds = 0;
+    for (size_t i = 0; i < length && !exceeds; ++i) {
+        struct kwx_group_size* group = &stack[depth];
+        switch (text[i]) {
+        case '\\':
+            ++i;
+            kwx_add_atom(group, 1);
+            break;
+        case '[':
+            i = kwx_skip_bracket(text, length, i) - 1;
+            kwx_add_atom(group, 1);
+            break;
+        case '(':
+            ++depth;
+            stack[depth].total = stack[depth].last = 0;
+            break;
+        case ')':
+            if (depth == 0) {
+                kwx_add_atom(group, 1);
+            } else {
+                --depth;
+                kwx_add_atom(&stack[depth], group->total + 2);
+            }
+            break;
+        case '|':
+            group->last = 0;
+            break;
+        case '+':
+            kwx_repeat_last(group, 2);
+            break;
+        case '{': {
+            size_t j = i + 1;
+            long low = kwx_read_count(text, length, &j);
+            long high = low;
+            if (j < length && text[j] == ',') {
+                ++j;
+                high = kwx_read_count(text, length, &j);
+                if (high < 0)
+                    high = low + 1;
+            }
+            if (low < 0 || j >= length || text[j] != '}') {
+                i = length;   /* not an interval: the engine tells what it is */
+                break;
+            }
+            kwx_repeat_last(group, (double)high);
+            i = j;
+            break;
+        }
+        case '*':
+        case '?':
+            break;
+        default:
+            kwx_add_atom(group, 1);
+            break;
+        }
+        /* Only the innermost open group grew. */
+        exceeds = stack[depth].total > limit;
+    }
+    kwx_system_free(stack);
+    return exceeds;
+}
+
 const char* kwx_pattern_compile(struct re_pattern_buffer* buffer, const char* text, size_t length,
                                 unsigned long syntax)
 {
     struct kwx_account* previous = kwx_enter(buffer);
+    if (kwx_exceeds_budget(text, length, kwx_current->budget))
+        kwx_current->refused = 1;
     re_set_syntax(syntax);
-    const char* error = re_compile_pattern(text, length, buffer);
+    const char* error = kwx_current->refused ? NULL : re_compile_pattern(text, length, buffer);
     if (kwx_current->refused)
         error = kwx_too_big_message();
     kwx_leave(previous);
