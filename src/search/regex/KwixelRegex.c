@@ -207,6 +207,19 @@ static void* kwx_realloc(void* memory, size_t size)
     return moved + 1;
 }
 
+/* Takes a block off its account: it is owned by something that outlives the pattern. */
+static void kwx_detach(void* memory)
+{
+    if (memory == NULL)
+        return;
+    struct kwx_block* block = (struct kwx_block*)memory - 1;
+    if (block->account == NULL)
+        return;
+    kwx_unlink(block);
+    block->account->used -= block->size + sizeof *block;
+    block->account = NULL;
+}
+
 /* Frees what is still on the account's list. */
 static void kwx_account_release(struct kwx_account* account)
 {
@@ -406,8 +419,7 @@ void kwx_pattern_free(struct re_pattern_buffer* buffer)
     /* regfree releases the compiled pattern, the fast map and the translation table; what is
        left on the account was lost by the engine when it gave up for want of memory or stack. */
     regfree(buffer);
-    if (pattern->account.refused)
-        kwx_account_release(&pattern->account);
+    kwx_account_release(&pattern->account);
     free(pattern);
 }
 
@@ -593,6 +605,11 @@ int kwx_pattern_search(struct re_pattern_buffer* buffer, const char* text, int l
     }
     if (kwx_current->refused)
         found = -3;
+    /* The search (re)allocates the registers' arrays; they belong to the registers. */
+    if (registers != NULL) {
+        kwx_detach(registers->start);
+        kwx_detach(registers->end);
+    }
     kwx_leave(previous);
     return found;
 }

@@ -60,8 +60,7 @@ int kwx_pattern_search(struct re_pattern_buffer* buffer, const char* text, int l
 void kwx_set_class_table(const unsigned char table[256]);
 
 /* A zeroed pattern buffer with its own copy of the translation table (NULL when out of memory).
-   kwx_pattern_free releases the compiled pattern, the table, the fast map and the buffer; the
-   registers used with the pattern are to be released before it. */
+   kwx_pattern_free releases the compiled pattern, the table, the fast map and the buffer. */
 struct re_pattern_buffer* kwx_pattern_new(const unsigned char translate[256]);
 void kwx_pattern_free(struct re_pattern_buffer* buffer);
 /* The buffer's translation table (256 entries). */
