@@ -115,6 +115,15 @@ TEST(RegexLimits, ExpressionsOfOrdinarySizeStillMatch)
     EXPECT_EQ(Outcome("((x{10}){10}){10}", Repeat("x", 1001)), "match 0-1000");
 }
 
+TEST(RegexLimits, SiftingRepeatedEmptyBackReferencesKeepsTheMatcherSound)
+{
+    // Found by fuzzing: sifting the back-references inserts one limit into a node set twice, past
+    // an assumption of the matcher (a fault the undefined-behaviour sanitizer stops at). The
+    // starred group is a cycle of empty back-references, so the search ends as too big.
+    EXPECT_EQ(Outcome("()(\\1\\1)a(\\1\\1)*", "a"), TooBig);
+    EXPECT_EQ(Outcome("()(\\1\\1)a(\\1\\1)*", "The y$an inv\x92[search^]ai", true), TooBig);
+}
+
 TEST(RegexLimits, GuardHoldsOnAThreadWithASmallStack)
 {
     // The guard measures the stack of the thread it runs on, not an assumed size.

@@ -316,6 +316,15 @@ static __attribute__((noinline)) int kwx_recursion_refused(void)
     KWX_CHOOSE(KWX_DECLARES(mctx))(sift_states_bkref(mctx, sctx, str_idx, candidates),                 \
                                    (kwx_recursion_refused() ? REG_ESIZE : sift_states_bkref(mctx, sctx, str_idx, candidates)))
 
+/* Inserting a node into a node set assumes the node is not in it yet, but the matcher's sifting
+   of back-references can insert a limit a second time (an expression with two groups of twice
+   referenced empty groups, found by fuzzing) and would go on past the broken assumption. Inserting
+   what is there already leaves a set as it is. */
+#define KWX_TYPE_Idx ~, 1,
+#define re_node_set_insert(set, elem)                                                                  \
+    KWX_CHOOSE(KWX_DECLARES(elem))(re_node_set_insert(set, elem),                                      \
+                                   (re_node_set_contains(set, elem) ? true : re_node_set_insert(set, elem)))
+
 #define malloc(size) kwx_malloc(size)
 #define calloc(count, size) kwx_calloc(count, size)
 #define realloc(memory, size) kwx_realloc(memory, size)
