@@ -39,6 +39,8 @@ bool SafeToTranslateAhead(const unsigned char* table)
 
 }  // namespace
 
+const std::size_t TRegExp::DefaultMemoryBudget = std::size_t{KWX_DEFAULT_BUDGET_MB} << 20;
+
 void TRegExp::SetMemoryBudget(std::size_t bytes)
 {
     std::lock_guard<std::mutex> lock(CompileMutex());

@@ -7,7 +7,7 @@
 // ERegExp carries the engine's own message ("Unmatched ( or \\(", "Invalid preceding regular
 // expression", ...) or "Internal regexp error." when the engine fails while searching.
 //
-// An expression may use a bounded amount of memory (MemoryBudget: its compiled form, the states
+// An expression may use a bounded amount of memory (256 MB: its compiled form, the states
 // its searches cache and a search's working storage together) and may not recurse through the
 // thread's stack: one that would is refused with "Regular expression too big", when compiled or
 // during the search that finds it needs more (from then on every search of it is refused).
@@ -38,8 +38,8 @@ constexpr unsigned long RegexSyntaxPosixExtended = 242396;
 
 class TRegExp {
 public:
-    static constexpr std::size_t DefaultMemoryBudget = std::size_t{256} << 20;
-    // The budget of the expressions compiled from now on; not while another thread compiles.
+    static const std::size_t DefaultMemoryBudget;
+    // The budget of each expression compiled from now on (tests lower it).
     static void SetMemoryBudget(std::size_t bytes);
 
     // Compiles pattern with the tables as they are now. ignoreCase: letters are searched without

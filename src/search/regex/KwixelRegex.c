@@ -12,6 +12,8 @@
 #include <langinfo.h>
 #include <string.h>
 
+#include "KwixelRegex.h"
+
 /* Single-byte behaviour whatever the locale says. */
 #undef MB_CUR_MAX
 #define MB_CUR_MAX 1
@@ -94,7 +96,7 @@ struct kwx_account {
     int refused;
 };
 
-static size_t kwx_default_budget = (size_t)256 << 20;
+static size_t kwx_default_budget = (size_t)KWX_DEFAULT_BUDGET_MB << 20;
 /* The account of the pattern the engine works on in this thread, or NULL. */
 static __thread struct kwx_account* kwx_current;
 
@@ -347,8 +349,6 @@ static __attribute__((noinline)) int kwx_recursion_refused(void)
 #define regexec kwx_engine_regexec
 #define regerror kwx_engine_regerror
 #define regfree kwx_engine_regfree
-
-#include "KwixelRegex.h"
 
 #include <regex.c>
 /* The growable arrays the matcher uses, so that they allocate through the accounting too. */

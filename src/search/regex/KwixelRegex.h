@@ -36,8 +36,9 @@ enum {
    use up the thread's stack. A pattern that would need more is refused as too big: its
    compilation fails with kwx_too_big_message(), or its search returns -3 from then on. */
 
-/* The budget of the patterns made from now on (256 MB unless changed). Not while another thread
-   makes a pattern. */
+enum { KWX_DEFAULT_BUDGET_MB = 256 };
+/* The budget of the patterns made from now on (KWX_DEFAULT_BUDGET_MB unless changed). Not while
+   another thread makes a pattern. */
 void kwx_set_memory_budget(size_t bytes);
 /* The engine's text for an expression that is too big. */
 const char* kwx_too_big_message(void);
