@@ -44,6 +44,11 @@ TBoundedRun RunBounded(const std::vector<std::string>& arguments, unsigned secon
 {
     TTempFolder folder;
     const std::string errFile = folder.Path() + "/err.txt";
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(KWIXEL_CLI_PATH));
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     pid_t child = ::fork();
     if (child == 0) {
         int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -58,11 +63,6 @@ TBoundedRun RunBounded(const std::vector<std::string>& arguments, unsigned secon
             ::setrlimit(RLIMIT_AS, &limit);
         }
         ::alarm(seconds);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(KWIXEL_CLI_PATH));
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         ::execv(KWIXEL_CLI_PATH, argv.data());
         ::_exit(127);
     }
