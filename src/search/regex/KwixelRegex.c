@@ -318,6 +318,19 @@ static __attribute__((noinline)) int kwx_recursion_refused(void)
     KWX_CHOOSE(KWX_DECLARES(mctx))(sift_states_bkref(mctx, sctx, str_idx, candidates),                 \
                                    (kwx_recursion_refused() ? REG_ESIZE : sift_states_bkref(mctx, sctx, str_idx, candidates)))
 
+/* The matcher's run from one start position returns the match end, -1 or -2 (out of memory), but
+   when a back-reference fails at once it returns the error code itself, which would then read as
+   a match end. Once the pattern is refused, whatever the run returns is the failure. */
+static ptrdiff_t kwx_match_end(ptrdiff_t end)
+{
+    return kwx_current != NULL && kwx_current->refused ? -2 : end;
+}
+
+#define KWX_TYPE__Bool ~, 1,
+#define check_matching(mctx, fl_longest_match, p_match_first)                                         \
+    KWX_CHOOSE(KWX_DECLARES(fl_longest_match))(check_matching(mctx, fl_longest_match, p_match_first), \
+                                               kwx_match_end(check_matching(mctx, fl_longest_match, p_match_first)))
+
 /* Inserting a node into a node set assumes the node is not in it yet, but the matcher's sifting
    of back-references can insert a limit a second time (an expression with two groups of twice
    referenced empty groups, found by fuzzing) and would go on past the broken assumption. Inserting
