@@ -8,9 +8,11 @@
 // expression", ...) or "Internal regexp error." when the engine fails while searching.
 //
 // An expression may use a bounded amount of memory (256 MB: its compiled form, the states
-// its searches cache and a search's working storage together) and may not recurse through the
-// thread's stack: one that would is refused with "Regular expression too big", when compiled or
-// during the search that finds it needs more (from then on every search of it is refused).
+// its searches cache and a search's working storage together), may not recurse through the
+// thread's stack and may take at most 5 seconds of processor time to compile and to search one
+// text (back-references can make matching exponential): one that would need more is refused with
+// "Regular expression too big", when compiled or during the search that finds it needs more (from
+// then on every search of it is refused).
 //
 // Compiling is serialised internally (the engine reads the class table from one place); a
 // compiled TRegExp is used by one thread at a time.

@@ -1,5 +1,5 @@
-// kwixel-cli given a regular expression that crashed the matcher or took many gigabytes: it reports
-// "Regular expression too big" and exits 1. Each run is a child process with a time bound and,
+// kwixel-cli given a regular expression that crashed the matcher, took many gigabytes or would match
+// for hours: it reports "Regular expression too big" and exits 1. Each run is a child process with a time bound and,
 // outside sanitizer builds, a bound on its address space, so that a regression fails the test
 // instead of taking the machine.
 #include <fcntl.h>
@@ -104,6 +104,19 @@ TEST(CliRegexLimits, HostileExpressionsAreRefusedWithoutCrashOrExhaustion)
         EXPECT_EQ(run.ExitCode, 1);
         EXPECT_NE(run.Err.find("Regular expression too big"), std::string::npos) << run.Err;
     }
+}
+
+TEST(CliRegexLimits, ExponentialBackReferenceMatchingIsCutShort)
+{
+    // Each + doubles the copies of the referencing group and multiplies the matcher's paths: with
+    // eleven, one search of this short text would take hours.
+    TTempFolder folder;
+    const std::string text = folder.File("text.txt", "2++++++++++\x94+++++++++\r\n");
+    TBoundedRun run =
+        RunBounded({"--no-settings", "search", "--syntax", "regex", "()(\\1\\1)" + Repeat("+", 11), text}, 120);
+    EXPECT_TRUE(run.Exited) << "signal " << run.Signal;
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_NE(run.Err.find("Regular expression too big"), std::string::npos) << run.Err;
 }
 
 TEST(CliRegexLimits, BackReferencesThatConsumeTextStillSearch)

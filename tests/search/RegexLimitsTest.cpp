@@ -9,6 +9,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,42 @@ TEST_F(RegexMemoryBudget, BoundsTheStatesASearchCaches)
     EXPECT_TRUE(usual.RegexSearch("bbabbbbbbbbbbbb", 0, start, end));
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 15);
+}
+
+TEST_F(RegexMemoryBudget, EveryAllocationRefusedUnwindsCleanly)
+{
+    // Budgets from a few kilobytes up make the engine's allocations fail one after another, in
+    // the compiler and in the matcher's back-reference paths: each run ends with a result or as
+    // too big, and the sanitizers see no double free and no leak on the way.
+    struct TCase {
+        std::string Pattern;
+        std::string Text;
+    };
+    const std::vector<TCase> cases = {
+        {"(a|b)*(\\w+) \\2", "abba cd cd ab"},
+        {"((a*)b)\\2\\1", "aabaab aabaaab"},
+        {"(x)(\\1\\1)+y", "xxxxxxxy xxy"},
+        {"(a)(\\1\\1)*b", "xaaaaab"},
+        {"\\<(\\w+)\\W+(\\w+)\\W+\\2\\W+\\1\\>", "it is is it, or not"},
+    };
+    auto tables = Tables();
+    for (const TCase& c : cases) {
+        std::string lastOutcome;
+        for (std::size_t budget = 2048; budget < (std::size_t{2} << 20); budget += budget / 8 + 1) {
+            TRegExp::SetMemoryBudget(budget);
+            try {
+                TRegExp re(c.Pattern, *tables, budget % 2 == 0);
+                int start = -1;
+                int end = -1;
+                lastOutcome = re.RegexSearch(c.Text.c_str(), 0, start, end) ? "match" : "none";
+            } catch (const ERegExp& error) {
+                lastOutcome = error.what();
+                EXPECT_EQ(lastOutcome, TooBig) << c.Pattern << " at " << budget;
+            }
+        }
+        // Given room, each of them searches.
+        EXPECT_NE(lastOutcome, TooBig) << c.Pattern;
+    }
 }
 
 TEST_F(RegexMemoryBudget, RefusesACompiledFormOverTheBudget)

@@ -70,6 +70,7 @@ static int kwx_has_class(int c, unsigned bits)
 #include <pthread.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <time.h>
 #include <wchar.h>
 #include <wctype.h>
 
@@ -100,6 +101,39 @@ static size_t kwx_default_budget = (size_t)KWX_DEFAULT_BUDGET_MB << 20;
 /* The account of the pattern the engine works on in this thread, or NULL. */
 static __thread struct kwx_account* kwx_current;
 
+/* The work bound. Matching back-references can take time exponential in the expression (each
+   repetition of a group with references multiplies the paths to try), so each compilation and
+   each search may spend at most KWX_CPU_SECONDS of the thread's processor time; past that the
+   pattern is refused as too big. The engine's allocations and its guarded recursive calls count
+   as steps; the clock is read every KWX_STEPS_PER_CLOCK steps, so a quick call never reads it. */
+enum { KWX_CPU_SECONDS = 5, KWX_STEPS_PER_CLOCK = 1024 };
+static __thread unsigned kwx_steps;
+static __thread long long kwx_call_started;   /* processor time in ns at the first reading; 0 before */
+
+static long long kwx_thread_cpu_ns(void)
+{
+    struct timespec now;
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return 0;
+    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+/* One step of the engine's work for the account; false once the call has used up its time. */
+static int kwx_step(struct kwx_account* account)
+{
+    if (account == NULL || ++kwx_steps % KWX_STEPS_PER_CLOCK != 0)
+        return 1;
+    long long now = kwx_thread_cpu_ns();
+    if (kwx_call_started == 0) {
+        kwx_call_started = now;
+        return 1;
+    }
+    if (now - kwx_call_started <= (long long)KWX_CPU_SECONDS * 1000000000LL)
+        return 1;
+    account->refused = 1;
+    return 0;
+}
+
 static void* kwx_system_malloc(size_t size) { return malloc(size); }
 static void* kwx_system_realloc(void* block, size_t size) { return realloc(block, size); }
 static void kwx_system_free(void* block) { free(block); }
@@ -118,7 +152,7 @@ static int kwx_charge(struct kwx_account* account, size_t size)
 {
     if (account == NULL)
         return 1;
-    if (account->refused || size > account->budget - account->used) {
+    if (account->refused || !kwx_step(account) || size > account->budget - account->used) {
         account->refused = 1;
         return 0;
     }
@@ -256,7 +290,7 @@ static void kwx_find_stack_floor(uintptr_t here)
 static __attribute__((noinline)) int kwx_recursion_refused(void)
 {
     struct kwx_account* account = kwx_current;
-    if (account != NULL && account->refused)
+    if (account != NULL && (account->refused || !kwx_step(account)))
         return 1;
     uintptr_t here = (uintptr_t)__builtin_frame_address(0);
     if (kwx_stack_floor == 0)
@@ -331,6 +365,22 @@ static ptrdiff_t kwx_match_end(ptrdiff_t end)
     KWX_CHOOSE(KWX_DECLARES(fl_longest_match))(check_matching(mctx, fl_longest_match, p_match_first), \
                                                kwx_match_end(check_matching(mctx, fl_longest_match, p_match_first)))
 
+/* Following a back-reference's group, the matcher lends the path it builds to the match context
+   as its state log, and on an error returns without taking it back: the path's array would then
+   be freed twice. The call puts the context's own log and position back on an error. */
+#define check_arrival(mctx, path, top_node, top_str, last_node, last_str, type)                        \
+    KWX_CHOOSE(KWX_DECLARES(mctx))(                                                                     \
+        check_arrival(mctx, path, top_node, top_str, last_node, last_str, type), ({                     \
+            re_dfastate_t** kwx_log = (mctx)->state_log;                                                \
+            Idx kwx_index = (mctx)->input.cur_idx;                                                      \
+            reg_errcode_t kwx_error = check_arrival(mctx, path, top_node, top_str, last_node, last_str, type); \
+            if (kwx_error != REG_NOERROR) {                                                             \
+                (mctx)->state_log = kwx_log;                                                            \
+                (mctx)->input.cur_idx = kwx_index;                                                      \
+            }                                                                                           \
+            kwx_error;                                                                                  \
+        }))
+
 /* Inserting a node into a node set assumes the node is not in it yet, but the matcher's sifting
    of back-references can insert a limit a second time (an expression with two groups of twice
    referenced empty groups, found by fuzzing) and would go on past the broken assumption. Inserting
@@ -398,6 +448,8 @@ static struct kwx_account* kwx_enter(struct re_pattern_buffer* buffer)
 {
     struct kwx_account* previous = kwx_current;
     kwx_current = &kwx_pattern_of(buffer)->account;
+    kwx_steps = 0;
+    kwx_call_started = 0;
     return previous;
 }
 

@@ -32,9 +32,10 @@ enum {
 };
 
 /* Each pattern has a memory budget: its compiled form, the states its searches cache and the
-   storage of the search in progress together may not exceed it, and the engine's recursion may not
-   use up the thread's stack. A pattern that would need more is refused as too big: its
-   compilation fails with kwx_too_big_message(), or its search returns -3 from then on. */
+   storage of the search in progress together may not exceed it; the engine's recursion may not use
+   up the thread's stack; and its compilation and each search may take at most 5 seconds of the
+   thread's processor time. A pattern that would need more is refused as too big: its compilation
+   fails with kwx_too_big_message(), or its search returns -3 from then on. */
 
 enum { KWX_DEFAULT_BUDGET_MB = 256 };
 /* The budget of the patterns made from now on (KWX_DEFAULT_BUDGET_MB unless changed). Not while
