@@ -39,6 +39,14 @@ bool SafeToTranslateAhead(const unsigned char* table)
 
 }  // namespace
 
+const std::size_t TRegExp::DefaultMemoryBudget = std::size_t{KWX_DEFAULT_BUDGET_MB} << 20;
+
+void TRegExp::SetMemoryBudget(std::size_t bytes)
+{
+    std::lock_guard<std::mutex> lock(CompileMutex());
+    kwx_set_memory_budget(bytes);
+}
+
 TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ignoreCase)
 {
     std::lock_guard<std::mutex> lock(CompileMutex());
@@ -47,8 +55,7 @@ TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ign
     if (buffer == nullptr)
         throw std::bad_alloc();
 
-    kwx_re_set_syntax(RegexSyntaxPosixExtended);
-    const char* error = kwx_re_compile_pattern(pattern.data(), pattern.size(), buffer);
+    const char* error = kwx_pattern_compile(buffer, pattern.data(), pattern.size(), RegexSyntaxPosixExtended);
     if (error != nullptr) {
         std::string message = error;
         kwx_pattern_free(buffer);
@@ -65,7 +72,7 @@ TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ign
         throw std::bad_alloc();
     }
     translation = SafeToTranslateAhead(kwx_pattern_translate(buffer)) ? kwx_pattern_translate(buffer) : nullptr;
-    fastMapBuilt = kwx_re_compile_fastmap(buffer) == 0;
+    fastMapBuilt = kwx_pattern_compile_fastmap(buffer) == 0;
     if (ignoreCase && fastMapBuilt) {
         // A start position is tried only when its code is marked; with case ignored either case
         // of a marked letter may begin a match.
@@ -113,8 +120,9 @@ bool TRegExp::Search(const char* text, int length, int startIndex, bool translat
         // Start positions up to the span without matches, or to the end of the text.
         const int last = from < noMatchFrom ? noMatchFrom - 1 : length;
         kwx_registers_clear(registers);
-        int found = translated ? kwx_re_search_translated(buffer, text, length, from, last - from, registers)
-                               : kwx_re_search(buffer, text, length, from, last - from, registers);
+        int found = kwx_pattern_search(buffer, text, length, from, last - from, registers, translated ? 1 : 0);
+        if (found == -3)
+            throw ERegExp(kwx_too_big_message());
         if (found == -2)
             throw ERegExp(InternalErrorText);
         if (found < 0) {

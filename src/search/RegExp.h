@@ -7,10 +7,18 @@
 // ERegExp carries the engine's own message ("Unmatched ( or \\(", "Invalid preceding regular
 // expression", ...) or "Internal regexp error." when the engine fails while searching.
 //
+// An expression may use a bounded amount of memory (256 MB: its compiled form, the states
+// its searches cache and a search's working storage together), may not recurse through the
+// thread's stack and may take at most 5 seconds of processor time to compile and to search one
+// text (back-references can make matching exponential): one that would need more is refused with
+// "Regular expression too big", when compiled or during the search that finds it needs more (from
+// then on every search of it is refused).
+//
 // Compiling is serialised internally (the engine reads the class table from one place); a
 // compiled TRegExp is used by one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -32,9 +40,13 @@ constexpr unsigned long RegexSyntaxPosixExtended = 242396;
 
 class TRegExp {
 public:
+    static const std::size_t DefaultMemoryBudget;
+    // The budget of each expression compiled from now on (tests lower it).
+    static void SetMemoryBudget(std::size_t bytes);
+
     // Compiles pattern with the tables as they are now. ignoreCase: letters are searched without
     // regard to case (then the fast map also admits each marked code's other-case form). Raises
-    // ERegExp with the engine's message when the pattern is invalid.
+    // ERegExp with the engine's message when the pattern is invalid or too big.
     TRegExp(const std::string& pattern, const TCharTables& tables, bool ignoreCase);
     ~TRegExp();
     TRegExp(const TRegExp&) = delete;
@@ -43,7 +55,7 @@ public:
     // Searches the zero-terminated text from startIndex (0 or 1) on for the leftmost match; on a
     // match of at least one character sets its start and end index (end exclusive) and returns
     // true. An empty match counts as none. Raises ERegExp "Internal regexp error." when the engine
-    // fails.
+    // fails, "Regular expression too big" when the expression needs more than it may have.
     bool RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd);
 
     // The translation table of the compilation, when a text may be translated ahead of the search

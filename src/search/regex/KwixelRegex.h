@@ -6,7 +6,7 @@
    kwx_set_class_table must be given the 256-entry class table before a pattern is compiled, and
    kwx_set_word_chars rewrites a compiled pattern's word characters. The engine is always
    single-byte, whatever the process locale. One thread at a time may compile; searching different
-   compiled patterns on different threads is safe. */
+   compiled patterns on different threads is safe; one pattern is used by one thread at a time. */
 #ifndef KWIXEL_REGEX_H
 #define KWIXEL_REGEX_H
 
@@ -31,22 +31,32 @@ enum {
     KWX_CLASS_BLANK = 128
 };
 
-/* The engine's entry points, renamed. Results as the engine defines them: the compile call
-   returns NULL or its error text; the search returns the match start, -1 for no match, -2 for an
-   internal failure. */
-unsigned long kwx_re_set_syntax(unsigned long syntax);
-const char* kwx_re_compile_pattern(const char* pattern, size_t length, struct re_pattern_buffer* buffer);
-int kwx_re_compile_fastmap(struct re_pattern_buffer* buffer);
-int kwx_re_search(struct re_pattern_buffer* buffer, const char* text, int length, int start, int range,
-                  struct re_registers* registers);
-void kwx_regfree(struct re_pattern_buffer* buffer);
+/* Each pattern has a memory budget: its compiled form, the states its searches cache and the
+   storage of the search in progress together may not exceed it; the engine's recursion may not use
+   up the thread's stack; and its compilation and each search may take at most 5 seconds of the
+   thread's processor time. A pattern that would need more is refused as too big: its compilation
+   fails with kwx_too_big_message(), or its search returns -3 from then on. */
 
-/* kwx_re_search for a text whose bytes have already been passed through the pattern's
-   translation table: the engine then reads the text as it is instead of translating the bytes
-   again at every start position it tries. Same results as kwx_re_search on the untranslated
-   text. */
-int kwx_re_search_translated(struct re_pattern_buffer* buffer, const char* text, int length, int start,
-                             int range, struct re_registers* registers);
+enum { KWX_DEFAULT_BUDGET_MB = 256 };
+/* The budget of the patterns made from now on (KWX_DEFAULT_BUDGET_MB unless changed). Not while
+   another thread makes a pattern. */
+void kwx_set_memory_budget(size_t bytes);
+/* The engine's text for an expression that is too big. */
+const char* kwx_too_big_message(void);
+
+/* Compiles the pattern text with the given syntax bits into a buffer from kwx_pattern_new:
+   NULL, or the engine's error text. */
+const char* kwx_pattern_compile(struct re_pattern_buffer* buffer, const char* text, size_t length,
+                                unsigned long syntax);
+/* Builds the fast map attached by kwx_pattern_attach_fastmap: 0, or below 0 when it could not. */
+int kwx_pattern_compile_fastmap(struct re_pattern_buffer* buffer);
+/* Searches length bytes of text for the leftmost match starting in [start, start + range]: the
+   match start, -1 for no match, -2 for a failure of the engine, -3 when the pattern is too big.
+   translated: the bytes have already been passed through the pattern's translation table; the
+   engine then reads the text as it is instead of translating the bytes again at every start
+   position it tries (same results as for the untranslated text). */
+int kwx_pattern_search(struct re_pattern_buffer* buffer, const char* text, int length, int start, int range,
+                       struct re_registers* registers, int translated);
 
 /* Copies the class table used by every compilation that follows. */
 void kwx_set_class_table(const unsigned char table[256]);
@@ -58,7 +68,7 @@ void kwx_pattern_free(struct re_pattern_buffer* buffer);
 /* The buffer's translation table (256 entries). */
 const unsigned char* kwx_pattern_translate(const struct re_pattern_buffer* buffer);
 
-/* Gives the buffer a 256-entry fast map (to be built by kwx_re_compile_fastmap); its address, or
+/* Gives the buffer a 256-entry fast map (to be built by kwx_pattern_compile_fastmap); its address, or
    NULL when out of memory. */
 char* kwx_pattern_attach_fastmap(struct re_pattern_buffer* buffer);
 
