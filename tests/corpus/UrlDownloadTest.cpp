@@ -315,3 +315,21 @@ TEST_F(UrlDownloadTest, TheAnonymousPasswordIsASetting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program ending with a download still running: the download reports its end to the user
+// interface while the program's own parts are still there.
+TEST(UrlProgramEnd, ARunningDownloadEndsWithTheProgram) {
+    TTestFolder folder;
+    TTestServer server("http_cases.py", {BrownPlain});
+    auto program = std::make_unique<Program>(TProgramFolders{folder.Folder(), folder.Folder(), folder.Folder()});
+    InstallUrlHooks(*program->Registry, *program, std::make_shared<TUrlSteps>(), false);
+    program->Registry->LoadCorpusFiles({server.Url("http", "/stall/ca01.txt")});
+    ASSERT_EQ(program->Registry->Count(), 1);
+    EXPECT_EQ(program->UnfinishedUrlCount, 1);
+    program.reset();
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Folder())) << "the downloaded text is deleted";
+}
+
+}  // namespace
