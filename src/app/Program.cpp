@@ -23,7 +23,11 @@ Program::Program(TProgramFolders folders)
     Registry = std::make_unique<CorpusRegistry>(*this);
 }
 
-Program::~Program() = default;
+Program::~Program() {
+    // The corpus goes first: a download still running reports its end to the user interface,
+    // whose silent stand-ins are members destroyed before the registry would be.
+    Registry.reset();
+}
 
 bool Program::IsBusy() const {
     return Busy.LoadingFiles || Busy.CollectingAfterLoad || Busy.SearchRunning || Busy.SavingOutput ||

@@ -4,6 +4,7 @@
 // only, except where a member says otherwise.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,7 +68,7 @@ public:
     TProgramFolders Folders;
     std::string TitleText = ProductTitle;
     TBusyFlags Busy;
-    bool StopUrlLoading = false;
+    std::atomic<bool> StopUrlLoading{false};   // also read by download workers
     std::int64_t CorpusWordTotal = 0;   // 0 while some entry's count is missing
     int UnfinishedUrlCount = 0;
     std::string WorkspaceFile;          // empty: not bound
@@ -77,6 +78,7 @@ public:
     TFontSpec CorpusFontValue;
     TFontSpec SystemFontValue;
     std::vector<std::string> UrlHistory;
+    std::string AnonymousFtpPassword = "kwixel@localhost";   // FTP password when a URL names no user
 
     ConcordConfig Config;
     TTrackedTags TrackedTags;           // the tracked tags, in index-column order

@@ -8,6 +8,8 @@
 
 #include "app/Program.h"
 #include "corpus/CorpusNames.h"
+#include "corpus/CorpusRegistry.h"
+#include "corpus/InetStream.h"
 #include "corpus/SynchroStream.h"
 #include "platform/Folders.h"
 #include "platform/InputFile.h"
@@ -27,6 +29,8 @@ const std::vector<TOptionDef>& GlobalOptions() {
 TCliSession::TCliSession(const TParsedArguments& arguments)
     : messages(arguments.Has("force")), program(std::make_unique<Program>(ComputeProgramFolders())) {
     program->SetUserInterface(&messages, nullptr, nullptr);
+    // URL texts download on this thread's own waits and are complete before they are read.
+    InstallUrlHooks(*program->Registry, *program, std::make_shared<TUrlSteps>(), true);
     ReadSettings(arguments);
 }
 

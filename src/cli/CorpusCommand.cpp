@@ -6,6 +6,8 @@
 #include "app/StatusTexts.h"
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
+#include "corpus/CorporaListRules.h"
+#include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SizeFormat.h"
 
@@ -25,12 +27,13 @@ int RunCorpus(TCliSession& session, const TParsedArguments& arguments) {
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     std::vector<TInputFile> inputs;
-    for (int i = 0; i < registry.Count(); ++i) inputs.push_back({registry.Entry(i).Name, "one of the texts listed"});
+    for (int i = 0; i < registry.Count(); ++i)
+        if (!IsUrl(registry.Entry(i).Name)) inputs.push_back({registry.Entry(i).Name, "one of the texts listed"});
     inputs.push_back({session.SettingsFile(), "the settings file"});
     RefuseOutputOverInputs("", true, inputs);
     for (int i = 0; i < registry.Count(); ++i) {
         CorpusEntry& entry = registry.Entry(i);
-        PrintLine(entry.Name + "\t" + EntrySizeText(entry.Stream->GetSize()));
+        PrintLine(CorporaListText(entry.Name) + "\t" + EntrySizeText(entry.Stream->GetSize()));
     }
     PrintLine(HintPanelText("", registry.Count()));
     PrintLine(SizePanelText(program.CorpusWordTotal, registry.TotalCorpusSize()));

@@ -15,6 +15,7 @@
 #include "concordance/ConcordanceWriter.h"
 #include "concordance/ContextRecord.h"
 #include "concordance/SortCustomText.h"
+#include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"
 #include "platform/InputFile.h"
@@ -274,7 +275,8 @@ bool WritesStandardOutput(const TParsedArguments& arguments) {
 std::vector<TInputFile> SearchInputs(TCliSession& session, const TParsedArguments& arguments) {
     std::vector<TInputFile> inputs;
     CorpusRegistry& registry = *session.Prog().Registry;
-    for (int i = 0; i < registry.Count(); ++i) inputs.push_back({registry.Entry(i).Name, "one of the texts searched"});
+    for (int i = 0; i < registry.Count(); ++i)
+        if (!IsUrl(registry.Entry(i).Name)) inputs.push_back({registry.Entry(i).Name, "one of the texts searched"});
     if (arguments.Has("patterns")) inputs.push_back({arguments.Value("patterns"), "the pattern list"});
     if (arguments.Has("exceptions")) inputs.push_back({arguments.Value("exceptions"), "the exceptions file"});
     inputs.push_back({session.SettingsFile(), "the settings file"});

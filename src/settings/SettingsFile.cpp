@@ -32,6 +32,9 @@ void ReadGeneralFolders(Program& program, const TIniFile& file) {
     program.ConcordancePath = file.ReadString(General, "ConcordancePath", "");
     program.FreqPath = file.ReadString(General, "FreqPath", "");
     program.CorpusFreqPath = file.ReadString(General, "CorpusFreqPath", "");
+    // The address anonymous FTP logins send as password; an empty value keeps the default.
+    std::string anonymous = file.ReadString(General, "AnonymousFtpPassword", "");
+    program.AnonymousFtpPassword = anonymous.empty() ? std::string("kwixel@localhost") : anonymous;
 }
 
 void ReadSentenceSettings(Program& program, const TIniFile& file) {
@@ -112,6 +115,7 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     file.WriteString(General, "ConcordancePath", program.ConcordancePath);
     file.WriteString(General, "FreqPath", program.FreqPath);
     file.WriteString(General, "CorpusFreqPath", program.CorpusFreqPath);
+    file.WriteString(General, "AnonymousFtpPassword", program.AnonymousFtpPassword);
     WriteFontSetting(file, General, "CorpusFont", program.CorpusFontValue);
     WriteFontSetting(file, General, "SystemFont", program.SystemFontValue);
 

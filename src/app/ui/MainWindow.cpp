@@ -30,6 +30,8 @@
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
+#include "corpus/InetStream.h"
+#include "corpus/ui/OpenUrlForm.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "frequency/ui/FrequencyCommands.h"
 #include "frequency/ui/ViewStopListDlg.h"
@@ -129,12 +131,21 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     OpenWorkspace = [](const std::string&) { return false; };
     SaveWorkspaceTo = [](const std::string&) {};
     AskCorpusFiles = [this] { return QtCorpusFiles(); };
+    AskCorpusUrl = [this] { return ShowOpenUrlDialog(this->program, this); };
 
     messages = std::make_unique<TQtMessages>(program);
     progress = std::make_unique<TQtProgressFactory>(program, this);
     program.SetUserInterface(messages.get(), progress.get(), this);
     Frequency = new TFrequencyCommands(program, *MdiArea, *PrinterSetup, this);
     InstallRegistryHooks();
+    // Download workers hand their steps to this thread: each one queued wakes the event loop.
+    auto urlSteps = std::make_shared<TUrlSteps>();
+    urlSteps->SetWake([urlSteps = std::weak_ptr<TUrlSteps>(urlSteps)] {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [urlSteps] {
+            if (auto steps = urlSteps.lock()) steps->RunPending();
+        }, Qt::QueuedConnection);
+    });
+    InstallUrlHooks(*program.Registry, program, urlSteps, false);
     UpdateSizeDisplay();
     UpdateCommands();
 }
@@ -400,7 +411,11 @@ void TFrameForm::UrlLoadStarted(const std::string& url, std::int32_t expected) {
 void TFrameForm::UrlLoadProgress(const std::string& url, std::int32_t received) {
     URLStatusPanel->Progress(url, received);
 }
-void TFrameForm::UrlLoadEnded(const std::string& url) { URLStatusPanel->Ended(url); }
+void TFrameForm::UrlLoadEnded(const std::string& url) {
+    URLStatusPanel->Ended(url);
+    // "Stop Loading U&RL(s)" follows the number of running downloads.
+    UpdateCommands();
+}
 
 void TFrameForm::ProcessEvents() {
     ChangeTitle();
@@ -561,6 +576,10 @@ void TFrameForm::RunCommand(TCommandId id) {
     TConcordanceForm* concordance = ActiveConcordance();
     switch (id) {
     case TCommandId::LoadCorpusFiles: LoadCorpusFiles(); break;
+    case TCommandId::LoadCorpusUrl:
+        if (std::optional<std::string> url = AskCorpusUrl ? AskCorpusUrl() : std::nullopt)
+            program.Registry->LoadCorpusFiles({*url});
+        break;
     case TCommandId::StopLoadingUrls: program.StopUrlLoading = true; break;
     case TCommandId::UnloadCorpus: program.Registry->UnloadCorpus(); break;
     case TCommandId::ViewCorpusFile: ViewCorpusFiles(); break;

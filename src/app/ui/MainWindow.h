@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,9 @@ public:
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.
     std::function<std::vector<std::string>()> AskCorpusFiles;
+    // The "Open URL" dialog; gives the URL chosen, nothing for Cancel. Replaceable like
+    // AskCorpusFiles.
+    std::function<std::optional<std::string>()> AskCorpusUrl;
     // Opens a workspace file; true when it opened. Workspaces are not supported yet: it fails.
     std::function<bool(const std::string& file)> OpenWorkspace;
     // Saves the bound workspace at exit.

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QThread>
 
 #include <functional>
@@ -20,11 +21,13 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/MessageDialog.h"
 #include "app/ui/ProgressDialogs.h"
+#include "app/ui/StatusPanels.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
+#include "corpus/ui/OpenUrlForm.h"
 #include "frequency/ui/FrequencyScreenshots.h"
 #include "search/SearchRec.h"
 #include "search/ui/BatchSearchCfgForm.h"
@@ -202,6 +205,17 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     files.selectNameFilter("All Files (*.*)");
     files.setFileMode(QFileDialog::ExistingFiles);
     ok = Save(files, dir, "open-corpus-files") && ok;
+
+    {
+        const std::vector<std::string> history = program.UrlHistory;
+        program.UrlHistory = {"http://127.0.0.1:8000/texts/ca01.txt", "ftp://ann@127.0.0.1:2121/pub/cb01.txt"};
+        TOpenURLForm openUrl(program, &frame);
+        ok = Save(openUrl, dir, "open-url") && ok;
+        openUrl.reject();
+        program.UrlHistory = history;
+    }
+    // A download still running (a URL among the parameters) shows its box in the status bar.
+    if (frame.URLStatusPanel->isVisible()) ok = frame.statusBar()->grab().save(dir.filePath("url-download.png")) && ok;
 
     ok = SaveConcordance(frame, program, dir) && ok;
     ok = SaveFrequencyScreenshots(frame, program, dir, [&dir](QWidget& widget, const char* name) {
