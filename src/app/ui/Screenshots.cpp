@@ -1,6 +1,7 @@
 #include "app/ui/Screenshots.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -218,6 +219,12 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     if (frame.URLStatusPanel->isVisible()) ok = frame.statusBar()->grab().save(dir.filePath("url-download.png")) && ok;
 
     ok = SaveConcordance(frame, program, dir) && ok;
+    // The word lists count the whole corpus and would first ask about the stalled download: it is
+    // stopped here, as "Stop Loading U&RL(s)" stops it.
+    program.StopUrlLoading = true;
+    QDeadlineTimer stopped(10000);
+    while (program.UnfinishedUrlCount > 0 && !stopped.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ok = SaveFrequencyScreenshots(frame, program, dir, [&dir](QWidget& widget, const char* name) {
              return Save(widget, dir, name);
          }) && ok;
