@@ -27,21 +27,6 @@
 
 namespace {
 
-// A whole decimal number in [least, greatest], or a usage error naming the option.
-long long ParseNumber(const std::string& option, const std::string& text, long long least, long long greatest) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < least || value > greatest)
-        throw EUsageError("--" + option + ": expected a number from " + std::to_string(least) + " to " +
-                          std::to_string(greatest) + ", got '" + text + "'");
-    return value;
-}
-
 unsigned char OneCharacter(const std::string& option, const std::string& text) {
     if (text.size() != 1) throw EUsageError("--" + option + ": expected one character, got '" + text + "'");
     return static_cast<unsigned char>(text[0]);
@@ -217,12 +202,13 @@ std::vector<std::string> ReadPatternList(const std::string& path) {
     return lines;
 }
 
-// Collects the patterns: -e and --patterns, or else the first argument. Returns the corpus
-// arguments left over.
-std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax) {
+}  // namespace
+
+std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax,
+                                         const std::string& command) {
     std::vector<std::string> rest(arguments.Positional.begin() + 1, arguments.Positional.end());
     if (job.Patterns.empty() && !arguments.Has("patterns")) {
-        if (rest.empty()) throw EUsageError("search: no PATTERN given");
+        if (rest.empty()) throw EUsageError(command + ": no PATTERN given");
         job.Patterns.push_back(rest.front());
         rest.erase(rest.begin());
     }
@@ -232,15 +218,18 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
         std::vector<std::string> lines = ReadPatternList(path);
         for (const auto& pattern : SplitBatchPatterns(syntax, lines)) job.Patterns.push_back(pattern.Text);
     }
-    if (job.Patterns.empty()) throw EUsageError("search: the pattern list is empty");
+    if (job.Patterns.empty()) throw EUsageError(command + ": the pattern list is empty");
     for (const auto& pattern : job.Patterns)
-        if (pattern.empty()) throw EUsageError("search: empty pattern");
-    if (rest.empty()) throw EUsageError("search: no FILE or DIR given");
+        if (pattern.empty()) throw EUsageError(command + ": empty pattern");
+    if (rest.empty()) throw EUsageError(command + ": no FILE or DIR given");
     return rest;
 }
 
-// Checks every pattern as the search dialog's OK does; the first refusal is shown and fails.
 bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax) {
+    if (syntax == sxTag && program.Config.WordTag == 0) {
+        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
+        return false;
+    }
     const char* word = job.PatternList ? "search pattern" : "search term";
     for (const auto& pattern : job.Patterns)
         if (!CheckSearchPattern(program.Config, *program.CharTables, syntax, pattern, word, *program.Ui.Messages))
@@ -256,6 +245,8 @@ void FillRequest(TSearchJob& job, std::uint8_t syntax) {
     request.PatternNames = job.Patterns;
     FillSearchOptions(request, config.SentenceMode, config.IgnoreCase, config.UseSkipEqualChars, config.SkippingChars);
 }
+
+namespace {
 
 // Writes the hits into output exactly as the batch search saved to a file writes them: as they
 // are found, or, with a sort, all of them sorted once the search has ended.
@@ -283,23 +274,13 @@ std::vector<TInputFile> SearchInputs(TCliSession& session, const TParsedArgument
 
 int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    TCliProgressFactory progress(StandardErrorIsTerminal());
-    program.SetUserInterface(&session.Messages(), &progress, nullptr);
-    struct TInterfaceGuard {
-        Program& program;
-        TCliSession& session;
-        ~TInterfaceGuard() { program.SetUserInterface(&session.Messages(), nullptr, nullptr); }
-    } guard{program, session};
+    TCliRunProgress progress(session);
 
     TSearchJob job(program);
     for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
     RebuildCharTables(program);
     std::uint8_t syntax = ChosenSyntax(program.Config);
-    std::vector<std::string> names = CollectPatterns(job, arguments, syntax);
-    if (syntax == sxTag && program.Config.WordTag == 0) {
-        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
-        return 1;
-    }
+    std::vector<std::string> names = CollectPatterns(job, arguments, syntax, "search");
     if (!ValidatePatterns(program, job, syntax)) return 1;
     FillRequest(job, syntax);
 

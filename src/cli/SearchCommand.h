@@ -45,4 +45,14 @@ const std::vector<TSearchOptionGroup>& SearchOptionGroups();
 // The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
 std::uint8_t ChosenSyntax(const ConcordConfig& config);
 
+// The patterns of a run of command ("search", "collocates"): -e and --patterns FILE, or else the
+// first positional argument after the command. Returns the corpus arguments left over; raises
+// EUsageError for a missing or empty pattern, the pattern list file's error when it cannot be read.
+std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax,
+                                         const std::string& command);
+// Checks every pattern as the search dialog's OK does; the first refusal is shown and gives false.
+bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax);
+// Puts the syntax, the patterns and the option flags of the settings into job.Request.
+void FillRequest(TSearchJob& job, std::uint8_t syntax);
+
 const TSubCommand& SearchSubCommand();
