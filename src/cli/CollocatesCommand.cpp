@@ -54,25 +54,9 @@ int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     TCliRunProgress progress(session);
 
     TSearchJob job(program);
-    for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
-    RebuildCharTables(program);
-    std::uint8_t syntax = ChosenSyntax(program.Config);
-    std::vector<std::string> names = CollectPatterns(job, arguments, syntax, "collocates");
-    if (!ValidatePatterns(program, job, syntax)) return 1;
-    FillRequest(job, syntax);
-
-    CorpusRegistry& registry = *program.Registry;
-    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
-    if (registry.Count() == 0) return 1;
-
+    if (!LoadSearchJob(job, arguments, "collocates")) return 1;
     TSearch search(program);
-    std::string errorText;
-    std::uint8_t errorStage = 0;
-    search.PrepareSearch(job.Request, errorText, errorStage);
-    if (errorStage != 0) {
-        program.Ui.Messages->ShowError(errorText);
-        return 1;
-    }
+    if (!PrepareSearchJob(search, job)) return 1;
     std::vector<TInputFile> inputs = ListingInputs(session);
     if (arguments.Has("patterns")) inputs.push_back({arguments.Value("patterns"), "the pattern list"});
     if (arguments.Has("exceptions")) inputs.push_back({arguments.Value("exceptions"), "the exceptions file"});

@@ -202,8 +202,8 @@ std::vector<std::string> ReadPatternList(const std::string& path) {
     return lines;
 }
 
-}  // namespace
-
+// The patterns of a run of command: -e and --patterns FILE, or else the first positional argument
+// after the command. Returns the corpus arguments left over.
 std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax,
                                          const std::string& command) {
     std::vector<std::string> rest(arguments.Positional.begin() + 1, arguments.Positional.end());
@@ -225,6 +225,7 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
     return rest;
 }
 
+// Checks every pattern as the search dialog's OK does; the first refusal is shown and gives false.
 bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax) {
     if (syntax == sxTag && program.Config.WordTag == 0) {
         program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
@@ -244,6 +245,30 @@ void FillRequest(TSearchJob& job, std::uint8_t syntax) {
     request.Patterns = job.Patterns;
     request.PatternNames = job.Patterns;
     FillSearchOptions(request, config.SentenceMode, config.IgnoreCase, config.UseSkipEqualChars, config.SkippingChars);
+}
+
+}  // namespace
+
+bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std::string& command) {
+    Program& program = job.Prog;
+    for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
+    RebuildCharTables(program);
+    std::uint8_t syntax = ChosenSyntax(program.Config);
+    std::vector<std::string> names = CollectPatterns(job, arguments, syntax, command);
+    if (!ValidatePatterns(program, job, syntax)) return false;
+    FillRequest(job, syntax);
+    CorpusRegistry& registry = *program.Registry;
+    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    return registry.Count() > 0;
+}
+
+bool PrepareSearchJob(TSearch& search, TSearchJob& job) {
+    std::string errorText;
+    std::uint8_t errorStage = 0;
+    search.PrepareSearch(job.Request, errorText, errorStage);
+    if (errorStage == 0) return true;
+    job.Prog.Ui.Messages->ShowError(errorText);
+    return false;
 }
 
 namespace {
@@ -277,27 +302,12 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     TCliRunProgress progress(session);
 
     TSearchJob job(program);
-    for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
-    RebuildCharTables(program);
-    std::uint8_t syntax = ChosenSyntax(program.Config);
-    std::vector<std::string> names = CollectPatterns(job, arguments, syntax, "search");
-    if (!ValidatePatterns(program, job, syntax)) return 1;
-    FillRequest(job, syntax);
-
-    CorpusRegistry& registry = *program.Registry;
-    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
-    if (registry.Count() == 0) return 1;
+    if (!LoadSearchJob(job, arguments, "search")) return 1;
     bool toFile = !job.CountOnly && !job.OutputFile.empty();
     RefuseOutputOverInputs(toFile ? job.OutputFile : "", !toFile, SearchInputs(session, arguments));
 
     TSearch search(program);
-    std::string errorText;
-    std::uint8_t errorStage = 0;
-    search.PrepareSearch(job.Request, errorText, errorStage);
-    if (errorStage != 0) {
-        program.Ui.Messages->ShowError(errorText);
-        return 1;
-    }
+    if (!PrepareSearchJob(search, job)) return 1;
     auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (job.CountOnly) {
         std::int64_t count = 0;

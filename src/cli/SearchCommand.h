@@ -18,6 +18,7 @@
 
 class ConcordConfig;
 class Program;
+class TSearch;
 
 // One run of the search command as its options describe it.
 struct TSearchJob {
@@ -45,14 +46,11 @@ const std::vector<TSearchOptionGroup>& SearchOptionGroups();
 // The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
 std::uint8_t ChosenSyntax(const ConcordConfig& config);
 
-// The patterns of a run of command ("search", "collocates"): -e and --patterns FILE, or else the
-// first positional argument after the command. Returns the corpus arguments left over; raises
-// EUsageError for a missing or empty pattern, the pattern list file's error when it cannot be read.
-std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax,
-                                         const std::string& command);
-// Checks every pattern as the search dialog's OK does; the first refusal is shown and gives false.
-bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax);
-// Puts the syntax, the patterns and the option flags of the settings into job.Request.
-void FillRequest(TSearchJob& job, std::uint8_t syntax);
+// The first steps of a run of command ("search", "collocates"): the option groups applied to job,
+// the patterns collected and checked as the search dialog's OK checks them, the request filled and
+// the texts loaded. False, with the reason shown, when a pattern is refused or no text loaded.
+bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std::string& command);
+// Compiles job's patterns for search; false, with the engine's message shown, when one fails.
+bool PrepareSearchJob(TSearch& search, TSearchJob& job);
 
 const TSubCommand& SearchSubCommand();
