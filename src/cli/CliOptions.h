@@ -37,3 +37,7 @@ TParsedArguments ParseArguments(const std::vector<std::string>& args, const std:
 // The first argument that is not an option or an option's value, under definitions; empty when none.
 // Used to find the sub-command before its own options are known.
 std::string FirstPositional(const std::vector<std::string>& args, const std::vector<TOptionDef>& definitions);
+
+// The value of option as a whole decimal number in [least, greatest]; else EUsageError naming the
+// option and the range.
+long long ParseNumber(const std::string& option, const std::string& text, long long least, long long greatest);

@@ -87,3 +87,9 @@ std::vector<std::string> ExpandCorpusArguments(const std::vector<std::string>& a
     }
     return names;
 }
+
+TCliRunProgress::TCliRunProgress(TCliSession& session) : session(session), progress(StandardErrorIsTerminal()) {
+    session.Prog().SetUserInterface(&session.Messages(), &progress, nullptr);
+}
+
+TCliRunProgress::~TCliRunProgress() { session.Prog().SetUserInterface(&session.Messages(), nullptr, nullptr); }

@@ -10,6 +10,7 @@
 
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
+#include "cli/CliProgress.h"
 
 class Program;
 
@@ -38,6 +39,20 @@ private:
     std::unique_ptr<Program> program;
     bool settingsFailed = false;
     std::string settingsFile;
+};
+
+// While it lives, a command's long jobs show their progress on standard error (a status line when
+// that is a terminal); afterwards the program has the session's messages alone again.
+class TCliRunProgress {
+public:
+    explicit TCliRunProgress(TCliSession& session);
+    ~TCliRunProgress();
+    TCliRunProgress(const TCliRunProgress&) = delete;
+    TCliRunProgress& operator=(const TCliRunProgress&) = delete;
+
+private:
+    TCliSession& session;
+    TCliProgressFactory progress;
 };
 
 // The corpus names that arguments stand for: a directory gives its regular files in name order

@@ -18,20 +18,6 @@
 
 namespace {
 
-std::int32_t ParseCount(const std::string& option, const std::string& text, std::int32_t least) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < least || value > INT_MAX)
-        throw EUsageError("--" + option + ": expected a number from " + std::to_string(least) + " to " +
-                          std::to_string(INT_MAX) + ", got '" + text + "'");
-    return static_cast<std::int32_t>(value);
-}
-
 int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
     std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
     if (names.empty()) throw EUsageError("freq: no FILE or DIR given");
@@ -43,13 +29,7 @@ int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
     if (!ApplyListingOptions(program, arguments)) return 1;
     bool alphabetical = arguments.Has("alphabetical");
 
-    TCliProgressFactory progress(StandardErrorIsTerminal());
-    program.SetUserInterface(&session.Messages(), &progress, nullptr);
-    struct TInterfaceGuard {
-        Program& program;
-        TCliSession& session;
-        ~TInterfaceGuard() { program.SetUserInterface(&session.Messages(), nullptr, nullptr); }
-    } guard{program, session};
+    TCliRunProgress progress(session);
 
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
@@ -105,8 +85,11 @@ int WriteListing(TCliSession& session, const std::string& outputFile, const std:
 
 bool ApplyListingOptions(Program& program, const TParsedArguments& arguments) {
     TFrequencyOptions& options = program.FreqOptions;
-    if (arguments.Has("min")) options.MinimumFrequency = ParseCount("min", arguments.Value("min"), 1);
-    if (arguments.Has("max")) options.MaximumFrequency = ParseCount("max", arguments.Value("max"), 0);
+    auto count = [&arguments](const char* option, long long least) {
+        return static_cast<std::int32_t>(ParseNumber(option, arguments.Value(option), least, INT_MAX));
+    };
+    if (arguments.Has("min")) options.MinimumFrequency = count("min", 1);
+    if (arguments.Has("max")) options.MaximumFrequency = count("max", 0);
     if (arguments.Has("stop-list")) {
         TStopList& stopList = program.StopList;
         stopList.SetFileName(arguments.Value("stop-list"));

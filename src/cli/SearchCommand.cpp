@@ -28,21 +28,6 @@
 
 namespace {
 
-// A whole decimal number in [least, greatest], or a usage error naming the option.
-long long ParseNumber(const std::string& option, const std::string& text, long long least, long long greatest) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < least || value > greatest)
-        throw EUsageError("--" + option + ": expected a number from " + std::to_string(least) + " to " +
-                          std::to_string(greatest) + ", got '" + text + "'");
-    return value;
-}
-
 unsigned char OneCharacter(const std::string& option, const std::string& text) {
     if (text.size() != 1) throw EUsageError("--" + option + ": expected one character, got '" + text + "'");
     return static_cast<unsigned char>(text[0]);
@@ -218,12 +203,13 @@ std::vector<std::string> ReadPatternList(const std::string& path) {
     return lines;
 }
 
-// Collects the patterns: -e and --patterns, or else the first argument. Returns the corpus
-// arguments left over.
-std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax) {
+// The patterns of a run of command: -e and --patterns FILE, or else the first positional argument
+// after the command. Returns the corpus arguments left over.
+std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax,
+                                         const std::string& command) {
     std::vector<std::string> rest(arguments.Positional.begin() + 1, arguments.Positional.end());
     if (job.Patterns.empty() && !arguments.Has("patterns")) {
-        if (rest.empty()) throw EUsageError("search: no PATTERN given");
+        if (rest.empty()) throw EUsageError(command + ": no PATTERN given");
         job.Patterns.push_back(rest.front());
         rest.erase(rest.begin());
     }
@@ -233,15 +219,19 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
         std::vector<std::string> lines = ReadPatternList(path);
         for (const auto& pattern : SplitBatchPatterns(syntax, lines)) job.Patterns.push_back(pattern.Text);
     }
-    if (job.Patterns.empty()) throw EUsageError("search: the pattern list is empty");
+    if (job.Patterns.empty()) throw EUsageError(command + ": the pattern list is empty");
     for (const auto& pattern : job.Patterns)
-        if (pattern.empty()) throw EUsageError("search: empty pattern");
-    if (rest.empty()) throw EUsageError("search: no FILE or DIR given");
+        if (pattern.empty()) throw EUsageError(command + ": empty pattern");
+    if (rest.empty()) throw EUsageError(command + ": no FILE or DIR given");
     return rest;
 }
 
-// Checks every pattern as the search dialog's OK does; the first refusal is shown and fails.
+// Checks every pattern as the search dialog's OK does; the first refusal is shown and gives false.
 bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax) {
+    if (syntax == sxTag && program.Config.WordTag == 0) {
+        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
+        return false;
+    }
     const char* word = job.PatternList ? "search pattern" : "search term";
     for (const auto& pattern : job.Patterns)
         if (!CheckSearchPattern(program.Config, *program.CharTables, syntax, pattern, word, *program.Ui.Messages))
@@ -257,6 +247,32 @@ void FillRequest(TSearchJob& job, std::uint8_t syntax) {
     request.PatternNames = job.Patterns;
     FillSearchOptions(request, config.SentenceMode, config.IgnoreCase, config.UseSkipEqualChars, config.SkippingChars);
 }
+
+}  // namespace
+
+bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std::string& command) {
+    Program& program = job.Prog;
+    for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
+    RebuildCharTables(program);
+    std::uint8_t syntax = ChosenSyntax(program.Config);
+    std::vector<std::string> names = CollectPatterns(job, arguments, syntax, command);
+    if (!ValidatePatterns(program, job, syntax)) return false;
+    FillRequest(job, syntax);
+    CorpusRegistry& registry = *program.Registry;
+    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    return registry.Count() > 0;
+}
+
+bool PrepareSearchJob(TSearch& search, TSearchJob& job) {
+    std::string errorText;
+    std::uint8_t errorStage = 0;
+    search.PrepareSearch(job.Request, errorText, errorStage);
+    if (errorStage == 0) return true;
+    job.Prog.Ui.Messages->ShowError(errorText);
+    return false;
+}
+
+namespace {
 
 // Writes the hits into output exactly as the batch search saved to a file writes them: as they
 // are found, or, with a sort, all of them sorted once the search has ended.
@@ -285,40 +301,15 @@ std::vector<TInputFile> SearchInputs(TCliSession& session, const TParsedArgument
 
 int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    TCliProgressFactory progress(StandardErrorIsTerminal());
-    program.SetUserInterface(&session.Messages(), &progress, nullptr);
-    struct TInterfaceGuard {
-        Program& program;
-        TCliSession& session;
-        ~TInterfaceGuard() { program.SetUserInterface(&session.Messages(), nullptr, nullptr); }
-    } guard{program, session};
+    TCliRunProgress progress(session);
 
     TSearchJob job(program);
-    for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
-    RebuildCharTables(program);
-    std::uint8_t syntax = ChosenSyntax(program.Config);
-    std::vector<std::string> names = CollectPatterns(job, arguments, syntax);
-    if (syntax == sxTag && program.Config.WordTag == 0) {
-        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
-        return 1;
-    }
-    if (!ValidatePatterns(program, job, syntax)) return 1;
-    FillRequest(job, syntax);
-
-    CorpusRegistry& registry = *program.Registry;
-    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
-    if (registry.Count() == 0) return 1;
+    if (!LoadSearchJob(job, arguments, "search")) return 1;
     bool toFile = !job.CountOnly && !job.OutputFile.empty();
     RefuseOutputOverInputs(toFile ? job.OutputFile : "", !toFile, SearchInputs(session, arguments));
 
     TSearch search(program);
-    std::string errorText;
-    std::uint8_t errorStage = 0;
-    search.PrepareSearch(job.Request, errorText, errorStage);
-    if (errorStage != 0) {
-        program.Ui.Messages->ShowError(errorText);
-        return 1;
-    }
+    if (!PrepareSearchJob(search, job)) return 1;
     auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (job.CountOnly) {
         std::int64_t count = 0;

@@ -18,6 +18,7 @@
 
 class ConcordConfig;
 class Program;
+class TSearch;
 
 // One run of the search command as its options describe it.
 struct TSearchJob {
@@ -44,5 +45,12 @@ const std::vector<TSearchOptionGroup>& SearchOptionGroups();
 
 // The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
 std::uint8_t ChosenSyntax(const ConcordConfig& config);
+
+// The first steps of a run of command ("search", "collocates"): the option groups applied to job,
+// the patterns collected and checked as the search dialog's OK checks them, the request filled and
+// the texts loaded. False, with the reason shown, when a pattern is refused or no text loaded.
+bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std::string& command);
+// Compiles job's patterns for search; false, with the engine's message shown, when one fails.
+bool PrepareSearchJob(TSearch& search, TSearchJob& job);
 
 const TSubCommand& SearchSubCommand();

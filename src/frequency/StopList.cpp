@@ -1,11 +1,12 @@
 #include "frequency/StopList.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "app/Errors.h"
 #include "app/Messages.h"
+#include "platform/InputFile.h"
 #include "search/CharTables.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
@@ -42,15 +43,13 @@ bool TStopList::IsStopWord(const std::string& word, const TCharTables& tables, b
 }
 
 std::vector<std::string> ReadStopListFile(const std::string& fileName) {
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw EFileError("Cannot open file " + fileName);
+    std::istringstream in(ReadInputFile(fileName));
     std::vector<std::string> lines;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty()) lines.push_back(line);
     }
-    if (in.bad()) throw EFileError("Cannot read file " + fileName);
     return lines;
 }
 

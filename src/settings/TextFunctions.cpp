@@ -55,6 +55,11 @@ std::string ExistingFileName(const std::string& name) {
     return AbsoluteFolder(name.substr(0, slash + 1)) + name.substr(slash + 1);
 }
 
+std::string FolderOfFile(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
+}
+
 void PushHistory(std::vector<std::string>& items, std::string& text) {
     text = TrimSpaces(text);
     if (text.empty()) return;

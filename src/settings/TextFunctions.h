@@ -22,6 +22,10 @@ std::string NormalizeFileName(const std::string& name, const std::string& defaul
 // a folder stays as it is.
 std::string ExistingFileName(const std::string& name);
 
+// The folder part of a file name, up to and with its last "/" ("/a/b.txt": "/a/", "/b.txt": "/");
+// empty for a name without a folder. Where a file dialog's folder is remembered.
+std::string FolderOfFile(const std::string& fileName);
+
 // The history rule of an editable drop-down box with items and edit text: the text is trimmed
 // (and put back); an empty text changes nothing; a text not among the items (exact comparison)
 // is inserted at the top; an item further down swaps places with the first item. Afterwards a

@@ -8,18 +8,11 @@
 
 #include "corpus/BufStream.h"
 #include "frequency/CountWords.h"
+#include "support/FreqEntries.h"
 #include "support/MemoryStream.h"
 #include "support/OutputTestCorpus.h"
 
 namespace {
-
-using TWordCounts = std::vector<std::pair<std::string, std::int64_t>>;
-
-TWordCounts Entries(const TFreqList& list) {
-    TWordCounts entries;
-    for (std::size_t i = 0; i < list.Count(); ++i) entries.emplace_back(list.Item(i).Word, list.Item(i).Count);
-    return entries;
-}
 
 struct TCountCase {
     const char* Name;

@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "frequency/FreqList.h"
+#include "support/FreqEntries.h"
 #include "support/OutputTestCorpus.h"
 
 namespace {
-
-using TWordCounts = std::vector<std::pair<std::string, std::int64_t>>;
-
-TWordCounts Entries(const TFreqList& list) {
-    TWordCounts entries;
-    for (std::size_t i = 0; i < list.Count(); ++i) entries.emplace_back(list.Item(i).Word, list.Item(i).Count);
-    return entries;
-}
 
 void Add(TFreqList& list, const std::vector<std::string>& words) {
     for (const std::string& word : words) list.AddWord(word);

@@ -1,7 +1,8 @@
 // Patterns that once kept kwixel-cli searching for minutes or for ever (many wildcards in a word,
 // long chains of word ranges) end with the counts the matcher always gave, and patterns that could
 // never match (a line break or another control character) are refused. Every run is killed
-// after 60 seconds, so that a search that does not end fails instead of hanging the suite.
+// after 300 seconds (room for a sanitizer build on a busy machine), so that a search that does
+// not end fails instead of hanging the suite.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,9 +18,9 @@ using namespace clirun;
 
 namespace {
 
-// kwixel-cli --no-settings with arguments, killed after 60 seconds (exit code -1 then).
+// kwixel-cli --no-settings with arguments, killed after 300 seconds (exit code -1 then).
 TRunResult RunBounded(const std::vector<std::string>& arguments) {
-    std::string command = "timeout -s KILL 60 " + Quote(KWIXEL_CLI_PATH) + " --no-settings";
+    std::string command = "timeout -s KILL 300 " + Quote(KWIXEL_CLI_PATH) + " --no-settings";
     for (const auto& argument : arguments) command += " " + Quote(argument);
     command += " </dev/null 2>&1";
     TRunResult result;

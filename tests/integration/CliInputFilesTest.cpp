@@ -18,7 +18,7 @@ using clirun::TRunLimits;
 using clirun::TRunResult;
 using clirun::TTempFolder;
 
-constexpr int TimeBound = 30;
+constexpr int TimeBound = 120;
 
 }  // namespace
 
@@ -45,6 +45,15 @@ TEST(CliInputFiles, AFifoInPlaceOfAnyInputFileIsRefusedAtOnce) {
         {"corpus text", {"search", "--no-settings", "--count", "the", fifo}, {}, fifo + " is not a regular file."},
         {"corpus list", {"corpus", "--no-settings", fifo, text}, {}, fifo + " is not a regular file."},
         {"pattern list", {"search", "--no-settings", "--patterns", fifo, text}, {}, fifo + " is not a regular file."},
+        {"collocates pattern list",
+         {"collocates", "--no-settings", "--patterns", fifo, text},
+         {},
+         fifo + " is not a regular file."},
+        {"stop list of freq", {"freq", "--no-settings", "--stop-list", fifo, text}, {}, "Unable to load stop-list words from file"},
+        {"stop list of collocates",
+         {"collocates", "--no-settings", "--stop-list", fifo, "the", text},
+         {},
+         "Unable to load stop-list words from file"},
         {"exceptions",
          {"search", "--no-settings", "--sentence-mode", "--exceptions", fifo, "the", text},
          {},

@@ -47,6 +47,20 @@ TEST(TextFunctions, ExistingFileNameKeepsTheFileNameAsItStands) {
     for (const Case& c : cases) EXPECT_EQ(ExistingFileName(c.name), c.expected) << c.name;
 }
 
+TEST(TextFunctions, FolderOfFileKeepsOneSlash) {
+    struct Case {
+        std::string name;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/lists/stop.txt", "/lists/"},
+        {"/stop.txt", "/"},   // a file at the root: "/", not "//"
+        {"stop.txt", ""},
+        {"/lists/", "/lists/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FolderOfFile(c.name), c.expected) << c.name;
+}
+
 TEST(TextFunctions, PushHistory) {
     using List = std::vector<std::string>;
     struct Case {

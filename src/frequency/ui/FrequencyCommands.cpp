@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,6 +26,7 @@
 #include "frequency/ui/WordListForm.h"
 #include "search/CharTables.h"
 #include "search/ui/DialogSupport.h"
+#include "settings/TextFunctions.h"
 
 namespace {
 
@@ -64,10 +64,6 @@ void BringForward(QWidget* form) {
     if (!sub) return;
     if (sub->isMinimized()) sub->showNormal();
     sub->mdiArea()->setActiveSubWindow(sub);
-}
-
-std::string FolderOf(const std::string& fileName) {
-    return FileNameFromQString(QFileInfo(FileNameToQString(fileName)).absolutePath()) + "/";
 }
 
 }  // namespace
@@ -237,7 +233,7 @@ void TFrequencyCommands::SaveActive() {
     std::string& folder = words ? program.CorpusFreqPath : program.FreqPath;
     const std::string fileName = AskSaveFile("Select filename to save to", folder, "TXT");
     if (fileName.empty()) return;
-    folder = FolderOf(fileName);
+    folder = FolderOfFile(fileName);
     TBusy busy(program.Busy.SavingOutput);
     try {
         TTextFileOutput output(fileName, false);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -18,15 +17,6 @@
 #include "search/CharTables.h"
 #include "search/ui/DialogSupport.h"
 #include "settings/TextFunctions.h"
-
-namespace {
-
-std::string FolderOf(const std::string& fileName) {
-    std::string folder = std::filesystem::path(fileName).parent_path().string();
-    return folder.empty() ? folder : folder + "/";
-}
-
-}  // namespace
 
 TViewStopListDlg::TViewStopListDlg(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setObjectName("ViewStopListDlg");
@@ -176,7 +166,7 @@ void TViewStopListDlg::SaveWords() {
         FileNameLabel->clear();
         return;
     }
-    program.StopListPath = FolderOf(stopList.FileName);
+    program.StopListPath = FolderOfFile(stopList.FileName);
     ShowFileName();
     changed = false;
 }
@@ -186,7 +176,7 @@ void TViewStopListDlg::LoadWords() {
     if (chosen.empty()) return;
     TStopList& stopList = program.StopList;
     stopList.SetFileName(NormalizeFileName(chosen, "TXT"));
-    program.StopListPath = FolderOf(stopList.FileName);
+    program.StopListPath = FolderOfFile(stopList.FileName);
     try {
         FillList(ReadStopListFile(stopList.FileName));
     } catch (const EFileError&) {

@@ -381,6 +381,16 @@ static ptrdiff_t kwx_match_end(ptrdiff_t end)
             kwx_error;                                                                                  \
         }))
 
+/* Expanding the closures of a node set assumes the set is not empty (an assumption the compiler
+   may build on), but where a back-reference matched nothing the matcher makes a one-node set and
+   expands it before looking whether making it failed: once the pattern is refused (out of its
+   memory or its time) that set is empty. An empty set has nothing to expand; the failure is
+   reported by the caller. */
+#define check_arrival_expand_ecl(dfa, cur_nodes, ex_subexp, type)                                     \
+    KWX_CHOOSE(KWX_DECLARES(dfa))(check_arrival_expand_ecl(dfa, cur_nodes, ex_subexp, type),           \
+                                  ((cur_nodes)->nelem == 0 ? REG_NOERROR                               \
+                                                           : check_arrival_expand_ecl(dfa, cur_nodes, ex_subexp, type)))
+
 /* Inserting a node into a node set assumes the node is not in it yet, but the matcher's sifting
    of back-references can insert a limit a second time (an expression with two groups of twice
    referenced empty groups, found by fuzzing) and would go on past the broken assumption. Inserting

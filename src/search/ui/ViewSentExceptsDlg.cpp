@@ -25,11 +25,6 @@ std::string lastFileName;
 
 const char* const FileFilter = "Text Files (*.TXT *.txt);;All Files (*)";
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 TViewSentExceptsDlg::TViewSentExceptsDlg(Program& program, QWidget* parent) : QDialog(parent), program(program) {
@@ -141,7 +136,7 @@ void TViewSentExceptsDlg::SaveClicked() {
     for (int i = 0; i < wordList->count(); ++i) words.push_back(FromQString(program, wordList->item(i)->text()));
     try {
         WriteWordListFile(lastFileName, words);
-        program.SentDelimitersPath = FolderOf(lastFileName);
+        program.SentDelimitersPath = FolderOfFile(lastFileName);
         modified = false;
     } catch (const EKwixelError&) {
         program.Ui.Messages->ShowError("Unable to save to file \r\n" + lastFileName);
@@ -155,7 +150,7 @@ void TViewSentExceptsDlg::LoadClicked() {
     if (chosen.empty()) return;
     // The file exists: its name is taken as it stands.
     const std::string name = ExistingFileName(chosen);
-    program.SentDelimitersPath = FolderOf(name);
+    program.SentDelimitersPath = FolderOfFile(name);
     std::vector<std::string> words;
     try {
         words = ReadWordListFile(name);
