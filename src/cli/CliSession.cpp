@@ -8,6 +8,7 @@
 
 #include "app/Program.h"
 #include "corpus/CorpusNames.h"
+#include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"
 #include "platform/Folders.h"
 #include "platform/InputFile.h"
@@ -15,6 +16,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPaths.h"
+#include "tags/TagInformation.h"
 
 const std::vector<TOptionDef>& GlobalOptions() {
     static const std::vector<TOptionDef> options = {
@@ -27,7 +29,27 @@ const std::vector<TOptionDef>& GlobalOptions() {
 TCliSession::TCliSession(const TParsedArguments& arguments)
     : messages(arguments.Has("force")), program(std::make_unique<Program>(ComputeProgramFolders())) {
     program->SetUserInterface(&messages, nullptr, nullptr);
+    InstallTagInformation(*program);
     ReadSettings(arguments);
+}
+
+void CollectQuietly(Program& program, bool lines, bool pages, bool trackedTags, bool words) {
+    program.Registry->Hooks.CollectTagInfo = [&program, lines, pages, trackedTags, words](
+                                                 CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
+                                                 std::int32_t wordCount, bool withCancelAll) {
+        TUserInterface shown = program.Ui;
+        program.SetUserInterface(shown.Messages, nullptr, shown.MainWindow);
+        struct TRestore {
+            Program& program;
+            TUserInterface shown;
+            ~TRestore() { program.SetUserInterface(shown.Messages, shown.Progress, shown.MainWindow); }
+        } restore{program, shown};
+        // A word count not asked for is left as it is (1 stands for "already counted").
+        const std::int32_t count =
+            CollectTagInfo(program, entry, lines && needLines, pages && needPages, trackedTags && needTags,
+                           words ? wordCount : 1, withCancelAll);
+        return words ? count : entry.WordCount;
+    };
 }
 
 TCliSession::~TCliSession() { program.reset(); }

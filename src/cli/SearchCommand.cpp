@@ -303,6 +303,11 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     if (!ValidatePatterns(program, job, syntax)) return 1;
     FillRequest(job, syntax);
 
+    // The writer asks the tag information only for what the output options show.
+    const TOutputOptions& shown = job.Output;
+    const bool pages = !job.CountOnly && shown.PageNumbers;
+    CollectQuietly(program, !job.CountOnly && (shown.LineNumbers || (pages && shown.RelativeLines)), pages,
+                   !job.CountOnly && shown.TrackedTags, false);
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     if (registry.Count() == 0) return 1;
