@@ -90,25 +90,19 @@ std::int64_t FileSize(int fd) {
     return info.st_size;
 }
 
-// Searches values[0], values[stride], ... (count of them) as the index search does: the last
-// one at most position, or -1 when even the first is greater.
+// Searches values[0], values[stride], ... (count of them, non-decreasing) for the last one at
+// most position: -1 when even the first is greater. Among equal values the last is taken, so that
+// the answer is the latest record of a run of repeated values.
 std::int32_t SearchColumn(const std::int32_t* values, std::int32_t count, std::int32_t stride, std::int64_t position) {
-    if (count <= 0) return -1;
-    auto value = [&](std::int32_t i) { return static_cast<std::int64_t>(values[static_cast<std::size_t>(i) * stride]); };
-    std::int32_t lo = 0, hi = count - 1;
+    std::int32_t lo = 0, hi = count;   // the first value greater than position lies in [lo, hi]
     while (lo < hi) {
-        std::int32_t mid = lo + (hi - lo) / 2;
-        if (value(mid) < position) {
+        const std::int32_t mid = lo + (hi - lo) / 2;
+        if (static_cast<std::int64_t>(values[static_cast<std::size_t>(mid) * stride]) <= position)
             lo = mid + 1;
-        } else if (value(mid) == position) {
-            lo = mid;
-            break;
-        } else {
+        else
             hi = mid;
-        }
     }
-    if (position < value(lo)) return lo - 1;
-    return lo;
+    return lo - 1;
 }
 
 }  // namespace
@@ -239,8 +233,8 @@ std::int32_t TIndexedStream::FindRecordInColumn(std::int64_t position, std::int3
     ReadBytes(bytes.data(), bytes.size(), static_cast<std::int64_t>(first) * Width * 4);
     std::vector<std::int32_t> block(static_cast<std::size_t>(count) * Width);
     for (std::size_t i = 0; i < block.size(); ++i) block[i] = GetValue(bytes.data() + 4 * i);
-    const std::int32_t found = SearchColumn(block.data() + column, count, Width, position);
-    return found < 0 ? (first == 0 ? -1 : first - 1) : first + found;
+    // The block's first record is its sample, at most position.
+    return first + std::max(SearchColumn(block.data() + column, count, Width, position), 0);
 }
 
 std::int32_t TIndexedStream::ReadValue(std::int32_t record, std::int32_t column) {
