@@ -148,8 +148,8 @@ void MainWindowTest::startsWithTheDesignedFrame() {
     for (QDialog* dialog : frame->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
         dialogs << dialog->windowTitle();
     QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "List of Open Corpora", "Text Search",
-                                   "Headings configuration", "Advanced Sort", "Batch search options",
-                                   "Headings/Contexts Search"}));
+                                   "Headings configuration", "Advanced Sort", "Tag Settings", "Batch search options",
+                                   "Part of Speech Tags Settings", "Headings/Contexts Search"}));
 }
 
 void MainWindowTest::commandsFollowTheProgramState_data() {
@@ -216,6 +216,9 @@ void MainWindowTest::ctrlPReachesExactlyOnePrintCommand() {
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     program->Registry->LoadCorpusFiles({Text("a.txt")});
+    // The tag-information progress dialog of the load has come and gone.
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
 
     const struct {
         int Kind;

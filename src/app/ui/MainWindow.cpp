@@ -39,6 +39,10 @@
 #include "search/ui/LanguageDlg.h"
 #include "search/ui/SentCfgDlg.h"
 #include "settings/SettingsFile.h"
+#include "tags/TagInformation.h"
+#include "tags/ui/TagCfgDialog.h"
+#include "tags/ui/TagInfoForm.h"
+#include "tags/ui/WordTagsCfgDialog.h"
 
 namespace {
 
@@ -144,6 +148,7 @@ TFrameForm::~TFrameForm() {
     hooks.HandleException = nullptr;
     program.SystemFontApplied = nullptr;
     TConcordanceForm::SentenceOptions = nullptr;
+    TConcordanceForm::ShowHitInfo = nullptr;
     program.SetUserInterface(nullptr, nullptr, nullptr);
 }
 
@@ -157,12 +162,17 @@ void TFrameForm::CreateDialogs() {
     HeadingsDlg = new THeadingsDlg(program, this);
     AdvancedSortDlg = new TAdvancedSortDlg(program, this, &program.AdvancedSort);
     AdvancedSortDlg->setObjectName("AdvancedSortDlg");
+    TagCfgDialog = new TTagCfgDialog(program, this);
     BatchSearchCfgForm = new TBatchSearchCfgForm(program, this);
+    WordTagsCfgDialog = new TWordTagsCfgDialog(program, this);
     HdCtxForm = new THdCtxForm(program, this);
 
     ConnectSearchDialog(program, *SearchDialog, *ConcordConfigDlg, *HdCtxForm, *BatchSearchCfgForm);
     // The Context Options dialog of the concordance windows and of the batch options.
     TConcordanceForm::SentenceOptions = [this](QWidget* parent) { ShowSentenceOptions(program, parent); };
+    TConcordanceForm::ShowHitInfo = [this](TConcordanceForm& form, int index, const std::string& hitText) {
+        ::ShowHitInfo(program, form.Hits().FileIndex(index), form.Hits().HitStart(index), hitText, &form);
+    };
     // One headings configuration, whichever dialog opens it.
     ConcordConfigDlg->ShowHeadings = [this] { HeadingsDlg->Execute(); };
     HdCtxForm->ShowHeadings = [this] { HeadingsDlg->Execute(); };
@@ -177,6 +187,7 @@ void TFrameForm::CreateDialogs() {
 TConcordanceForm* TFrameForm::ActiveConcordance() const { return ConcordanceFormOf(MdiArea->currentSubWindow()); }
 
 void TFrameForm::InstallRegistryHooks() {
+    InstallTagInformation(program);
     TCorpusHooks& hooks = program.Registry->Hooks;
     hooks.CloseAllChildWindows = [this] {
         for (QMdiSubWindow* window : MdiArea->subWindowList()) window->close();
@@ -559,6 +570,13 @@ void TFrameForm::RunCommand(TCommandId id) {
         WriteSaveOnExitSetting(program);
         break;
     case TCommandId::Language: ShowLanguage(); break;
+    case TCommandId::CollectTagInfo: CollectTagInformation(program); break;
+    case TCommandId::NormalTags:
+        if (TagCfgDialog) NormalTagsCommand(program, *TagCfgDialog);
+        break;
+    case TCommandId::PosTags:
+        if (WordTagsCfgDialog) PosTagsCommand(program, *WordTagsCfgDialog);
+        break;
     case TCommandId::Exit: close(); break;
     case TCommandId::SearchOptions:
         if (ConcordConfigDlg) ConcordConfigDlg->ShowSearchOptions(true);

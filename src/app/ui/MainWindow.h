@@ -41,6 +41,8 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class TAdvancedSortDlg;
+class TTagCfgDialog;
+class TWordTagsCfgDialog;
 class TBatchSearchCfgForm;
 class TClockPanel;
 class TConcordConfigDlg;
@@ -119,6 +121,8 @@ public:
     THeadingsDlg* HeadingsDlg = nullptr;          // "Headings configuration"
     TAdvancedSortDlg* AdvancedSortDlg = nullptr;  // "Advanced Sort", bound to program.AdvancedSort
     TBatchSearchCfgForm* BatchSearchCfgForm = nullptr;   // "Batch search options"
+    TTagCfgDialog* TagCfgDialog = nullptr;               // "Tag Settings"
+    TWordTagsCfgDialog* WordTagsCfgDialog = nullptr;     // "Part of Speech Tags Settings"
     THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
