@@ -315,7 +315,9 @@ void TTagCfgDialog::OkClicked() {
     }
     LeavePageDelimiter();
     trackedChanged = changed || start != config.TagStart || stop != config.TagStop;
-    if (trackedChanged) program.TrackedTags = BuildTrackedTags(Table());
+    // The table is stored also when only names changed: a renamed tag keeps its index column, so
+    // its indexes stay valid, but the new name must not be lost.
+    program.TrackedTags = BuildTrackedTags(Table());
     config.TagStart = start;
     config.TagStop = stop;
     config.PageSeparator = FromQString(program, PageDelimiterEdit->text());
