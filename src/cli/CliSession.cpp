@@ -16,6 +16,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPaths.h"
+#include "tags/IndexedStream.h"
 #include "tags/TagInformation.h"
 
 const std::vector<TOptionDef>& GlobalOptions() {
@@ -48,11 +49,25 @@ void CollectQuietly(Program& program, bool lines, bool pages, bool trackedTags, 
         const std::int32_t count =
             CollectTagInfo(program, entry, lines && needLines, pages && needPages, trackedTags && needTags,
                            words ? wordCount : 1, withCancelAll);
+        // A run ended by a signal must not leave index files behind: the CLI keeps its indexes
+        // open for the run and takes their names away at once (see ~TCliSession).
+        for (TCorpusIndex* index : {&entry.LineIndex, &entry.PageIndex, &entry.TrackedTagIndex})
+            if (index->Index && index->Index->Temporary) ::unlink(index->FileName.c_str());
         return words ? count : entry.WordCount;
     };
 }
 
-TCliSession::~TCliSession() { program.reset(); }
+TCliSession::~TCliSession() {
+    // The temporary index files lost their names when they were made (CollectQuietly); a name
+    // may since belong to another file, which removing the entries must not delete.
+    CorpusRegistry& registry = *program->Registry;
+    for (int i = 0; i < registry.Count(); ++i) {
+        CorpusEntry& entry = registry.Entry(i);
+        for (TCorpusIndex* index : {&entry.LineIndex, &entry.PageIndex, &entry.TrackedTagIndex})
+            if (index->Index && index->Index->Temporary) index->FileName.clear();
+    }
+    program.reset();
+}
 
 void TCliSession::ReadSettings(const TParsedArguments& arguments) {
     if (arguments.Has("no-settings")) {

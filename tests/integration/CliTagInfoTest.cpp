@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -94,4 +95,28 @@ TEST(CliTagInfo, PagesRelativeLinesAndTrackedTagsInTheSavedBlocks) {
     TRunResult plain = RunCli({"search", "--settings", folder.Path() + "/KWIXPRO.INI", "hit", corpus});
     ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
     EXPECT_EQ(plain.Out.rfind("   1. ", 0), 0u) << plain.Out;
+}
+
+TEST(CliTagInfo, ARunEndedByASignalLeavesNoIndexFiles) {
+    const std::string folder = BrownFolder("tagged");
+    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "the sample corpus is not set up";
+    TTempFolder temp;
+    const char* previous = std::getenv("TMPDIR");
+    const std::string kept = previous ? previous : "";
+    ::setenv("TMPDIR", temp.Path().c_str(), 1);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    // Far more output than a pipe holds: the run is still writing when the reader goes away.
+    pid_t pid = StartCli({"search", "--no-settings", "--line-numbers", "--page-numbers", "the", folder}, pipeFds[1], -1);
+    if (previous) ::setenv("TMPDIR", kept.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    ::close(pipeFds[1]);
+    char buffer[4096];
+    ASSERT_GT(::read(pipeFds[0], buffer, sizeof buffer), 0);
+    ::close(pipeFds[0]);
+    const int status = WaitCli(pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+    for (const auto& item : std::filesystem::directory_iterator(temp.Path()))
+        ADD_FAILURE() << "left behind: " << item.path();
 }
