@@ -31,7 +31,7 @@ Program::~Program() {
 
 bool Program::IsBusy() const {
     return Busy.LoadingFiles || Busy.CollectingAfterLoad || Busy.SearchRunning || Busy.SavingOutput ||
-           Busy.PrintingOutput || Busy.CountingFrequencies;
+           Busy.PrintingOutput || Busy.CountingFrequencies || Busy.CollectingTagInfo;
 }
 
 void Program::SetUserInterface(IMessages* messages, IProgressFactory* progress, IMainWindow* mainWindow) {

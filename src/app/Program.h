@@ -22,6 +22,7 @@
 #include "search/SearchConfigSettings.h"
 #include "search/SearchDialogSettings.h"
 #include "settings/FontSetting.h"
+#include "tags/HitInfoLookup.h"
 #include "tags/TagSettings.h"
 
 class CorpusRegistry;
@@ -41,6 +42,7 @@ struct TBusyFlags {
     bool SavingOutput = false;
     bool PrintingOutput = false;
     bool CountingFrequencies = false;
+    bool CollectingTagInfo = false;     // "&Collect Tag Information"
 };
 
 // The user interface the logic reports to. Each pointer is never null: Program starts with silent
@@ -82,6 +84,13 @@ public:
 
     ConcordConfig Config;
     TTrackedTags TrackedTags;           // the tracked tags, in index-column order
+    // Set by "Cancel All" of a tag-information collection: the rest of the batch is skipped.
+    bool SkipRemaining = false;
+    // Markup and part-of-speech tags are not part of words when words are counted.
+    bool SkipTags = true;
+    // Line, page and tracked-tag values of a hit, from the tag information; empty until the tag
+    // information is connected (then every value is unknown).
+    THitInfoLookup HitInfoLookup;
     int BigContextSize = 10;            // large context view, in units of 1024 bytes
     TSearchOptionsHistory SearchOptionsHistory;
     TAdvancedSortSettings AdvancedSort;  // the concordance windows' Advanced Sort dialog

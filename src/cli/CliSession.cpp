@@ -17,6 +17,8 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPaths.h"
+#include "tags/IndexedStream.h"
+#include "tags/TagInformation.h"
 
 const std::vector<TOptionDef>& GlobalOptions() {
     static const std::vector<TOptionDef> options = {
@@ -31,10 +33,44 @@ TCliSession::TCliSession(const TParsedArguments& arguments)
     program->SetUserInterface(&messages, nullptr, nullptr);
     // URL texts download on this thread's own waits and are complete before they are read.
     InstallUrlHooks(*program->Registry, *program, std::make_shared<TUrlSteps>(), true);
+    InstallTagInformation(*program);
     ReadSettings(arguments);
 }
 
-TCliSession::~TCliSession() { program.reset(); }
+void CollectQuietly(Program& program, bool lines, bool pages, bool trackedTags, bool words) {
+    program.Registry->Hooks.CollectTagInfo = [&program, lines, pages, trackedTags, words](
+                                                 CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
+                                                 std::int32_t wordCount, bool withCancelAll) {
+        TUserInterface shown = program.Ui;
+        program.SetUserInterface(shown.Messages, nullptr, shown.MainWindow);
+        struct TRestore {
+            Program& program;
+            TUserInterface shown;
+            ~TRestore() { program.SetUserInterface(shown.Messages, shown.Progress, shown.MainWindow); }
+        } restore{program, shown};
+        // A word count not asked for is left as it is (1 stands for "already counted").
+        const std::int32_t count =
+            CollectTagInfo(program, entry, lines && needLines, pages && needPages, trackedTags && needTags,
+                           words ? wordCount : 1, withCancelAll);
+        // A run ended by a signal must not leave index files behind: the CLI keeps its indexes
+        // open for the run and takes their names away at once (see ~TCliSession).
+        for (TCorpusIndex* index : {&entry.LineIndex, &entry.PageIndex, &entry.TrackedTagIndex})
+            if (index->Index && index->Index->Temporary) ::unlink(index->FileName.c_str());
+        return words ? count : entry.WordCount;
+    };
+}
+
+TCliSession::~TCliSession() {
+    // The temporary index files lost their names when they were made (CollectQuietly); a name
+    // may since belong to another file, which removing the entries must not delete.
+    CorpusRegistry& registry = *program->Registry;
+    for (int i = 0; i < registry.Count(); ++i) {
+        CorpusEntry& entry = registry.Entry(i);
+        for (TCorpusIndex* index : {&entry.LineIndex, &entry.PageIndex, &entry.TrackedTagIndex})
+            if (index->Index && index->Index->Temporary) index->FileName.clear();
+    }
+    program.reset();
+}
 
 void TCliSession::ReadSettings(const TParsedArguments& arguments) {
     if (arguments.Has("no-settings")) {

@@ -55,6 +55,10 @@ private:
     TCliProgressFactory progress;
 };
 
+// Makes the collection of tag information after loading gather only what the job needs (the word
+// counts only when words is true), without a progress display.
+void CollectQuietly(Program& program, bool lines, bool pages, bool trackedTags, bool words);
+
 // The corpus names that arguments stand for: a directory gives its regular files in name order
 // (not its subdirectories), anything else (a file, a URL, a name that does not exist) stays as
 // it is, to be reported when it is opened.

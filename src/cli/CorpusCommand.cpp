@@ -25,6 +25,7 @@ int RunCorpus(TCliSession& session, const TParsedArguments& arguments) {
     if (names.empty()) throw EUsageError("corpus: no FILE or DIR given");
     Program& program = session.Prog();
     CorpusRegistry& registry = *program.Registry;
+    CollectQuietly(program, true, true, true, true);
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     std::vector<TInputFile> inputs;
     for (int i = 0; i < registry.Count(); ++i)
@@ -33,7 +34,8 @@ int RunCorpus(TCliSession& session, const TParsedArguments& arguments) {
     RefuseOutputOverInputs("", true, inputs);
     for (int i = 0; i < registry.Count(); ++i) {
         CorpusEntry& entry = registry.Entry(i);
-        PrintLine(CorporaListText(entry.Name) + "\t" + EntrySizeText(entry.Stream->GetSize()));
+        PrintLine(CorporaListText(entry.Name) + "\t" + EntrySizeText(entry.Stream->GetSize()) + "\t" +
+                  FormatWordCount(entry.WordCount));
     }
     PrintLine(HintPanelText("", registry.Count()));
     PrintLine(SizePanelText(program.CorpusWordTotal, registry.TotalCorpusSize()));
@@ -47,7 +49,7 @@ const TSubCommand& CorpusSubCommand() {
     static const TSubCommand command{
         "corpus",
         "corpus  [options] FILE|DIR...",
-        "load the texts and list them with their sizes and the status-bar texts",
+        "load the texts and list them with their sizes, word counts and the status-bar texts",
         {},
         RunCorpus,
     };

@@ -258,6 +258,11 @@ bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std
     std::vector<std::string> names = CollectPatterns(job, arguments, syntax, command);
     if (!ValidatePatterns(program, job, syntax)) return false;
     FillRequest(job, syntax);
+    // The writer asks the tag information only for what the output options show.
+    const TOutputOptions& shown = job.Output;
+    const bool pages = !job.CountOnly && shown.PageNumbers;
+    CollectQuietly(program, !job.CountOnly && (shown.LineNumbers || (pages && shown.RelativeLines)), pages,
+                   !job.CountOnly && shown.TrackedTags, false);
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     return registry.Count() > 0;

@@ -75,6 +75,7 @@ TOutputSources OutputSources(Program& program) {
         return CorpusNameForOutput(program.Registry->Entry(fileIndex).Name);
     };
     sources.Tracked = &program.TrackedTags;
+    sources.Lookup = program.HitInfoLookup;
     sources.BuildLine = [&program](TConcordItem& hit, const TContextSpec& context, TClassMask mask) {
         return BuildDisplayLine(program, hit, context, mask);
     };

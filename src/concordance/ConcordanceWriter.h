@@ -80,8 +80,8 @@ struct TOutputSources {
     std::function<std::string(TConcordItem& hit, const TContextSpec& context, TClassMask mask)> BuildLine;
 };
 
-// The sources of a program: the registry's names, its tracked tags and its display lines. The line,
-// page and tag values are not known yet.
+// The sources of a program: the registry's names, its tracked tags, its hit lookup and its display
+// lines.
 TOutputSources OutputSources(Program& program);
 
 // A corpus name as it may be shown or written: a URL loses its password.

@@ -222,6 +222,13 @@ void CorpusRegistry::DropIndex(TCorpusIndex& index) {
     index.FileName.clear();
 }
 
+void CorpusRegistry::DiscardIndexes(bool pages, bool trackedTags) {
+    for (auto& entry : entries) {
+        if (pages) DropIndex(entry->PageIndex);
+        if (trackedTags) DropIndex(entry->TrackedTagIndex);
+    }
+}
+
 void CorpusRegistry::DropIndexes(CorpusEntry& entry) {
     DropIndex(entry.LineIndex);
     DropIndex(entry.PageIndex);

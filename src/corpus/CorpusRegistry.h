@@ -120,6 +120,9 @@ public:
 
     void RecomputeWordTotal();
     void ResetWordCounts();
+    // Drops the page indexes and/or the tracked-tag indexes of every entry (object destroyed, data
+    // and header file deleted, name cleared), after the tag settings they were made for changed.
+    void DiscardIndexes(bool pages, bool trackedTags);
     // The sum of the entries' sizes; UnknownSize as soon as one size is not known.
     std::int64_t TotalCorpusSize() const;
     // True when some entry lacks its page index, or its tracked-tag index while tracked tags are

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus/SizeFormat.h"
 #include "support/CliRun.h"
 
 namespace {
@@ -40,13 +42,20 @@ TEST(CliCorpus, ListsTheBrownCorpusWithTheStatusTexts) {
         EXPECT_GT(name, previous);   // name order
         previous = name;
         ASSERT_TRUE(name.rfind(BrownPlain + "/", 0) == 0) << name;
+        std::size_t words = lines[i].find('\t', tab + 1);
+        ASSERT_NE(words, std::string::npos) << lines[i];
         EXPECT_NE(lines[i].find("bytes", tab), std::string::npos) << lines[i];
-        total += std::filesystem::file_size(name);
+        // Each text's running words, as the status bar writes a count.
+        std::string count = lines[i].substr(words + 1);
+        ASSERT_GT(count.size(), 6u) << lines[i];
+        EXPECT_EQ(count.substr(count.size() - 6), " words") << lines[i];
+        count.erase(std::remove(count.begin(), count.end(), ','), count.end());
+        total += std::stoull(count);
     }
     EXPECT_EQ(lines[500], " 500 files in current corpus");
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "%.2f mbytes", static_cast<double>(total) / 1048576.0);
-    EXPECT_EQ(lines[501], expected);
+    // The status bar shows the corpus word total once every text is counted.
+    EXPECT_EQ(lines[501], FormatWordCount(static_cast<std::int64_t>(total)));
+    EXPECT_GT(total, 1000000u);
 }
 
 TEST(CliCorpus, ReportsFilesThatCannotBeOpenedAndGoesOn) {
@@ -60,14 +69,14 @@ TEST(CliCorpus, ReportsFilesThatCannotBeOpenedAndGoesOn) {
 
     TRunResult run = RunCli({"--no-settings", "corpus", missing, "--", folder});
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{folder + "/a.txt\t1.00 kbytes", folder + "/b.txt\t2 bytes",
-                                                          " 2 files in current corpus", "1.00 kbytes"}));
+    EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{folder + "/a.txt\t1.00 kbytes\t1 word", folder + "/b.txt\t2 bytes\t1 word",
+                                                          " 2 files in current corpus", "2 words"}));
     EXPECT_NE(run.Err.find("Unable to open file: " + missing + ".\n"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("does not seem to be a text file. Open anyway?"), std::string::npos) << run.Err;
 
     TRunResult forced = RunCli({"corpus", folder + "/x.bin", "--force", "--no-settings"});
     EXPECT_EQ(forced.ExitCode, 0) << forced.Err;
-    EXPECT_EQ(Lines(forced.Out), (std::vector<std::string>{folder + "/x.bin\t6 bytes", " 1 file in current corpus", "6 bytes"}));
+    EXPECT_EQ(Lines(forced.Out), (std::vector<std::string>{folder + "/x.bin\t6 bytes\t0 words", " 1 file in current corpus", "6 bytes"}));
 
     TRunResult empty = RunCli({"corpus", "--no-settings", folder + "/sub/none"});
     EXPECT_EQ(empty.ExitCode, 1);

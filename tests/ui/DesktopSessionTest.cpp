@@ -43,6 +43,7 @@
 #include "settings/SettingsFile.h"
 #include "support/DialogFakeMessages.h"
 #include "support/ModalDriver.h"
+#include "tags/ui/TagInfoForm.h"
 #include "widgets/StringsView.h"
 
 namespace {
@@ -486,7 +487,8 @@ private slots:
         QVERIFY(sentenceOptionsShown);
     }
 
-    // Commands whose windows are not built yet say so instead of doing nothing.
+    // Commands whose windows are not built yet say so instead of doing nothing; "Display Info"
+    // opens the hit's Info window.
     void unbuiltCommandsSayNotAvailable()
     {
         StartWithBrown();
@@ -504,9 +506,23 @@ private slots:
         QApplication::sendEvent(form->ConcordWindow->viewport(), &menuEvent);
         QTRY_VERIFY(form->PopupMenu->isVisible());
         QVERIFY(form->DisplayInfoAction->isEnabled());
-        form->DisplayInfoAction->trigger();
         form->PopupMenu->close();
-        QCOMPARE(messages.Shown, notAvailable);
+        // "Display Info" shows the hit's line from the tag information collected at loading.
+        QString shownLine, shownMatch;
+        {
+            TModalDriver driver;
+            driver.Expect("TTagInfoForm", [&](QWidget* widget) {
+                auto* info = static_cast<TTagInfoForm*>(widget);
+                shownLine = info->LineLabel->text();
+                shownMatch = info->MatchLabel->text();
+                info->accept();
+            });
+            form->DisplayInfoAction->trigger();
+            QVERIFY(driver.AllAnswered());
+        }
+        QVERIFY(messages.Shown.empty());
+        QVERIFY(shownLine.toInt() > 0);
+        QCOMPARE(shownMatch.toLower(), QString("jury"));
 
         messages.Shown.clear();
         QVERIFY(ActivateFrame());

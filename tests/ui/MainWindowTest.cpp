@@ -147,10 +147,10 @@ void MainWindowTest::startsWithTheDesignedFrame() {
     QStringList dialogs;
     for (QDialog* dialog : frame->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
         dialogs << dialog->windowTitle();
-    QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "List of Open Corpora", "Text Search",
-                                   "Headings configuration", "Advanced Sort", "Batch search options",
-                                   "Headings/Contexts Search", "View Stop List",
-                                   "Frequency and Collocation Options"}));
+    QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "View Stop List", "List of Open Corpora",
+                                   "Frequency and Collocation Options", "Text Search", "Headings configuration",
+                                   "Advanced Sort", "Tag Settings", "Batch search options",
+                                   "Part of Speech Tags Settings", "Headings/Contexts Search"}));
 }
 
 void MainWindowTest::commandsFollowTheProgramState_data() {
@@ -217,6 +217,9 @@ void MainWindowTest::ctrlPReachesExactlyOnePrintCommand() {
     frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     program->Registry->LoadCorpusFiles({Text("a.txt")});
+    // The tag-information progress dialog of the load has come and gone.
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
 
     const struct {
         int Kind;

@@ -45,6 +45,10 @@
 #include "search/ui/LanguageDlg.h"
 #include "search/ui/SentCfgDlg.h"
 #include "settings/SettingsFile.h"
+#include "tags/TagInformation.h"
+#include "tags/ui/TagCfgDialog.h"
+#include "tags/ui/TagInfoForm.h"
+#include "tags/ui/WordTagsCfgDialog.h"
 
 namespace {
 
@@ -162,26 +166,32 @@ TFrameForm::~TFrameForm() {
     hooks.HandleException = nullptr;
     program.SystemFontApplied = nullptr;
     TConcordanceForm::SentenceOptions = nullptr;
+    TConcordanceForm::ShowHitInfo = nullptr;
     program.SetUserInterface(nullptr, nullptr, nullptr);
 }
 
 void TFrameForm::CreateDialogs() {
     // The long-lived dialogs, in the order the program has always made them; each edits settings
-    // that live in the program, read once all of them exist. The tag settings and part-of-speech
-    // dialogs take their places here as they arrive.
+    // that live in the program, read once all of them exist.
     ConcordConfigDlg = new TConcordConfigDlg(program, this);
+    Frequency->CreateStopListDialog();
     CorporaListDlg = new TCorporaListDlg(program, this);
+    Frequency->CreateOptionsDialog();
     SearchDialog = new TSearchTemplateDlg(program, this);
     HeadingsDlg = new THeadingsDlg(program, this);
     AdvancedSortDlg = new TAdvancedSortDlg(program, this, &program.AdvancedSort);
     AdvancedSortDlg->setObjectName("AdvancedSortDlg");
+    TagCfgDialog = new TTagCfgDialog(program, this);
     BatchSearchCfgForm = new TBatchSearchCfgForm(program, this);
+    WordTagsCfgDialog = new TWordTagsCfgDialog(program, this);
     HdCtxForm = new THdCtxForm(program, this);
-    Frequency->CreateDialogs();
 
     ConnectSearchDialog(program, *SearchDialog, *ConcordConfigDlg, *HdCtxForm, *BatchSearchCfgForm);
     // The Context Options dialog of the concordance windows and of the batch options.
     TConcordanceForm::SentenceOptions = [this](QWidget* parent) { ShowSentenceOptions(program, parent); };
+    TConcordanceForm::ShowHitInfo = [this](TConcordanceForm& form, int index, const std::string& hitText) {
+        ::ShowHitInfo(program, form.Hits().FileIndex(index), form.Hits().HitStart(index), hitText, &form);
+    };
     // One headings configuration, whichever dialog opens it.
     ConcordConfigDlg->ShowHeadings = [this] { HeadingsDlg->Execute(); };
     HdCtxForm->ShowHeadings = [this] { HeadingsDlg->Execute(); };
@@ -197,6 +207,7 @@ void TFrameForm::CreateDialogs() {
 TConcordanceForm* TFrameForm::ActiveConcordance() const { return ConcordanceFormOf(MdiArea->currentSubWindow()); }
 
 void TFrameForm::InstallRegistryHooks() {
+    InstallTagInformation(program);
     TCorpusHooks& hooks = program.Registry->Hooks;
     hooks.CloseAllChildWindows = [this] {
         for (QMdiSubWindow* window : MdiArea->subWindowList()) window->close();
@@ -588,6 +599,13 @@ void TFrameForm::RunCommand(TCommandId id) {
         WriteSaveOnExitSetting(program);
         break;
     case TCommandId::Language: ShowLanguage(); break;
+    case TCommandId::CollectTagInfo: CollectTagInformation(program); break;
+    case TCommandId::NormalTags:
+        if (TagCfgDialog) NormalTagsCommand(program, *TagCfgDialog);
+        break;
+    case TCommandId::PosTags:
+        if (WordTagsCfgDialog) PosTagsCommand(program, *WordTagsCfgDialog);
+        break;
     case TCommandId::Exit: close(); break;
     case TCommandId::SearchOptions:
         if (ConcordConfigDlg) ConcordConfigDlg->ShowSearchOptions(true);

@@ -42,6 +42,8 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 class TAdvancedSortDlg;
+class TTagCfgDialog;
+class TWordTagsCfgDialog;
 class TBatchSearchCfgForm;
 class TClockPanel;
 class TConcordConfigDlg;
@@ -123,6 +125,8 @@ public:
     THeadingsDlg* HeadingsDlg = nullptr;          // "Headings configuration"
     TAdvancedSortDlg* AdvancedSortDlg = nullptr;  // "Advanced Sort", bound to program.AdvancedSort
     TBatchSearchCfgForm* BatchSearchCfgForm = nullptr;   // "Batch search options"
+    TTagCfgDialog* TagCfgDialog = nullptr;               // "Tag Settings"
+    TWordTagsCfgDialog* WordTagsCfgDialog = nullptr;     // "Part of Speech Tags Settings"
     THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
     std::unique_ptr<TPrinterSetup> PrinterSetup;  // the printer every print command uses
     TFrequencyCommands* Frequency = nullptr;      // the Frequency menu and its windows

@@ -30,6 +30,9 @@
 #include "corpus/ui/CorporaListDlg.h"
 #include "corpus/ui/OpenUrlForm.h"
 #include "frequency/ui/FrequencyScreenshots.h"
+#include "tags/ui/TagCfgDialog.h"
+#include "tags/ui/TagInfoForm.h"
+#include "tags/ui/WordTagsCfgDialog.h"
 #include "search/SearchRec.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
@@ -119,6 +122,10 @@ bool SaveConcordance(TFrameForm& frame, Program& program, const QDir& dir) {
     bool ok = frame.grab().save(dir.filePath("concordance.png"));
     frame.AdvancedSortDlg->Load(program.AdvancedSort);
     ok = Save(*frame.AdvancedSortDlg, dir, "advanced-sort") && ok;
+    if (form->Hits().Count() > 0) {
+        TTagInfoForm info(program, form->Hits().FileIndex(0), form->Hits().HitStart(0), form->Hits().HitText(0), &frame);
+        ok = Save(info, dir, "hit-info") && ok;
+    }
     return ok;
 }
 
@@ -196,6 +203,25 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     ok = Save(searchDialog.PatternsEditor(), dir, "edit-search-patterns") && ok;
 
     ok = SaveSettingsDialogs(frame, program, dir) && ok;
+
+    // The tag dialogs, with a tracked tag and a meta-tag to show their tables filled.
+    if (program.TrackedTags.empty()) program.TrackedTags = {MakeWatchedTag("speaker", "<speaker>", "</speaker>")};
+    if (program.Config.PageSeparator.empty()) program.Config.PageSeparator = "<pb>";
+    if (frame.TagCfgDialog) {
+        frame.TagCfgDialog->Load();
+        ok = Save(*frame.TagCfgDialog, dir, "tag-settings") && ok;
+        const TWatchedTagTable rows = TrackedTagTable(program.TrackedTags);
+        TEditWatchTagsDlg tag(program, rows, -1, &frame);
+        ok = Save(tag, dir, "tracked-tag") && ok;
+    }
+    if (frame.WordTagsCfgDialog) {
+        if (program.Config.MetaTags.empty()) program.Config.MetaTags = {{"NOUN", {"nn", "nns", "np"}}};
+        frame.WordTagsCfgDialog->Load();
+        ok = Save(*frame.WordTagsCfgDialog, dir, "pos-tag-settings") && ok;
+        const TMetaTagTable rows = MetaTagTable(program.Config.MetaTags);
+        TEditMetaTagsDlg meta(program, rows, -1, &frame);
+        ok = Save(meta, dir, "meta-tag") && ok;
+    }
 
     TAboutBox about(program, &frame);
     ok = Save(about, dir, "about") && ok;

@@ -22,6 +22,7 @@
 
 #include "app/ChildKind.h"
 #include "app/Program.h"
+#include "tags/TagInformation.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ui/ContextOptionsDlg.h"
 #include "corpus/CorpusRegistry.h"
@@ -775,8 +776,8 @@ void TConcordanceForm::UpdateHint()
         program.Ui.MainWindow->ShowStatusText(std::string());
         return;
     }
-    // The page, line and tracked-tag values follow the name once tag information can be looked up.
-    program.Ui.MainWindow->ShowStatusText("  " + CorpusDisplayName(program, hits->FileIndex(index)) + " ");
+    program.Ui.MainWindow->ShowStatusText("  " + CorpusDisplayName(program, hits->FileIndex(index)) + " " +
+                                          HitInfoText(program, hits->FileIndex(index), hits->HitStart(index)));
 }
 
 void TConcordanceForm::focusInEvent(QFocusEvent* event)

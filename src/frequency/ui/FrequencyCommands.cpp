@@ -92,10 +92,18 @@ TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinte
 
 TFrequencyCommands::~TFrequencyCommands() = default;
 
+void TFrequencyCommands::CreateStopListDialog() {
+    if (!StopListDlg) StopListDlg = new TViewStopListDlg(program, parentWidget);
+}
+
+void TFrequencyCommands::CreateOptionsDialog() {
+    CreateStopListDialog();
+    if (!FreqConfigDlg) FreqConfigDlg = new TFreqConfigDlg(program, *StopListDlg, parentWidget);
+}
+
 void TFrequencyCommands::CreateDialogs() {
-    if (StopListDlg) return;
-    StopListDlg = new TViewStopListDlg(program, parentWidget);
-    FreqConfigDlg = new TFreqConfigDlg(program, *StopListDlg, parentWidget);
+    CreateStopListDialog();
+    CreateOptionsDialog();
 }
 
 bool TFrequencyCommands::Run(TCommandId id, TConcordanceForm* concordance) {

@@ -39,6 +39,9 @@ public:
 
     // The stop list editor and the options dialog, made with the main window's other dialogs.
     void CreateDialogs();
+    // The two dialogs one at a time, for the main window's order of making its dialogs.
+    void CreateStopListDialog();
+    void CreateOptionsDialog();
     // Runs id when it is one of the frequency commands; false otherwise.
     bool Run(TCommandId id, TConcordanceForm* concordance);
 

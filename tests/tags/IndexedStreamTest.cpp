@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/Errors.h"
+#include "corpus/CorpusNames.h"
+#include "support/SettingsTestFolder.h"
+#include "tags/IndexedStream.h"
+
+namespace {
+
+// The answer a search of the records must give: the last record whose value is at most position.
+std::int32_t LastAtMost(const std::vector<std::vector<std::int64_t>>& records, std::int64_t position, std::size_t column) {
+    std::int32_t found = -1;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i][column] <= position) found = static_cast<std::int32_t>(i);
+    return found;
+}
+
+// Records of width columns, each column non-decreasing with repeats and -1 before its first value,
+// long enough for several sample blocks.
+std::vector<std::vector<std::int64_t>> ColumnRecords(std::size_t count, std::size_t width) {
+    std::vector<std::vector<std::int64_t>> records;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<std::int64_t> record;
+        for (std::size_t c = 0; c < width; ++c) {
+            std::int64_t step = static_cast<std::int64_t>(c) + 2;
+            std::int64_t value = static_cast<std::int64_t>(i / (c + 1)) * step * 3 - (c == 1 ? 40 : 0);
+            record.push_back(value < 0 ? -1 : value);
+        }
+        records.push_back(record);
+    }
+    return records;
+}
+
+void WriteU32s(const std::string& path, const std::vector<std::uint32_t>& values) {
+    std::string bytes;
+    for (std::uint32_t v : values)
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xFF);
+    WriteWholeFile(path, bytes);
+}
+
+void ExpectInvalid(const std::string& path) {
+    try {
+        TIndexedStream::OpenIndex(path);
+        ADD_FAILURE() << "opened " << path;
+    } catch (const EFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Invalid index file: " + path);
+    }
+}
+
+}  // namespace
+
+TEST(IndexedStream, FindsTheLastRecordAtOrBeforeAPositionAndSurvivesASavedCopy) {
+    TTestFolder folder;
+    for (std::size_t width : {1u, 3u}) {
+        SCOPED_TRACE(width);
+        const auto records = ColumnRecords(width == 1 ? 5000 : 2100, width);
+        auto index = TIndexedStream::CreateIndex(folder.File("LNT" + std::to_string(width)), static_cast<std::int32_t>(width));
+        for (const auto& record : records) {
+            if (width == 1) index->AppendOffset(record[0]);
+            else index->AppendRecord(record);
+        }
+        const std::string copy = folder.File("copy" + std::to_string(width) + ".tmp");
+        index->SaveIndexCopy(copy);
+        auto reopened = TIndexedStream::OpenIndex(copy);
+        EXPECT_TRUE(reopened->FromSavedCopy);
+        EXPECT_EQ(reopened->RecordCount, static_cast<std::int32_t>(records.size()));
+
+        const std::int64_t last = records.back()[0] + 5;
+        for (std::size_t column = 0; column < width; ++column) {
+            for (std::int64_t position = -2; position <= last; position += (position < 200 ? 1 : 7)) {
+                const std::int32_t expected = LastAtMost(records, position, column);
+                ASSERT_EQ(index->FindRecordInColumn(position, static_cast<std::int32_t>(column)), expected)
+                    << "column " << column << " position " << position;
+                ASSERT_EQ(reopened->FindRecordInColumn(position, static_cast<std::int32_t>(column)), expected);
+                if (expected >= 0) {
+                    EXPECT_LE(reopened->ReadValue(expected, static_cast<std::int32_t>(column)), position);
+                    EXPECT_EQ(reopened->ReadValue(expected, static_cast<std::int32_t>(column)),
+                              records[static_cast<std::size_t>(expected)][column]);
+                }
+            }
+        }
+    }
+}
+
+TEST(IndexedStream, AnEmptyIndexFindsNothing) {
+    TTestFolder folder;
+    auto index = TIndexedStream::CreateIndex(folder.File("WTT"), 2);
+    EXPECT_EQ(index->FindRecordInColumn(100, 1), -1);
+    index->SaveIndexCopy(folder.File("e.tmp"));
+    EXPECT_EQ(TIndexedStream::OpenIndex(folder.File("e.tmp"))->FindRecord(100), -1);
+}
+
+TEST(IndexedStream, RefusesHeadersThatDoNotFitTheirFiles) {
+    TTestFolder folder;
+    // A good copy of three records (0, 10, 20) of width 1: one sample slot.
+    const std::string good = folder.File("good.tmp");
+    {
+        auto index = TIndexedStream::CreateIndex(good, 1);
+        for (int v : {0, 10, 20}) index->AppendOffset(v);
+        index->SaveIndexCopy(good);
+    }
+    ASSERT_EQ(TIndexedStream::OpenIndex(good)->FindRecord(15), 1);
+
+    const std::uint32_t magic = 0x53584449;
+    struct {
+        const char* What;
+        std::vector<std::uint32_t> Header;
+        std::size_t DataRecords;
+    } cases[] = {
+        {"wrong magic", {0x12345678, 1, 1, 0, 3, 1, 1, 2048, 2048}, 3},
+        {"wrong version", {magic, 2, 1, 0, 3, 1, 1, 2048, 2048}, 3},
+        {"huge slot count", {magic, 1, 0xFFFFFFF0u, 0, 3, 1, 1, 2048, 2048}, 3},
+        {"slot count larger than the file", {magic, 1, 2, 0, 3, 1, 1, 2048, 2048}, 3},
+        {"short data file", {magic, 1, 1, 0, 3, 1, 1, 2048, 2048}, 2},
+        {"record count beyond the data", {magic, 1, 1, 0, 0x7FFFFFFF, 1, 1, 2048, 2048}, 3},
+        {"width zero", {magic, 1, 1, 0, 3, 0, 1, 2048, 2048}, 3},
+        {"width too large", {magic, 1, 1, 0, 3, 5000, 1, 2048, 2048}, 3},
+        {"sample count beyond the slots", {magic, 1, 1, 0, 3000, 1, 2, 2048, 2048}, 3000},
+        {"sample block beyond 8 KB", {magic, 1, 1, 0, 3, 1, 1, 4096, 4096}, 3},
+        {"header cut short", {magic, 1, 1, 0, 3}, 3},
+        {"header of four bytes", {magic}, 3},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const std::string path = folder.File("bad" + std::to_string(n++) + ".tmp");
+        WriteWholeFile(path, std::string(c.DataRecords * 4, '\0'));
+        WriteU32s(IndexHeaderName(path), c.Header);
+        ExpectInvalid(path);
+    }
+}
+
+TEST(IndexedStream, AMissingHeaderIsAFileError) {
+    TTestFolder folder;
+    const std::string path = folder.File("lonely.tmp");
+    WriteWholeFile(path, std::string(4, '\0'));
+    try {
+        TIndexedStream::OpenIndex(path);
+        FAIL();
+    } catch (const EFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Unable to open file: " + IndexHeaderName(path) + ".");
+    }
+}
+
+TEST(IndexedStream, RefusesOffsetsOfTwoGigabytesAndWidthsItCannotSample) {
+    TTestFolder folder;
+    auto index = TIndexedStream::CreateIndex(folder.File("LNTbig"), 1);
+    index->AppendOffset(2147483647);
+    EXPECT_THROW(index->AppendOffset(2147483648LL), EFileError);
+    auto tags = TIndexedStream::CreateIndex(folder.File("WTTbig"), 2);
+    EXPECT_THROW(tags->AppendRecord({5, 4294967296LL + 5}), EFileError);
+    EXPECT_EQ(index->RecordCount, 1);
+    EXPECT_EQ(tags->RecordCount, 0);
+    EXPECT_EQ(index->FindRecord(3000000000LL), 0);   // the wrapped value was never written
+
+    EXPECT_THROW(TIndexedStream::CreateIndex(folder.File("w0"), 0), EFileError);
+    EXPECT_THROW(TIndexedStream::CreateIndex(folder.File("w2049"), 2049), EFileError);
+    EXPECT_EQ(TIndexedStream::CreateIndex(folder.File("w2048"), 2048)->RecordsPerSample, 1);
+}
+
+TEST(IndexedStream, TemporaryFilesArePrivateAndNamedByTheirPrefix) {
+    TTestFolder folder;
+    const std::string a = CreateTemporaryFile(folder.Folder(), "PGT");
+    const std::string b = CreateTemporaryFile(folder.Folder(), "PGT");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.rfind(folder.Folder() + "PGT", 0), 0u) << a;
+    struct stat info {};
+    ASSERT_EQ(::stat(a.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
