@@ -72,7 +72,7 @@ TEST(CliUrlTest, TheCorpusListShowsNoPasswordAndAFailedUrlFailsTheJob) {
     clirun::TRunResult run = clirun::RunCliWith(
         {"corpus", "--no-settings", "http://ann:secret@" + base + "/auth/ca01.txt", "http://" + base + "/loop/a"}, limits);
     EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(clirun::CrLfLines(run.Out).at(0), "http://ann@" + base + "/auth/ca01.txt\t12.41 kbytes");
+    EXPECT_EQ(clirun::CrLfLines(run.Out).at(0), "http://ann@" + base + "/auth/ca01.txt\t12.41 kbytes\t2,026 words");
     EXPECT_EQ(run.Out.find("secret"), std::string::npos);
     EXPECT_EQ(run.Err.find("secret"), std::string::npos);
     EXPECT_NE(run.Err.find("HTTP error: \"Too many redirects.\""), std::string::npos) << run.Err;
