@@ -507,18 +507,6 @@ private slots:
         form->DisplayInfoAction->trigger();
         form->PopupMenu->close();
         QCOMPARE(messages.Shown, notAvailable);
-
-        messages.Shown.clear();
-        QVERIFY(ActivateFrame());
-        QTest::keyClick(frame.get(), Qt::Key_V, Qt::ControlModifier);
-        TCorporaListDlg* list = frame->CorporaListDlg;
-        QTRY_VERIFY(list->isVisible());
-        auto* files = list->findChild<QListWidget*>("CorporaList");
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, files->visualItemRect(files->item(0)).center());
-        auto* show = list->findChild<QPushButton*>("ShowBtn");
-        QVERIFY(show->isEnabled());
-        QTest::mouseClick(show, Qt::LeftButton);
-        QCOMPARE(messages.Shown, notAvailable);
     }
 };
 

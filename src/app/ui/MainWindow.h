@@ -162,6 +162,8 @@ private:
     void LoadCorpusFiles();
     void ShowLanguage();
     void ViewCorpusFiles();
+    // Opens the text of hit index of form at the hit.
+    void ShowHitText(TConcordanceForm& form, int index);
     void SaveActiveConcordance(TConcordanceForm& form);
     void PrintActiveConcordance(TConcordanceForm& form);
     void ShowAbout();
