@@ -74,6 +74,8 @@ public:
     void CreateDialogs();
     // The concordance window that is the active child, if it is one.
     TConcordanceForm* ActiveConcordance() const;
+    // Opens the text of hit index of form in its text window, at the hit.
+    void ShowHitText(TConcordanceForm& form, int index);
 
     // IMainWindow: the program's notifications.
     void ShowStatusText(const std::string& text) override;
@@ -162,8 +164,6 @@ private:
     void LoadCorpusFiles();
     void ShowLanguage();
     void ViewCorpusFiles();
-    // Opens the text of hit index of form at the hit.
-    void ShowHitText(TConcordanceForm& form, int index);
     void SaveActiveConcordance(TConcordanceForm& form);
     void PrintActiveConcordance(TConcordanceForm& form);
     void ShowAbout();

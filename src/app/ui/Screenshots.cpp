@@ -22,7 +22,9 @@
 #include "app/ui/ProgressDialogs.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ui/ConcordanceCommands.h"
+#include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceForm.h"
+#include "concordance/ui/FullTextForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "frequency/ui/FrequencyScreenshots.h"
@@ -118,6 +120,27 @@ bool SaveConcordance(TFrameForm& frame, Program& program, const QDir& dir) {
     return ok;
 }
 
+// The text window of the concordance's first hit, scrolled to it with the hit highlighted; the
+// concordance is active again afterwards.
+bool SaveCorpusText(TFrameForm& frame, const QDir& dir) {
+    TConcordanceForm* form = frame.ActiveConcordance();
+    if (!form || form->Hits().Count() == 0) return true;
+    QMdiSubWindow* concordance = frame.MdiArea->currentSubWindow();
+    frame.ShowHitText(*form, 0);
+    QMdiSubWindow* sub = frame.MdiArea->currentSubWindow();
+    auto* text = sub ? qobject_cast<TFullTextForm*>(sub->widget()) : nullptr;
+    if (!text) return false;
+    sub->showMaximized();
+    frame.UpdateCommands();
+    for (int i = 0; i < 250 && text->HitLine() < 0; ++i) Settle();
+    Settle();
+    const bool ok = text->HitLine() >= 0 && frame.grab().save(dir.filePath("corpus-text.png"));
+    frame.MdiArea->setActiveSubWindow(concordance);
+    concordance->showMaximized();
+    Settle();
+    return ok;
+}
+
 }  // namespace
 
 bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder) {
@@ -204,6 +227,7 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     ok = Save(files, dir, "open-corpus-files") && ok;
 
     ok = SaveConcordance(frame, program, dir) && ok;
+    ok = SaveCorpusText(frame, dir) && ok;
     ok = SaveFrequencyScreenshots(frame, program, dir, [&dir](QWidget& widget, const char* name) {
              return Save(widget, dir, name);
          }) && ok;

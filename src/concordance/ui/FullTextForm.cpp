@@ -196,7 +196,8 @@ void TFullTextForm::GoToPendingHit() {
     hitLine = line;
     hitPending = false;
     TextWindow->ItemsChanged();
-    TextWindow->ScrollTo(line);
+    // A few lines of what comes before stay in view above the hit.
+    TextWindow->ScrollTo(std::max(0, line - 3));
     TextWindow->Reformat();
 }
 
