@@ -1,6 +1,7 @@
 #include "corpus/FileStrings.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -80,6 +81,7 @@ void TCountThread::Stop() {
 }
 
 void TCountThread::Execute() {
+    ::pthread_setname_np(::pthread_self(), ThreadName);
     LowerThreadPriority();
     try {
         Count();

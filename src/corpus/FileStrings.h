@@ -39,6 +39,8 @@ public:
     static constexpr std::int32_t PendingSize = 4096;
     // How long a wait for more data of a growing stream lasts before it polls again.
     static constexpr int PollMilliseconds = 50;
+    // The name the thread carries in the system's thread list.
+    static constexpr const char* ThreadName = "kwx-line-index";
 
     explicit TCountThread(TFileStrings& owner);
     ~TCountThread();  // asks the thread to stop and waits for it

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -228,9 +229,15 @@ INSTANTIATE_TEST_SUITE_P(Filters, FileStringsSuppress, testing::ValuesIn(suppres
 
 namespace {
 
-int ThreadsOfProcess() {
+// The line-index threads of the process, by the name they carry.
+int CountingThreads() {
     int count = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == TCountThread::ThreadName) ++count;
+    }
     return count;
 }
 
@@ -255,7 +262,6 @@ TEST(FileStrings, DestroyedWhileCountingLeavesNoOffsetFileAndNoThread) {
     TBufStream fileReader(fileStream, config.WordDelimiterSet());
     TBufStream downloadReader(download, config.WordDelimiterSet());
     TTestFolder temp;
-    int threadsBefore = ThreadsOfProcess();
     std::atomic<int> completions{0};
     for (int round = 0; round < 100; ++round) {
         bool onFile = round % 2 == 0;
@@ -264,10 +270,14 @@ TEST(FileStrings, DestroyedWhileCountingLeavesNoOffsetFileAndNoThread) {
             onFile ? fileReader : downloadReader, nullptr,
             [&, onFile](TFileStrings&) { completions += onFile ? 0 : 1; }, temp.Folder());
         if (round % 4 < 2) WaitFor([&] { return list->GetCount() > 1; });
+        if (!onFile && round % 4 < 2) {
+            EXPECT_EQ(CountingThreads(), 1) << "a download's counting waits for data";
+        }
         list.reset();
+        // The system lists a joined thread a moment longer; one left running would stay.
+        EXPECT_TRUE(WaitFor([] { return CountingThreads() == 0; })) << "round " << round;
         EXPECT_EQ(FilesIn(temp.Folder()), 0) << "round " << round;
     }
-    EXPECT_EQ(ThreadsOfProcess(), threadsBefore);
     EXPECT_EQ(completions.load(), 0) << "a download that never ends never completes";
 }
 

@@ -44,9 +44,15 @@ std::string ReadBytes(const std::string& file) {
 
 int EntriesIn(const QString& folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
 
-int ThreadsOfProcess() {
+// The line-index threads of the process, by the name they carry.
+int CountingThreads() {
     int count = 0;
-    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name == TCountThread::ThreadName) ++count;
+    }
     return count;
 }
 
@@ -283,8 +289,6 @@ private slots:
         Start({big});
         for (TFullTextForm* form : TextWindows()) form->parentWidget()->close();
         QTRY_VERIFY(TextWindows().empty());
-        QTest::qWait(50);
-        const int threads = ThreadsOfProcess();
         int closedEarly = 0;
         for (int round = 0; round < 100; ++round) {
             TFullTextForm* form = TFullTextForm::ShowCorpusText(*program, *frame->MdiArea, big, false);
@@ -293,11 +297,12 @@ private slots:
             if (!form->Printable()) ++closedEarly;
             form->parentWidget()->close();
             QCOMPARE(EntriesIn(TempFolder()), 0);
+            // The system lists a joined thread a moment longer; one left running would stay.
+            QTRY_COMPARE(CountingThreads(), 0);
             QCoreApplication::processEvents();
         }
         QVERIFY(closedEarly > 0);
         QTRY_VERIFY(TextWindows().empty());
-        QTRY_COMPARE(ThreadsOfProcess(), threads);
     }
 };
 
