@@ -303,6 +303,16 @@ private slots:
         }
         QVERIFY(closedEarly > 0);
         QTRY_VERIFY(TextWindows().empty());
+
+        // Removing a text from the corpus closes its window, stopping the index, before the
+        // text's stream goes.
+        TFullTextForm* form = TFullTextForm::ShowCorpusText(*program, *frame->MdiArea, big, false);
+        QVERIFY(form->SetUp());
+        QPointer<TFullTextForm> watched(form);
+        program->Registry->RemoveCorpusEntry(0);
+        QCOMPARE(EntriesIn(TempFolder()), 0);
+        QTRY_COMPARE(CountingThreads(), 0);
+        QTRY_VERIFY(!watched);
     }
 };
 
