@@ -120,6 +120,8 @@ void TCountThread::Count() {
                 if (scanned != 0) RecordLineStart(lineStart);
                 std::lock_guard<std::mutex> guard(list.lock);
                 FlushPending();
+                // A download whose size was not known when the list was made ends here.
+                list.TextSize = static_cast<std::int32_t>(scanned);
                 return;
             }
             std::unique_lock<std::mutex> waiting(waitLock);

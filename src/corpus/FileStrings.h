@@ -100,7 +100,6 @@ public:
     [[noreturn]] void Insert(std::int32_t index, const std::string& text);
 
     const std::string& OffsetFileName() const { return LineOffsetFileName; }
-    std::int32_t Size() const { return TextSize; }
 
     bool SuppressTags = false;
     bool SuppressPartOfSpeech = false;
@@ -115,7 +114,7 @@ private:
 
     TSynchroStream& Stream;
     std::int32_t ReadPos = 0;
-    std::int32_t TextSize = 0;
+    std::int32_t TextSize = 0;  // the end of the last line; guarded by the lock
     TBufStream& Reader;
     int LineOffsetFile = -1;
     std::string LineOffsetFileName;

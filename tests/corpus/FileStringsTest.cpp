@@ -133,6 +133,10 @@ TEST(FileStrings, LinesAroundTheFirstFullChunkReadWhileCountingAndAfter) {
     EXPECT_EQ(text.list->Get(4097), "line4097");
     EXPECT_EQ(text.list->Get(4098), "tail");
     EXPECT_EQ(text.completions.load(), 1);
+    // The download's size was unknown when the list was made: the text ends where its data did.
+    const auto end = static_cast<std::int32_t>(bytes.size() + 4);
+    EXPECT_EQ(text.list->LineOfOffset(end - 1), 4098);
+    EXPECT_EQ(text.list->LineOfOffset(end), -1);
 }
 
 TEST(FileStrings, OffsetFileHoldsLittleEndianLineStartsAndGoesWithTheList) {
