@@ -63,6 +63,7 @@ std::string TConcordanceHits::BigContext(int index, TSVFormatArray& spans) const
 
 std::int32_t TConcordanceHits::FileIndex(int index) const { return items->Item(index).FileIndex; }
 std::int32_t TConcordanceHits::HitStart(int index) const { return items->Item(index).HitStart; }
+std::int32_t TConcordanceHits::HitEnd(int index) const { return items->Item(index).HitEnd; }
 std::int32_t TConcordanceHits::OrderIndex(int index) const { return items->Item(index).OrderIndex; }
 
 std::string TConcordanceHits::SortWord(int index, int keyWord) const

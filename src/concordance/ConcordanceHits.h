@@ -46,6 +46,7 @@ public:
 
     std::int32_t FileIndex(int index) const;
     std::int32_t HitStart(int index) const;
+    std::int32_t HitEnd(int index) const;
     std::int32_t OrderIndex(int index) const;
     std::string SortWord(int index, int keyWord) const;   // "" when absent
     // The hit as shown, with concealing switched off for the call.

@@ -488,7 +488,7 @@ private slots:
     }
 
     // Commands whose windows are not built yet say so instead of doing nothing; "Display Info"
-    // opens the hit's Info window.
+    // opens the hit's Info window (the corpus list's "&Show" has its own tests with the text window).
     void unbuiltCommandsSayNotAvailable()
     {
         StartWithBrown();
@@ -523,18 +523,6 @@ private slots:
         QVERIFY(messages.Shown.empty());
         QVERIFY(shownLine.toInt() > 0);
         QCOMPARE(shownMatch.toLower(), QString("jury"));
-
-        messages.Shown.clear();
-        QVERIFY(ActivateFrame());
-        QTest::keyClick(frame.get(), Qt::Key_V, Qt::ControlModifier);
-        TCorporaListDlg* list = frame->CorporaListDlg;
-        QTRY_VERIFY(list->isVisible());
-        auto* files = list->findChild<QListWidget*>("CorporaList");
-        QTest::mouseClick(files->viewport(), Qt::LeftButton, Qt::NoModifier, files->visualItemRect(files->item(0)).center());
-        auto* show = list->findChild<QPushButton*>("ShowBtn");
-        QVERIFY(show->isEnabled());
-        QTest::mouseClick(show, Qt::LeftButton);
-        QCOMPARE(messages.Shown, notAvailable);
     }
 };
 

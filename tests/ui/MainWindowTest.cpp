@@ -160,10 +160,10 @@ void MainWindowTest::commandsFollowTheProgramState_data() {
     // Exit, Help; "1" enabled, "0" not.
     QTest::addColumn<QString>("enabled");
     QTest::newRow("empty") << TState::Empty << QStringList{"&File", "&Info"} << "100000011";
-    QTest::newRow("loaded") << TState::Loaded << QStringList{"&File", "&Concordance", "Fre&quency", "&Info"}
-                            << "111000011";
-    QTest::newRow("busy") << TState::Busy << QStringList{"&File", "&Concordance", "Fre&quency", "&Info"}
-                          << "000000001";
+    // The first text of a load opens in its text window, whose menu comes in after "&File".
+    const QStringList loaded{"&File", "Corpus &Text", "&Concordance", "Fre&quency", "&Window", "&Info"};
+    QTest::newRow("loaded") << TState::Loaded << loaded << "111000011";
+    QTest::newRow("busy") << TState::Busy << loaded << "000000001";
     QTest::newRow("concordance active")
         << TState::Concordance
         << QStringList{"&File", "&Concordance", "Fre&quency", "&Display", "&Sort", "&Window", "&Info"} << "111110011";
@@ -206,6 +206,12 @@ void MainWindowTest::childMenusTakeTheirGroupsPlaces() {
     QVERIFY(!MenuBarCaptions().contains("&Sort"));
     program->Busy.SavingOutput = false;
     frame->CloseChildWindows(ChildConcordance);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame->UpdateCommands();
+    // The text window of the load is active again, then it closes too.
+    QCOMPARE(MenuBarCaptions(),
+             (QStringList{"&File", "Corpus &Text", "&Concordance", "Fre&quency", "&Window", "&Info"}));
+    frame->CloseChildWindows(ChildTextView);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frame->UpdateCommands();
     QCOMPARE(MenuBarCaptions(), (QStringList{"&File", "&Concordance", "Fre&quency", "&Info"}));

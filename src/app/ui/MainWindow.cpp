@@ -27,8 +27,10 @@
 #include "app/ui/PrinterSetup.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
+#include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
+#include "concordance/ui/FullTextForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/InetStream.h"
 #include "corpus/ui/OpenUrlForm.h"
@@ -164,6 +166,10 @@ TFrameForm::~TFrameForm() {
     hooks.CloseAllChildWindows = nullptr;
     hooks.DiscardCorpusWordList = nullptr;
     hooks.HandleException = nullptr;
+    hooks.ShowCorpusText = nullptr;
+    hooks.CloseCorpusText = nullptr;
+    TConcordanceForm::ShowHitText = nullptr;
+    TFullTextForm::PreparePrinter = nullptr;
     program.SystemFontApplied = nullptr;
     TConcordanceForm::SentenceOptions = nullptr;
     TConcordanceForm::ShowHitInfo = nullptr;
@@ -214,6 +220,25 @@ void TFrameForm::InstallRegistryHooks() {
     };
     hooks.HandleException = [this](std::exception_ptr error) { HandleException(error); };
     hooks.DiscardCorpusWordList = [this] { Frequency->DiscardCorpusWordList(); };
+    hooks.ShowCorpusText = [this](const std::string& name, bool minimized) {
+        TFullTextForm::ShowCorpusText(program, *MdiArea, name, minimized);
+    };
+    hooks.CloseCorpusText = [this](const std::string& name) {
+        if (TFullTextForm* form = TFullTextForm::Find(*MdiArea, name)) form->parentWidget()->close();
+    };
+    TConcordanceForm::ShowHitText = [this](TConcordanceForm& form, int index) { ShowHitText(form, index); };
+    TFullTextForm::PreparePrinter = [this](QWidget* parent) {
+        return PrinterSetup->Prepare(parent, program.CorpusPath) ? &PrinterSetup->Printer() : nullptr;
+    };
+}
+
+void TFrameForm::ShowHitText(TConcordanceForm& form, int index) {
+    TConcordanceHits& hits = form.Hits();
+    if (index < 0 || index >= hits.Count()) return;
+    const int file = hits.FileIndex(index);
+    if (file < 0 || file >= program.Registry->Count()) return;
+    TFullTextForm* text = TFullTextForm::ShowCorpusText(program, *MdiArea, program.Registry->Entry(file).Name, false);
+    text->ShowHit(hits.HitStart(index), hits.HitEnd(index));
 }
 
 // ---- menu
@@ -657,6 +682,9 @@ void TFrameForm::LoadCorpusFiles() {
 }
 
 void TFrameForm::ViewCorpusFiles() {
+    // With a hit focused in the active concordance its text opens at the hit.
+    if (TConcordanceForm* concordance = ActiveConcordance())
+        if (concordance->ShowContextHitText()) return;
     if (!CorporaListDlg) return;
     CorporaListDlg->setWindowTitle(ViewCorporaCaption);
     CorporaListDlg->ShowCorporaList();

@@ -77,6 +77,8 @@ public:
     void CreateDialogs();
     // The concordance window that is the active child, if it is one.
     TConcordanceForm* ActiveConcordance() const;
+    // Opens the text of hit index of form in its text window, at the hit.
+    void ShowHitText(TConcordanceForm& form, int index);
 
     // IMainWindow: the program's notifications.
     void ShowStatusText(const std::string& text) override;

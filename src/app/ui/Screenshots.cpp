@@ -24,8 +24,10 @@
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
 #include "concordance/ui/AdvancedSortDlg.h"
+#include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
+#include "concordance/ui/FullTextForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "corpus/ui/OpenUrlForm.h"
@@ -126,6 +128,27 @@ bool SaveConcordance(TFrameForm& frame, Program& program, const QDir& dir) {
         TTagInfoForm info(program, form->Hits().FileIndex(0), form->Hits().HitStart(0), form->Hits().HitText(0), &frame);
         ok = Save(info, dir, "hit-info") && ok;
     }
+    return ok;
+}
+
+// The text window of the concordance's first hit, scrolled to it with the hit highlighted; the
+// concordance is active again afterwards.
+bool SaveCorpusText(TFrameForm& frame, const QDir& dir) {
+    TConcordanceForm* form = frame.ActiveConcordance();
+    if (!form || form->Hits().Count() == 0) return true;
+    QMdiSubWindow* concordance = frame.MdiArea->currentSubWindow();
+    frame.ShowHitText(*form, 0);
+    QMdiSubWindow* sub = frame.MdiArea->currentSubWindow();
+    auto* text = sub ? qobject_cast<TFullTextForm*>(sub->widget()) : nullptr;
+    if (!text) return false;
+    sub->showMaximized();
+    frame.UpdateCommands();
+    for (int i = 0; i < 250 && text->HitLine() < 0; ++i) Settle();
+    Settle();
+    const bool ok = text->HitLine() >= 0 && frame.grab().save(dir.filePath("corpus-text.png"));
+    frame.MdiArea->setActiveSubWindow(concordance);
+    concordance->showMaximized();
+    Settle();
     return ok;
 }
 
@@ -245,6 +268,7 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     if (frame.URLStatusPanel->isVisible()) ok = frame.statusBar()->grab().save(dir.filePath("url-download.png")) && ok;
 
     ok = SaveConcordance(frame, program, dir) && ok;
+    ok = SaveCorpusText(frame, dir) && ok;
     // The word lists count the whole corpus and would first ask about the stalled download: it is
     // stopped here, as "Stop Loading U&RL(s)" stops it.
     program.StopUrlLoading = true;

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -33,6 +34,7 @@ std::function<void(QWidget*)> TConcordanceForm::SentenceOptions;
 std::function<void(TConcordanceForm&)> TConcordanceForm::ShowDistribution;
 std::function<void(TConcordanceForm&)> TConcordanceForm::CloseDistributions;
 std::function<void(TConcordanceForm&, int, const std::string&)> TConcordanceForm::ShowHitInfo;
+std::function<void(TConcordanceForm&, int)> TConcordanceForm::ShowHitText;
 
 namespace {
 
@@ -118,6 +120,7 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
     ContextWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ContextWindow->setMinimumHeight(1);
     ContextWindow->setObjectName("ContextWindow");
+    ContextWindow->viewport()->installEventFilter(this);
 
     ConcordWindow = new TStringsView;
     ConcordWindow->setObjectName("ConcordWindow");
@@ -721,6 +724,33 @@ void TConcordanceForm::RemoveAllLetters()
     hits->ClearLetters();
     ConcordWindow->SetLabelsVisible(false);
     ConcordWindow->Reformat();
+}
+
+int TConcordanceForm::ContextHit() const
+{
+    const int index = ConcordWindow->ItemIndex();
+    return contextSpanStart >= 0 && index >= 0 && index < hits->Count() ? index : -1;
+}
+
+bool TConcordanceForm::ShowContextHitText()
+{
+    const int index = ContextHit();
+    if (index < 0 || !ShowHitText) return false;
+    ShowHitText(*this, index);
+    return true;
+}
+
+bool TConcordanceForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click (without a drag that selects text) on the hit in the context pane opens its text.
+    if (watched == ContextWindow->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const int at = ContextWindow->cursorForPosition(mouse->position().toPoint()).position();
+        if (mouse->button() == Qt::LeftButton && !ContextWindow->textCursor().hasSelection() &&
+            contextSpanStart >= 0 && at >= contextSpanStart && at <= contextSpanEnd)
+            QMetaObject::invokeMethod(this, [this] { ShowContextHitText(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TConcordanceForm::DisplayInfo()

@@ -129,6 +129,15 @@ public:
     // Opens the hit information window for hit index with its text as displayed.
     static std::function<void(TConcordanceForm& form, int index, const std::string& hitText)> ShowHitInfo;
 
+    // Opens the corpus text of hit index in its viewer, scrolled to the hit and the hit
+    // highlighted; empty: nothing. A click on the hit in the context pane calls it for the
+    // focused hit.
+    static std::function<void(TConcordanceForm& form, int index)> ShowHitText;
+    // The hit the context pane shows, or -1.
+    int ContextHit() const;
+    // ShowHitText for the focused hit; false when there is none to show.
+    bool ShowContextHitText();
+
     QTextEdit* ContextWindow = nullptr;
     TStringsView* ConcordWindow = nullptr;
     QSplitter* Splitter = nullptr;
@@ -154,6 +163,7 @@ public:
     QAction* DisplayInfoAction = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
