@@ -162,6 +162,9 @@ private slots:
         QTRY_VERIFY(first->Printable());
         QCOMPARE(first->TextWindow->Count(), 3);
 
+        // The load's progress window took the activation; the user comes back to the main window.
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
         QTest::keyClick(frame.get(), Qt::Key_V, Qt::ControlModifier);
         TCorporaListDlg* list = frame->CorporaListDlg;
         QTRY_VERIFY(list->isVisible());
