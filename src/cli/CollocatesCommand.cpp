@@ -22,14 +22,8 @@
 
 namespace {
 
-// The search options of `search` without its output choices, which collocates makes its own, and
-// without --sort: the columns are counted over the hits in the order they are found.
 std::vector<TOptionDef> CollocateOptions() {
-    std::vector<TOptionDef> options;
-    for (const auto& group : SearchOptionGroups())
-        for (const TOptionDef& option : group.Options)
-            if (option.LongName != "output" && option.LongName != "count" && option.LongName != "sort")
-                options.push_back(option);
+    std::vector<TOptionDef> options = SearchListingOptions();
     std::vector<TOptionDef> listing = ListingOptions();
     options.insert(options.end(), listing.begin(), listing.end());
     options.push_back({"lines", 0, true});
@@ -49,10 +43,11 @@ std::vector<std::string> PatternFileLines(const std::string& path) {
 }
 
 // -e and --patterns, or else the first argument; returns the corpus arguments left over.
-std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax) {
+std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax,
+                                         const std::string& command) {
     std::vector<std::string> rest(arguments.Positional.begin() + 1, arguments.Positional.end());
     if (job.Patterns.empty() && !arguments.Has("patterns")) {
-        if (rest.empty()) throw EUsageError("collocates: no PATTERN given");
+        if (rest.empty()) throw EUsageError(command + ": no PATTERN given");
         job.Patterns.push_back(rest.front());
         rest.erase(rest.begin());
     }
@@ -61,10 +56,10 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
         std::vector<std::string> lines = PatternFileLines(arguments.Value("patterns"));
         for (const auto& pattern : SplitBatchPatterns(syntax, lines)) job.Patterns.push_back(pattern.Text);
     }
-    if (job.Patterns.empty()) throw EUsageError("collocates: the pattern list is empty");
+    if (job.Patterns.empty()) throw EUsageError(command + ": the pattern list is empty");
     for (const auto& pattern : job.Patterns)
-        if (pattern.empty()) throw EUsageError("collocates: empty pattern");
-    if (rest.empty()) throw EUsageError("collocates: no FILE or DIR given");
+        if (pattern.empty()) throw EUsageError(command + ": empty pattern");
+    if (rest.empty()) throw EUsageError(command + ": no FILE or DIR given");
     return rest;
 }
 
@@ -94,10 +89,33 @@ TCollocateWords PositionWords(const TConcordItem& hit) {
 
 int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    std::string outputFile = OutputFileOption(arguments);
+    OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
     if (arguments.Has("lines")) program.FreqOptions.MaximumLines = ParseLines(arguments.Value("lines"));
     if (!ApplyListingOptions(program, arguments)) return 1;
+    return RunSearchListing(session, arguments, "collocates", [&](TSearch& search, TSearchJob& job, TTextFileOutput& output) {
+        std::vector<TCollocateWords> hits;
+        search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.push_back(PositionWords(*hit)); });
+        TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
+        std::vector<std::string> lines = ComputeCollocates(hits, listing);
+        WriteCollocateText(output, JoinPatterns(job.Patterns), lines, 0);
+    });
+}
 
+}  // namespace
+
+std::vector<TOptionDef> SearchListingOptions() {
+    std::vector<TOptionDef> options;
+    for (const auto& group : SearchOptionGroups())
+        for (const TOptionDef& option : group.Options)
+            if (option.LongName != "output" && option.LongName != "count" && option.LongName != "sort")
+                options.push_back(option);
+    return options;
+}
+
+int RunSearchListing(TCliSession& session, const TParsedArguments& arguments, const std::string& command,
+                     const std::function<void(TSearch&, TSearchJob&, TTextFileOutput&)>& write) {
+    Program& program = session.Prog();
+    std::string outputFile = OutputFileOption(arguments);
     TCliProgressFactory progress(StandardErrorIsTerminal());
     program.SetUserInterface(&session.Messages(), &progress, nullptr);
     struct TInterfaceGuard {
@@ -110,7 +128,7 @@ int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
     RebuildCharTables(program);
     std::uint8_t syntax = ChosenSyntax(program.Config);
-    std::vector<std::string> names = CollectPatterns(job, arguments, syntax);
+    std::vector<std::string> names = CollectPatterns(job, arguments, syntax, command);
     if (syntax == sxTag && program.Config.WordTag == 0) {
         program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
         return 1;
@@ -140,16 +158,8 @@ int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     std::vector<TInputFile> inputs = ListingInputs(session);
     if (arguments.Has("patterns")) inputs.push_back({arguments.Value("patterns"), "the pattern list"});
     if (arguments.Has("exceptions")) inputs.push_back({arguments.Value("exceptions"), "the exceptions file"});
-    return WriteListing(session, outputFile, inputs, [&](TTextFileOutput& output) {
-        std::vector<TCollocateWords> hits;
-        search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.push_back(PositionWords(*hit)); });
-        TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
-        std::vector<std::string> lines = ComputeCollocates(hits, listing);
-        WriteCollocateText(output, JoinPatterns(job.Patterns), lines, 0);
-    });
+    return WriteListing(session, outputFile, inputs, [&](TTextFileOutput& output) { write(search, job, output); });
 }
-
-}  // namespace
 
 const TSubCommand& CollocatesSubCommand() {
     static const TSubCommand command{
