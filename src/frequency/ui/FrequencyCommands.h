@@ -1,8 +1,9 @@
 // TFrequencyCommands: the Frequency menu of the main window. It keeps the counted corpus word list
 // until the corpus or a counting option changes, at most one word list window per order and one
 // collocate window per concordance, the stop list editor and the options dialog, and runs the
-// menu's commands: the two word lists, the batch frequency file, the collocate window, the options,
-// saving, printing and the font of the active frequency window.
+// menu's commands: the two word lists, the batch frequency file, the collocate window, the advanced
+// collocation of a concordance (its dialog and its result windows, which close with their
+// concordance), the options, saving, printing and the font of the active frequency window.
 //
 // The questions the commands ask (file names, the output options, fonts) are replaceable so that
 // tests can drive the menu. Busy flags are set for the life of each command, also when it fails.
@@ -23,6 +24,7 @@
 class Program;
 class QMdiArea;
 class QWidget;
+class TAdvancedSortDlg;
 class TConcordanceForm;
 class TFreqConfigDlg;
 class TFreqForm;
@@ -37,7 +39,8 @@ public:
     TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent);
     ~TFrequencyCommands() override;
 
-    // The stop list editor and the options dialog, made with the main window's other dialogs.
+    // The stop list editor, the options dialog and the advanced collocation dialog, made with the
+    // main window's other dialogs.
     void CreateDialogs();
     // Runs id when it is one of the frequency commands; false otherwise.
     bool Run(TCommandId id, TConcordanceForm* concordance);
@@ -45,6 +48,9 @@ public:
     void ShowCorpusWordList(bool alphabetical);
     void WriteBatchFrequencyData(bool alphabetical);
     void ShowCollocateFrequencies(TConcordanceForm& concordance);
+    // "&Advanced Collocation": the dialog, then the count of the concordance's hits and a new
+    // result window. Nothing without levels; Cancel while counting gives no window.
+    void ShowAdvancedCollocation(TConcordanceForm& concordance);
     void ShowOptions();
     void SaveActive();
     void PrintActive();
@@ -58,6 +64,7 @@ public:
 
     TViewStopListDlg* StopListDlg = nullptr;
     TFreqConfigDlg* FreqConfigDlg = nullptr;
+    TAdvancedSortDlg* AdvancedCollocDlg = nullptr;   // bound to program.AdvancedColloc
 
     // A file name for saving (title, start folder, filter text, default extension); empty: Cancel.
     std::function<std::string(const std::string& title, const std::string& folder, const std::string& extension)> AskSaveFile;
