@@ -241,9 +241,12 @@ void TFrequencyCommands::ShowAdvancedCollocation(TConcordanceForm& concordance) 
     CreateDialogs();
     TAdvancedSortRequest request;
     if (!AdvancedCollocDlg->Execute(request) || !request.Levels || request.Levels->empty()) return;
-    const TSortLevels levels = *request.Levels;
     const std::int64_t show = ShowFirstNumber(request.ShowFirst);
+    ShowCollocationResult(concordance, *request.Levels, show);
+}
 
+void TFrequencyCommands::ShowCollocationResult(TConcordanceForm& concordance, const TSortLevels& levels,
+                                               std::int64_t show) {
     TBusy busy(program.Busy.CountingFrequencies);
     program.Ui.MainWindow->UpdateChildCommands();
     QPointer<TConcordanceForm> owner(&concordance);

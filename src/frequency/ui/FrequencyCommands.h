@@ -14,12 +14,14 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/CommandTable.h"
 #include "concordance/OutputInfoValues.h"
+#include "concordance/SortKey.h"
 
 class Program;
 class QMdiArea;
@@ -51,6 +53,9 @@ public:
     // "&Advanced Collocation": the dialog, then the count of the concordance's hits and a new
     // result window. Nothing without levels; Cancel while counting gives no window.
     void ShowAdvancedCollocation(TConcordanceForm& concordance);
+    // Counts the collocations of the concordance's hits at levels and opens the result window with
+    // its first show rows (all for 0); none when the count is cancelled.
+    void ShowCollocationResult(TConcordanceForm& concordance, const TSortLevels& levels, std::int64_t show);
     void ShowOptions();
     void SaveActive();
     void PrintActive();
