@@ -147,8 +147,9 @@ void MainWindowTest::startsWithTheDesignedFrame() {
     QStringList dialogs;
     for (QDialog* dialog : frame->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
         dialogs << dialog->windowTitle();
-    QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "List of Open Corpora", "Text Search",
-                                   "Headings configuration", "Advanced Sort", "Batch search options",
+    // The advanced collocation dialog comes with the window itself, before the others.
+    QCOMPARE(dialogs, (QStringList{"Advanced Collocation", "Set Search Parameters", "List of Open Corpora",
+                                   "Text Search", "Headings configuration", "Advanced Sort", "Batch search options",
                                    "Headings/Contexts Search", "View Stop List",
                                    "Frequency and Collocation Options"}));
 }

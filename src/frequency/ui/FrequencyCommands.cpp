@@ -90,6 +90,9 @@ std::string FolderOf(const std::string& fileName) {
 
 TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent)
     : QObject(parent), program(program), area(area), printerSetup(printerSetup), parentWidget(parent) {
+    // The advanced collocation dialog is made with the main window, before its other dialogs.
+    AdvancedCollocDlg = new TAdvancedSortDlg(program, parentWidget, &program.AdvancedColloc, true);
+    AdvancedCollocDlg->setObjectName("AdvancedCollocDlg");
     AskSaveFile = [this](const std::string& title, const std::string& folder, const std::string& extension) {
         QFileDialog dialog(parentWidget, QString::fromStdString(title), FileNameToQString(folder));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -116,8 +119,6 @@ void TFrequencyCommands::CreateDialogs() {
     if (StopListDlg) return;
     StopListDlg = new TViewStopListDlg(program, parentWidget);
     FreqConfigDlg = new TFreqConfigDlg(program, *StopListDlg, parentWidget);
-    AdvancedCollocDlg = new TAdvancedSortDlg(program, parentWidget, &program.AdvancedColloc, true);
-    AdvancedCollocDlg->setObjectName("AdvancedCollocDlg");
 }
 
 bool TFrequencyCommands::Run(TCommandId id, TConcordanceForm* concordance) {
@@ -238,7 +239,6 @@ void TFrequencyCommands::ShowCollocateFrequencies(TConcordanceForm& concordance)
 }
 
 void TFrequencyCommands::ShowAdvancedCollocation(TConcordanceForm& concordance) {
-    CreateDialogs();
     TAdvancedSortRequest request;
     if (!AdvancedCollocDlg->Execute(request) || !request.Levels || request.Levels->empty()) return;
     const std::int64_t show = ShowFirstNumber(request.ShowFirst);

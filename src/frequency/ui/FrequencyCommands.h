@@ -41,8 +41,8 @@ public:
     TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent);
     ~TFrequencyCommands() override;
 
-    // The stop list editor, the options dialog and the advanced collocation dialog, made with the
-    // main window's other dialogs.
+    // The stop list editor and the options dialog, made with the main window's other dialogs (the
+    // advanced collocation dialog is made with the commands).
     void CreateDialogs();
     // Runs id when it is one of the frequency commands; false otherwise.
     bool Run(TCommandId id, TConcordanceForm* concordance);

@@ -49,7 +49,6 @@ bool SaveFrequencyScreenshots(TFrameForm& frame, Program& program, const QDir& d
         frame.RunCommand(TCommandId::CollocateFrequency);
         ok = GrabFrame(frame, dir, "collocates") && ok;
         // The advanced collocation of the same hits by first left word and search term, and its dialog.
-        commands.CreateDialogs();
         commands.AdvancedCollocDlg->Load(TAdvancedSortSettings{2, 3, 7, false, false, false, "", false, "0"});
         ok = save(*commands.AdvancedCollocDlg, "advanced-collocation-dialog") && ok;
         commands.ShowCollocationResult(*concordance, {{skLeft1, false}, {skSearchTerm, false}}, 0);
