@@ -2,11 +2,12 @@
 # Pictures of the main window (with nine Brown texts loaded), of the program's own dialogs, of a
 # concordance window (the hits of "made @ mind" over the whole Brown plain corpus, loaded after the
 # other pictures), of the corpus text window at the first hit (highlighted), and then of a
-# collocate window, the corpus word list in both orders, the frequency options and the stop list
-# dialog, saved as PNG files into screenshots/ (not kept in git). Runs offscreen; settings are read
-# from and left in a throw-away configuration folder. The test HTTP server of tests/servers/ runs
-# on 127.0.0.1 meanwhile, so that the main window also holds a download that is still running
-# ("url-download.png" shows its box in the status bar).
+# collocate window, an advanced collocation result and its dialog, the corpus word list in both
+# orders, the frequency options and the stop list dialog, saved as PNG files into screenshots/ (not
+# kept in git). Runs offscreen; settings are read from and left in a throw-away configuration
+# folder. The test HTTP server of tests/servers/ runs on 127.0.0.1 meanwhile, so that the main
+# window also holds a download that is still running ("url-download.png" shows its box in the
+# status bar).
 #   scripts/screenshots.sh [BUILD_DIR]      default: build
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)

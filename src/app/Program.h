@@ -94,6 +94,7 @@ public:
     int BigContextSize = 10;            // large context view, in units of 1024 bytes
     TSearchOptionsHistory SearchOptionsHistory;
     TAdvancedSortSettings AdvancedSort;  // the concordance windows' Advanced Sort dialog
+    TAdvancedSortSettings AdvancedColloc = AdvancedSortDefaults(true);  // its advanced collocation form
     THeadingSettings Headings;          // heading definitions, headings/contexts histories
     TSearchDialogState SearchDialog;     // pattern histories, batch lists, the search command's choices
     // Called whenever the system font changes, so the user interface can hand it to the text

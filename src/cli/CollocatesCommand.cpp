@@ -19,14 +19,8 @@
 
 namespace {
 
-// The search options of `search` without its output choices, which collocates makes its own, and
-// without --sort: the columns are counted over the hits in the order they are found.
 std::vector<TOptionDef> CollocateOptions() {
-    std::vector<TOptionDef> options;
-    for (const auto& group : SearchOptionGroups())
-        for (const TOptionDef& option : group.Options)
-            if (option.LongName != "output" && option.LongName != "count" && option.LongName != "sort")
-                options.push_back(option);
+    std::vector<TOptionDef> options = SearchListingOptions();
     std::vector<TOptionDef> listing = ListingOptions();
     options.insert(options.end(), listing.begin(), listing.end());
     options.push_back({"lines", 0, true});
@@ -46,21 +40,11 @@ TCollocateWords PositionWords(const TConcordItem& hit) {
 
 int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    std::string outputFile = OutputFileOption(arguments);
+    OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
     if (arguments.Has("lines"))
         program.FreqOptions.MaximumLines = static_cast<std::int32_t>(ParseNumber("lines", arguments.Value("lines"), 0, INT_MAX));
     if (!ApplyListingOptions(program, arguments)) return 1;
-
-    TCliRunProgress progress(session);
-
-    TSearchJob job(program);
-    if (!LoadSearchJob(job, arguments, "collocates")) return 1;
-    TSearch search(program);
-    if (!PrepareSearchJob(search, job)) return 1;
-    std::vector<TInputFile> inputs = ListingInputs(session);
-    if (arguments.Has("patterns")) inputs.push_back({arguments.Value("patterns"), "the pattern list"});
-    if (arguments.Has("exceptions")) inputs.push_back({arguments.Value("exceptions"), "the exceptions file"});
-    return WriteListing(session, outputFile, inputs, [&](TTextFileOutput& output) {
+    return RunSearchListing(session, arguments, "collocates", [&](TSearch& search, TSearchJob& job, TTextFileOutput& output) {
         std::vector<TCollocateWords> hits;
         search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.push_back(PositionWords(*hit)); });
         TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
@@ -70,6 +54,31 @@ int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
 }
 
 }  // namespace
+
+std::vector<TOptionDef> SearchListingOptions() {
+    std::vector<TOptionDef> options;
+    for (const auto& group : SearchOptionGroups())
+        for (const TOptionDef& option : group.Options)
+            if (option.LongName != "output" && option.LongName != "count" && option.LongName != "sort")
+                options.push_back(option);
+    return options;
+}
+
+int RunSearchListing(TCliSession& session, const TParsedArguments& arguments, const std::string& command,
+                     const std::function<void(TSearch&, TSearchJob&, TTextFileOutput&)>& write) {
+    Program& program = session.Prog();
+    std::string outputFile = OutputFileOption(arguments);
+    TCliRunProgress progress(session);
+
+    TSearchJob job(program);
+    if (!LoadSearchJob(job, arguments, command)) return 1;
+    TSearch search(program);
+    if (!PrepareSearchJob(search, job)) return 1;
+    std::vector<TInputFile> inputs = ListingInputs(session);
+    if (arguments.Has("patterns")) inputs.push_back({arguments.Value("patterns"), "the pattern list"});
+    if (arguments.Has("exceptions")) inputs.push_back({arguments.Value("exceptions"), "the exceptions file"});
+    return WriteListing(session, outputFile, inputs, [&](TTextFileOutput& output) { write(search, job, output); });
+}
 
 const TSubCommand& CollocatesSubCommand() {
     static const TSubCommand command{

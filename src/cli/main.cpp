@@ -13,6 +13,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliSession.h"
 #include "cli/CollocatesCommand.h"
+#include "cli/CollocationCommand.h"
 #include "cli/CorpusCommand.h"
 #include "cli/FreqCommand.h"
 #include "cli/SearchCommand.h"
@@ -21,7 +22,8 @@
 namespace {
 
 std::vector<const TSubCommand*> SubCommands() {
-    return {&CorpusSubCommand(), &SearchSubCommand(), &FreqSubCommand(), &CollocatesSubCommand()};
+    return {&CorpusSubCommand(), &SearchSubCommand(), &FreqSubCommand(), &CollocatesSubCommand(),
+            &CollocationSubCommand()};
 }
 
 const TSubCommand* FindSubCommand(const std::string& name) {

@@ -20,6 +20,12 @@ int AdvancedSortDefaultItem(bool collocationMode) {
     return collocationMode ? CollocationLastItem : UnsortedDialogIndex;
 }
 
+TAdvancedSortSettings AdvancedSortDefaults(bool collocationMode) {
+    TAdvancedSortSettings settings;
+    settings.First = settings.Second = settings.Third = AdvancedSortDefaultItem(collocationMode);
+    return settings;
+}
+
 void ReadAdvancedSortSettings(const TIniFile& file, const std::string& section, bool collocationMode,
                               TAdvancedSortSettings& settings) {
     settings.First = ReadItemIndex(file, section, "First", collocationMode);

@@ -9,6 +9,7 @@
 class TIniFile;
 
 constexpr const char* AdvancedSortSection = "AdvancedSort";
+constexpr const char* AdvancedCollocSection = "AdvancedColloc";
 
 struct TAdvancedSortSettings {
     int First = 9;                 // dialog item indexes; 9 is "Unsorted"
@@ -25,6 +26,8 @@ struct TAdvancedSortSettings {
 // The default item index of the lists: the last item (Unsorted in sort mode, None in collocation
 // mode).
 int AdvancedSortDefaultItem(bool collocationMode);
+// The dialog's state before any settings are read: every list at its default item.
+TAdvancedSortSettings AdvancedSortDefaults(bool collocationMode);
 
 // Reads the dialog's section. An item index outside the dialog's list reads as the default.
 void ReadAdvancedSortSettings(const TIniFile& file, const std::string& section, bool collocationMode,

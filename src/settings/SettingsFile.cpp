@@ -95,7 +95,7 @@ void ReadConfigInfo(Program& program, TIniFile& file) {
     ReadBatchSearchConfig(program.Config, *program.CharTables, file);
     ReadHeadingsSettings(program.Headings, file);
     ReadAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
-    // the advanced collocation comes here
+    ReadAdvancedSortSettings(file, AdvancedCollocSection, true, program.AdvancedColloc);
     ReadTagSettings(program.Config, program.TrackedTags, file);
     ReadPosTagSettings(program.Config, file);
     ReadHeadingsContextsSettings(program.Headings, file);
@@ -124,7 +124,7 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     WriteBatchSearchConfig(program.Config, file);
     WriteHeadingsSettings(program.Headings, file);
     WriteAdvancedSortSettings(file, AdvancedSortSection, false, program.AdvancedSort);
-    // the advanced collocation comes here
+    WriteAdvancedSortSettings(file, AdvancedCollocSection, true, program.AdvancedColloc);
     WriteTagSettings(program.Config, program.TrackedTags, file);
     WritePosTagSettings(program.Config, file);
     WriteHeadingsContextsSettings(program.Headings, file);

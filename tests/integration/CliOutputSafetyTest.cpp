@@ -129,6 +129,7 @@ TEST(CliOutputSafety, ClosedStandardOutputIsRefusedBeforeAnyTextIsOpened) {
         {"corpus", "--no-settings", corpus.Dir()},
         {"freq", "--no-settings", corpus.Dir()},
         {"collocates", "--no-settings", "the", corpus.Dir()},
+        {"collocation", "--no-settings", "--levels", "1l,0", "the", corpus.Dir()},
         {"--version"},
     };
     for (const auto& arguments : refused) {
@@ -192,6 +193,8 @@ TEST(CliOutputSafety, AFailedRunLeavesTheOldOutputFileAsItWas) {
         // the word list and the collocate table keep the file alike
         {"freq", "--no-settings", corpus.Dir(), corpus.Folder().Path() + "/missing.txt", "--output", out},
         {"collocates", "--no-settings", "the", corpus.Dir(), corpus.Folder().Path() + "/missing.txt", "--output", out},
+        {"collocation", "--no-settings", "--levels", "0,1r", "the", corpus.Dir(), corpus.Folder().Path() + "/missing.txt",
+         "--output", out},
     };
     // A file whose size claims more than it holds ends the search halfway, after hits were written.
     const std::string shortFile = "/sys/kernel/mm/transparent_hugepage/enabled";
@@ -297,6 +300,9 @@ TEST(CliOutputSafety, NoOutputMayBeAFileTheRunReads) {
         {{"freq", "--no-settings", "--stop-list", patterns, corpus.Dir(), "--output", patterns}, "", "is the stop list"},
         {{"collocates", "--no-settings", "the", corpus.Dir()}, text, "one of the texts read"},
         {{"collocates", "--settings", settings, "the", corpus.Dir(), "--output", settings}, "", "is the settings file"},
+        {{"collocation", "--no-settings", "--levels", "0", "the", corpus.Dir()}, text, "one of the texts read"},
+        {{"collocation", "--no-settings", "--levels", "0", "the", corpus.Dir(), "--output", text}, "",
+         "is one of the texts read"},
     };
     for (const auto& c : cases) {
         TChildRun run = c.AppendedTo.empty() ? RunOn(c.Arguments, -1) : RunAppendingTo(c.Arguments, c.AppendedTo);
@@ -320,6 +326,8 @@ TEST(CliOutputSafety, WriteErrorsFailTheRun) {
         {{"corpus", "--no-settings", corpus.Dir()}, "Unable to write to file: standard output (No space left on device)."},
         {{"freq", "--no-settings", corpus.Dir()}, "Unable to write to file: standard output (No space left on device)."},
         {{"collocates", "--no-settings", "the", corpus.Dir()},
+         "Unable to write to file: standard output (No space left on device)."},
+        {{"collocation", "--no-settings", "--levels", "1l,0,1r", "the", corpus.Dir()},
          "Unable to write to file: standard output (No space left on device)."},
         {{"--version"}, "Unable to write to file: standard output (No space left on device)."},
         {Search({"the", corpus.Dir(), "--output", "/dev/full"}), "Unable to write to file: /dev/full (No space left on device)."},

@@ -224,6 +224,8 @@ TEST(SettingsFile, EveryStoredNumberReadsWithinTheLimitsOfItsDialog) {
         {sort, "First", 0, 9, 9, 9, 9, [](const Program& p) { return p.AdvancedSort.First; }},
         {sort, "Second", 0, 9, 9, 9, 9, [](const Program& p) { return p.AdvancedSort.Second; }},
         {sort, "Third", 0, 9, 9, 9, 9, [](const Program& p) { return p.AdvancedSort.Third; }},
+        {"AdvancedColloc", "First", 0, 7, 7, 7, 7, [](const Program& p) { return p.AdvancedColloc.First; }},
+        {"AdvancedColloc", "Third", 0, 7, 7, 7, 7, [](const Program& p) { return p.AdvancedColloc.Third; }},
         {"Word Tag Settings", "WordTag", 0, 2, 0, 0, 0, [](const Program& p) { return p.Config.WordTag; }},
         {"GeneralConfiguration", "Language", userLanguage, userLanguage, userLanguage, userLanguage, userLanguage,
          [](const Program& p) { return p.LanguageId; }},

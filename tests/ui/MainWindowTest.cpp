@@ -147,9 +147,10 @@ void MainWindowTest::startsWithTheDesignedFrame() {
     QStringList dialogs;
     for (QDialog* dialog : frame->findChildren<QDialog*>(QString(), Qt::FindDirectChildrenOnly))
         dialogs << dialog->windowTitle();
-    QCOMPARE(dialogs, (QStringList{"Set Search Parameters", "View Stop List", "List of Open Corpora",
-                                   "Frequency and Collocation Options", "Text Search", "Headings configuration",
-                                   "Advanced Sort", "Tag Settings", "Batch search options",
+    // The advanced collocation dialog comes with the window itself, before the others.
+    QCOMPARE(dialogs, (QStringList{"Advanced Collocation", "Set Search Parameters", "View Stop List",
+                                   "List of Open Corpora", "Frequency and Collocation Options", "Text Search",
+                                   "Headings configuration", "Advanced Sort", "Tag Settings", "Batch search options",
                                    "Part of Speech Tags Settings", "Headings/Contexts Search"}));
 }
 

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -20,24 +21,29 @@ bool TAdvancedSortRequest::Empty() const
     return !Levels && Keys.FirstKey == skNone && Keys.SecondKey == skNone && Keys.ThirdKey == skNone;
 }
 
-TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent, TAdvancedSortSettings* settings)
-    : QDialog(parent), program(program), settings(settings)
+TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent, TAdvancedSortSettings* settings,
+                                   bool collocationMode)
+    : QDialog(parent), program(program), settings(settings), collocationMode(collocationMode)
 {
-    setWindowTitle("Advanced Sort");
-    static const char* const titles[3] = {" First Sort ", " Second Sort ", " Third Sort "};
+    setWindowTitle(collocationMode ? "Advanced Collocation" : "Advanced Sort");
+    static const char* const sortTitles[3] = {" First Sort ", " Second Sort ", " Third Sort "};
+    static const char* const wordTitles[3] = {"First Word", "Second Word", "Third Word"};
     auto* groupRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        Groups[i] = new QGroupBox(titles[i]);
+        Groups[i] = new QGroupBox(collocationMode ? wordTitles[i] : sortTitles[i]);
         KeyBoxes[i] = new QComboBox;
-        for (int item = 0; item < SortDialogItemCount; ++item)
-            KeyBoxes[i]->addItem(QString::fromStdString(SortKeyDialogItem(DialogIndexToKey(item))));
+        for (int item = 0; item < ItemCount(); ++item)
+            KeyBoxes[i]->addItem(KeyOfItem(item) == skNone && collocationMode
+                                     ? QString("None")
+                                     : QString::fromStdString(SortKeyDialogItem(KeyOfItem(item))));
         ReverseBoxes[i] = new QCheckBox("Reverse");
+        if (collocationMode) ReverseBoxes[i]->hide();
         auto* box = new QVBoxLayout(Groups[i]);
         box->addWidget(KeyBoxes[i]);
         box->addWidget(ReverseBoxes[i]);
         groupRow->addWidget(Groups[i]);
     }
-    CustomBox = new QCheckBox("Customised Sort");
+    CustomBox = new QCheckBox(collocationMode ? "Customised Collocation" : "Customised Sort");
     CustomEdit = new QLineEdit;
     auto* customRow = new QHBoxLayout;
     customRow->addWidget(CustomBox);
@@ -51,8 +57,35 @@ TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent, TAdvancedS
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groupRow);
     layout->addLayout(customRow);
+    if (collocationMode) {
+        ShowFirstEdit = new QLineEdit;
+        ShowFirstEdit->setObjectName("ShowFirstEdit");
+        ShowFirstEdit->setMaxLength(5);
+        ShowFirstEdit->setFixedWidth(ShowFirstEdit->fontMetrics().horizontalAdvance('0') * 8);
+        TDigitKeyFilter::Install(ShowFirstEdit);
+        auto* showLabel = new QLabel("Show first:");
+        showLabel->setBuddy(ShowFirstEdit);
+        auto* showRow = new QHBoxLayout;
+        showRow->addWidget(showLabel);
+        showRow->addWidget(ShowFirstEdit);
+        showRow->addWidget(new QLabel("items (0 - Unlimited)"));
+        showRow->addStretch(1);
+        layout->addLayout(showRow);
+    }
     layout->addWidget(buttons);
-    Load(settings ? *settings : TAdvancedSortSettings{});
+    Load(settings ? *settings : AdvancedSortDefaults(collocationMode));
+}
+
+int TAdvancedSortDlg::ItemCount() const
+{
+    return AdvancedSortDefaultItem(collocationMode) + 1;
+}
+
+TSortKey TAdvancedSortDlg::KeyOfItem(int index) const
+{
+    // The collocation lists hold the seven word positions of the sort lists, then "None".
+    if (collocationMode && index >= AdvancedSortDefaultItem(true)) return skNone;
+    return DialogIndexToKey(index);
 }
 
 void TAdvancedSortDlg::CustomToggled(bool custom)
@@ -66,7 +99,7 @@ void TAdvancedSortDlg::Load(const TAdvancedSortSettings& state)
     const int indexes[3] = {state.First, state.Second, state.Third};
     const bool reverses[3] = {state.FirstReverse, state.SecondReverse, state.ThirdReverse};
     for (int i = 0; i < 3; ++i) {
-        const int index = indexes[i] >= 0 && indexes[i] < SortDialogItemCount ? indexes[i] : UnsortedDialogIndex;
+        const int index = indexes[i] >= 0 && indexes[i] < ItemCount() ? indexes[i] : ItemCount() - 1;
         KeyBoxes[i]->setCurrentIndex(index);
         ReverseBoxes[i]->setChecked(reverses[i]);
     }
@@ -74,6 +107,7 @@ void TAdvancedSortDlg::Load(const TAdvancedSortSettings& state)
     CustomBox->setChecked(state.Custom);
     CustomToggled(state.Custom);
     showFirst = state.ShowFirst;
+    if (ShowFirstEdit) ShowFirstEdit->setText(ToQString(program, state.ShowFirst));
 }
 
 TAdvancedSortSettings TAdvancedSortDlg::State() const
@@ -87,7 +121,7 @@ TAdvancedSortSettings TAdvancedSortDlg::State() const
     state.ThirdReverse = ReverseBoxes[2]->isChecked();
     state.CustomText = FromQString(program, CustomEdit->text());
     state.Custom = CustomBox->isChecked();
-    state.ShowFirst = showFirst;
+    state.ShowFirst = ShowFirstEdit ? FromQString(program, ShowFirstEdit->text()) : showFirst;
     return state;
 }
 
@@ -98,10 +132,37 @@ void TAdvancedSortDlg::Refuse(QWidget* control, const std::string& message)
     control->setFocus();
 }
 
+std::optional<TSortLevels> TAdvancedSortDlg::CollocationLevels()
+{
+    const TSortKey keys[3] = {KeyOfItem(KeyBoxes[0]->currentIndex()), KeyOfItem(KeyBoxes[1]->currentIndex()),
+                              KeyOfItem(KeyBoxes[2]->currentIndex())};
+    if (keys[1] != skNone && keys[1] == keys[0]) {
+        Refuse(KeyBoxes[1], "Duplicated Item.");
+        return std::nullopt;
+    }
+    if (keys[2] != skNone && (keys[2] == keys[0] || keys[2] == keys[1])) {
+        Refuse(KeyBoxes[2], "Duplicated Item.");
+        return std::nullopt;
+    }
+    TSortLevels levels;
+    for (int i = 0; i < 3; ++i) {
+        if (keys[i] == skNone) continue;
+        if (!levels.empty() && SortKeyPosition(keys[i]) <= SortKeyPosition(levels.back().Key)) {
+            Refuse(KeyBoxes[i], "Invalid Order.");
+            return std::nullopt;
+        }
+        levels.push_back({keys[i], false});
+    }
+    return levels;
+}
+
 void TAdvancedSortDlg::accept()
 {
     TAdvancedSortRequest result;
-    if (!CustomBox->isChecked()) {
+    if (!CustomBox->isChecked() && collocationMode) {
+        result.Levels = CollocationLevels();
+        if (!result.Levels) return;
+    } else if (!CustomBox->isChecked()) {
         const TSortKey first = DialogIndexToKey(KeyBoxes[0]->currentIndex());
         const TSortKey second = DialogIndexToKey(KeyBoxes[1]->currentIndex());
         const TSortKey third = DialogIndexToKey(KeyBoxes[2]->currentIndex());
@@ -118,7 +179,7 @@ void TAdvancedSortDlg::accept()
     } else {
         // The parser beeps through us and shows its own message.
         const std::string text = FromQString(program, CustomEdit->text());
-        const TCustomSortResult parsed = ParseCustomSort(*program.CharTables, text, nullptr, false);
+        const TCustomSortResult parsed = ParseCustomSort(*program.CharTables, text, nullptr, collocationMode);
         if (!parsed.Success) {
             Refuse(CustomEdit, parsed.Message);
             CustomEdit->setCursorPosition(parsed.ErrorPosition);
@@ -126,6 +187,7 @@ void TAdvancedSortDlg::accept()
         }
         result.Levels = parsed.Levels;
     }
+    if (ShowFirstEdit) result.ShowFirst = FromQString(program, ShowFirstEdit->text());
     request = result;
     QDialog::accept();
 }

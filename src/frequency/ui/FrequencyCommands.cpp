@@ -12,7 +12,10 @@
 #include "app/Errors.h"
 #include "app/Program.h"
 #include "app/ui/PrinterSetup.h"
+#include "concordance/AdvancedCollocation.h"
+#include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceWriter.h"
+#include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/OutputInfoDlg.h"
 #include "concordance/ui/PrinterTextOutput.h"
@@ -66,10 +69,26 @@ void BringForward(QWidget* form) {
     sub->mdiArea()->setActiveSubWindow(sub);
 }
 
+// The number of "Show first:"; a text that is no number fails the command.
+std::int64_t ShowFirstNumber(const std::string& text) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used, 10);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size()) throw EKwixelError("'" + text + "' is not a number.");
+    return value;
+}
+
 }  // namespace
 
 TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent)
     : QObject(parent), program(program), area(area), printerSetup(printerSetup), parentWidget(parent) {
+    // The advanced collocation dialog is made with the main window, before its other dialogs.
+    AdvancedCollocDlg = new TAdvancedSortDlg(program, parentWidget, &program.AdvancedColloc, true);
+    AdvancedCollocDlg->setObjectName("AdvancedCollocDlg");
     AskSaveFile = [this](const std::string& title, const std::string& folder, const std::string& extension) {
         QFileDialog dialog(parentWidget, QString::fromStdString(title), FileNameToQString(folder));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -114,6 +133,9 @@ bool TFrequencyCommands::Run(TCommandId id, TConcordanceForm* concordance) {
     case TCommandId::BatchAlphabeticalOrder: WriteBatchFrequencyData(true); return true;
     case TCommandId::CollocateFrequency:
         if (concordance) ShowCollocateFrequencies(*concordance);
+        return true;
+    case TCommandId::AdvancedCollocation:
+        if (concordance) ShowAdvancedCollocation(*concordance);
         return true;
     case TCommandId::FrequencyOptions: ShowOptions(); return true;
     case TCommandId::SaveFrequency: SaveActive(); return true;
@@ -218,6 +240,37 @@ void TFrequencyCommands::ShowCollocateFrequencies(TConcordanceForm& concordance)
         if (guard) delete guard.data();
         throw;
     }
+}
+
+void TFrequencyCommands::ShowAdvancedCollocation(TConcordanceForm& concordance) {
+    TAdvancedSortRequest request;
+    if (!AdvancedCollocDlg->Execute(request) || !request.Levels || request.Levels->empty()) return;
+    const std::int64_t show = ShowFirstNumber(request.ShowFirst);
+    ShowCollocationResult(concordance, *request.Levels, show);
+}
+
+void TFrequencyCommands::ShowCollocationResult(TConcordanceForm& concordance, const TSortLevels& levels,
+                                               std::int64_t show) {
+    TBusy busy(program.Busy.CountingFrequencies);
+    program.Ui.MainWindow->UpdateChildCommands();
+    QPointer<TConcordanceForm> owner(&concordance);
+    const TCollocationCompare compare{*program.CharTables, program.Config.IgnoreCase};
+    TCollocationCount count = [&] {
+        TWaitCursor cursor;
+        return CountCollocations(concordance.Hits().Items(), levels, compare, *program.Ui.Progress);
+    }();
+    // The count lets window events run: the concordance may have closed meanwhile.
+    if (!owner) return;
+
+    auto* form = new TWordListForm(program);
+    form->setWindowTitle(ToQString(program, CollocationCaption(levels)));
+    QMdiSubWindow* sub = AddChild(area, form);
+    // Closed once the concordance has gone, as its collocate window is.
+    connect(&concordance, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+    std::vector<TWordListRow> rows;
+    for (TCollocationRow& row : CollocationRows(count, show, compare))
+        rows.push_back({std::move(row.Count), std::move(row.Pct), std::move(row.Text)});
+    form->FillRows(std::move(rows), CollocationCaption(levels));
 }
 
 void TFrequencyCommands::ShowOptions() {

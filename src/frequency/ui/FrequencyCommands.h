@@ -1,8 +1,9 @@
 // TFrequencyCommands: the Frequency menu of the main window. It keeps the counted corpus word list
 // until the corpus or a counting option changes, at most one word list window per order and one
 // collocate window per concordance, the stop list editor and the options dialog, and runs the
-// menu's commands: the two word lists, the batch frequency file, the collocate window, the options,
-// saving, printing and the font of the active frequency window.
+// menu's commands: the two word lists, the batch frequency file, the collocate window, the advanced
+// collocation of a concordance (its dialog and its result windows, which close with their
+// concordance), the options, saving, printing and the font of the active frequency window.
 //
 // The questions the commands ask (file names, the output options, fonts) are replaceable so that
 // tests can drive the menu. Busy flags are set for the life of each command, also when it fails.
@@ -13,16 +14,19 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/CommandTable.h"
 #include "concordance/OutputInfoValues.h"
+#include "concordance/SortKey.h"
 
 class Program;
 class QMdiArea;
 class QWidget;
+class TAdvancedSortDlg;
 class TConcordanceForm;
 class TFreqConfigDlg;
 class TFreqForm;
@@ -37,7 +41,8 @@ public:
     TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent);
     ~TFrequencyCommands() override;
 
-    // The stop list editor and the options dialog, made with the main window's other dialogs.
+    // The stop list editor and the options dialog, made with the main window's other dialogs (the
+    // advanced collocation dialog is made with the commands).
     void CreateDialogs();
     // The two dialogs one at a time, for the main window's order of making its dialogs.
     void CreateStopListDialog();
@@ -48,6 +53,12 @@ public:
     void ShowCorpusWordList(bool alphabetical);
     void WriteBatchFrequencyData(bool alphabetical);
     void ShowCollocateFrequencies(TConcordanceForm& concordance);
+    // "&Advanced Collocation": the dialog, then the count of the concordance's hits and a new
+    // result window. Nothing without levels; Cancel while counting gives no window.
+    void ShowAdvancedCollocation(TConcordanceForm& concordance);
+    // Counts the collocations of the concordance's hits at levels and opens the result window with
+    // its first show rows (all for 0); none when the count is cancelled.
+    void ShowCollocationResult(TConcordanceForm& concordance, const TSortLevels& levels, std::int64_t show);
     void ShowOptions();
     void SaveActive();
     void PrintActive();
@@ -61,6 +72,7 @@ public:
 
     TViewStopListDlg* StopListDlg = nullptr;
     TFreqConfigDlg* FreqConfigDlg = nullptr;
+    TAdvancedSortDlg* AdvancedCollocDlg = nullptr;   // bound to program.AdvancedColloc
 
     // A file name for saving (title, start folder, filter text, default extension); empty: Cancel.
     std::function<std::string(const std::string& title, const std::string& folder, const std::string& extension)> AskSaveFile;

@@ -9,6 +9,8 @@
 #include "app/Program.h"
 #include "app/ui/MainWindow.h"
 #include "concordance/ui/ConcordanceCommands.h"
+#include "concordance/SortKeys.h"
+#include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "frequency/ui/FreqConfigDlg.h"
@@ -43,9 +45,14 @@ bool SaveFrequencyScreenshots(TFrameForm& frame, Program& program, const QDir& d
     TSearchRec request;
     request.Patterns = {"mind"};
     request.PatternNames = {"mind"};
-    if (RunSearchCommand(program, frame.MdiArea, nullptr, request, false)) {
+    if (TConcordanceForm* concordance = RunSearchCommand(program, frame.MdiArea, nullptr, request, false)) {
         frame.RunCommand(TCommandId::CollocateFrequency);
         ok = GrabFrame(frame, dir, "collocates") && ok;
+        // The advanced collocation of the same hits by first left word and search term, and its dialog.
+        commands.AdvancedCollocDlg->Load(TAdvancedSortSettings{2, 3, 7, false, false, false, "", false, "0"});
+        ok = save(*commands.AdvancedCollocDlg, "advanced-collocation-dialog") && ok;
+        commands.ShowCollocationResult(*concordance, {{skLeft1, false}, {skSearchTerm, false}}, 0);
+        ok = GrabFrame(frame, dir, "advanced-collocation") && ok;
     }
     frame.RunCommand(TCommandId::CorpusFrequencyOrder);
     ok = GrabFrame(frame, dir, "word-list-frequency") && ok;

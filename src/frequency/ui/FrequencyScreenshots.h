@@ -1,6 +1,6 @@
 // The pictures of the frequency windows and dialogs for the screenshot run: the corpus word list
-// in both orders, the collocate window of the active concordance, the options dialog and the stop
-// list editor. User-interface thread only.
+// in both orders, the collocate window and an advanced collocation of a concordance (with its
+// dialog), the options dialog and the stop list editor. User-interface thread only.
 #pragma once
 
 #include <functional>

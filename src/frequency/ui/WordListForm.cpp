@@ -32,10 +32,14 @@ TWordListForm::TWordListForm(Program& program, QWidget* parent) : QWidget(parent
 
 void TWordListForm::FillWordList(const TFreqList& list, bool inAlphabeticalOrder, const TFreqListing& listing,
                                  const std::string& text) {
-    caption = text;
     alphabetical = inAlphabeticalOrder;
-    setWindowTitle(QString::fromStdString(caption));
-    rows = WordListRows(list, alphabetical, listing);
+    FillRows(WordListRows(list, alphabetical, listing), text);
+}
+
+void TWordListForm::FillRows(std::vector<TWordListRow> shown, const std::string& text) {
+    caption = text;
+    setWindowTitle(ToQString(program, caption));
+    rows = std::move(shown);
     FreqGrid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const TWordListRow& row = rows[static_cast<std::size_t>(r)];

@@ -1,5 +1,6 @@
-// TWordListForm: a child window showing a corpus word list, in frequency or alphabetical order:
-// one grid of "Count", "Pct" and "Word" with whole rows selected. Its caption tells the order, and
+// TWordListForm: a child window showing a corpus word list, in frequency or alphabetical order, or
+// the result of an advanced collocation: one grid of "Count", "Pct" and "Word" with whole rows
+// selected. Its caption tells the order, and
 // is how the main window knows which of its two windows closed. User-interface thread only.
 #pragma once
 
@@ -22,6 +23,8 @@ public:
 
     // Fills the grid with the rows of list for the order and sets the caption.
     void FillWordList(const TFreqList& list, bool alphabetical, const TFreqListing& listing, const std::string& caption);
+    // Shows rows as they are (an advanced collocation result) under caption.
+    void FillRows(std::vector<TWordListRow> rows, const std::string& caption);
     // The saved or printed text: caption, empty line, the rows (at most lineLimit when above 0).
     void WriteGridText(ITextOutput& output, std::int32_t lineLimit, bool withCounts) const;
     const std::string& Caption() const { return caption; }
