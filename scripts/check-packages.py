@@ -2,8 +2,8 @@
 """check-packages.py BUILD_DIR...: fails when a build uses something a new machine would not have.
 
 Every `*_DIR` entry of BUILD_DIR/CMakeCache.txt that lies under /usr is a CMake package (or a
-header folder) the build found. Its Debian package (dpkg -S) must be named in
-scripts/packages.txt or be a hard dependency (Depends or Pre-Depends, followed recursively) of a
+header folder) the build found. Its Debian package (dpkg -S) must be named in the PACKAGES list
+of scripts/setup.sh or be a hard dependency (Depends or Pre-Depends, followed recursively) of a
 named one: scripts/setup.sh installs the named packages without their recommendations, so
 anything else is there only by chance on this machine.
 
@@ -19,16 +19,22 @@ import subprocess
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LIST = os.path.join(ROOT, "scripts", "packages.txt")
+LIST = os.path.join(ROOT, "scripts", "setup.sh")
 
 
 def named_packages(path):
+    """The names of the set-up's PACKAGES=( ... ) list, one or more a line, "#" comments."""
     names = []
+    inside = False
     with open(path, encoding="utf-8") as f:
         for line in f:
-            name = line.split("#", 1)[0].strip()
-            if name:
-                names.append(name)
+            text = line.split("#", 1)[0].strip()
+            if not inside:
+                inside = text.startswith("PACKAGES=(")
+                continue
+            if text.startswith(")"):
+                break
+            names.extend(text.split())
     return names
 
 
@@ -127,7 +133,7 @@ def main(build_dirs):
     packages, providers = installed_packages()
     for name in names:
         if not satisfiers(name, packages, providers):
-            print(f"check-packages: note: {name} (named in scripts/packages.txt) is not installed")
+            print(f"check-packages: note: {name} (named in the PACKAGES list of scripts/setup.sh) is not installed")
     covered = closure(names, packages, providers)
     faults = 0
     for build_dir in build_dirs:
@@ -138,7 +144,7 @@ def main(build_dirs):
                 faults += 1
             elif not found & covered:
                 print(f"check-packages: {build_dir}: {entry} ({path}) comes from "
-                      f"{', '.join(sorted(found))}, which scripts/packages.txt neither names nor "
+                      f"{', '.join(sorted(found))}, which the PACKAGES list of scripts/setup.sh neither names nor "
                       "pulls in as a dependency of a named package: add it to the list")
                 faults += 1
     if faults:

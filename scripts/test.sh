@@ -2,7 +2,7 @@
 # Sets up and builds (as scripts/setup.sh), then runs the whole test suite with CTest twice: in
 # build/ (the normal build) and in build-asan/ (Debug, AddressSanitizer with leak detection and
 # UndefinedBehaviorSanitizer; the first error stops the test that made it). Before the tests,
-# scripts/check-packages.py checks that both builds use only what scripts/packages.txt installs.
+# scripts/check-packages.py checks that both builds use only what the set-up installs.
 # Tests run $(nproc) at a time, or CTEST_PARALLEL_LEVEL at a time when that is set; the build's
 # parallelism is Ninja's own, or CMAKE_BUILD_PARALLEL_LEVEL.
 set -euo pipefail
