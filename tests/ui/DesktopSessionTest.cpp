@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPrinter>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -546,6 +547,31 @@ private slots:
         std::ifstream in(saved, std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         QCOMPARE(QString::fromStdString(written), QString::fromStdString(table));
+
+        // "&Print" prints in landscape (portrait for 2%) and leaves the printer as it was.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QPageLayout::Orientation printed = QPageLayout::Portrait;
+        TDistributionForm::PreparePrinter = [&](QWidget*) { return &printer; };
+        for (const char* step : {"10%", "2%"}) {
+            const QString pdf = QString::fromStdString(Base()) + step + ".pdf";
+            printer.setOutputFileName(pdf);
+            distribution->StepBox->setCurrentText(step);
+            QTest::mouseClick(distribution->PrintButton, Qt::LeftButton);
+            QVERIFY(QFileInfo(pdf).size() > 0);
+            QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray data = file.readAll();
+            // The page's media box: wider than high in landscape.
+            const int box = data.indexOf("/MediaBox [0 0 ");
+            QVERIFY(box >= 0);
+            const QList<QByteArray> size = data.mid(box + 15, 20).split(' ');
+            printed = size.value(0).toDouble() > size.value(1).toDouble() ? QPageLayout::Landscape : QPageLayout::Portrait;
+            QCOMPARE(printed, QString(step) == "2%" ? QPageLayout::Portrait : QPageLayout::Landscape);
+        }
+        TDistributionForm::PreparePrinter = nullptr;
 
         // One file alone counts only its own hits.
         distribution->ScopeBox->setCurrentIndex(1);

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 
@@ -91,13 +92,11 @@ TDistributionForm::TDistributionForm(Program& program, TConcordanceForm& concord
     controls->addWidget(SaveButton);
     layout->addLayout(controls);
 
-    chart = new QChart;
-    chart->legend()->hide();
-    ChartView = new QChartView(chart, this);
+    ChartView = new QChartView(this);
+    chart = ChartView->chart();   // the view's first, empty chart, replaced by ShowBuckets
     ChartView->setRenderHint(QPainter::Antialiasing);
     ChartView->setMinimumSize(420, 300);
     layout->addWidget(ChartView, 1);
-    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
 
     Reset();
     connect(ScopeBox, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -198,13 +197,14 @@ QStringList TDistributionForm::MarkTexts() const {
 }
 
 void TDistributionForm::ShowBuckets() {
-    chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) {
-        chart->removeAxis(axis);
-        delete axis;
-    }
-    for (QGraphicsSimpleTextItem* mark : marks) delete mark;
+    // A new chart each time: the old one goes with its series, axes and marks.
+    QChart* old = chart;
     marks.clear();
+    chart = new QChart;
+    chart->legend()->hide();
+    ChartView->setChart(chart);
+    delete old;
+    connect(chart, &QChart::plotAreaChanged, this, [this] { PlaceMarks(); });
     if (buckets.empty()) return;
 
     auto* set = new QBarSet("Hits");
@@ -224,12 +224,15 @@ void TDistributionForm::ShowBuckets() {
     auto* hits = new QValueAxis;
     hits->setTitleText("Hits");
     hits->setLabelFormat("%d");
-    // Room to the right of the longest bar for its mark.
-    hits->setRange(0, most > 0 ? most * 1.25 : 1);
+    // Room to the right of the longest bar for its mark; ticks at whole numbers.
+    const double range = most > 0 ? most * 1.25 : 1.0;
+    hits->setRange(0, range);
+    hits->setTickType(QValueAxis::TicksDynamic);
+    hits->setTickAnchor(0);
+    hits->setTickInterval(std::max(1.0, std::ceil(range / 5)));
     chart->addAxis(hits, Qt::AlignBottom);
     series->attachAxis(hits);
-    const QStringList texts = MarkTexts();
-    for (const QString& text : texts) marks.push_back(new QGraphicsSimpleTextItem(text, chart));
+    for (const QString& text : MarkTexts()) marks.push_back(new QGraphicsSimpleTextItem(text, chart));
     PlaceMarks();
 }
 
