@@ -15,6 +15,7 @@
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QValueAxis>
@@ -156,7 +157,11 @@ void TDistributionForm::CloseFor(const TConcordanceForm& concordance) {
 }
 
 void TDistributionForm::ResetAll() {
-    for (auto& [owner, form] : OpenWindows()) form->Reset();
+    // Collecting a missing line index runs events, in which a window may close.
+    std::vector<QPointer<TDistributionForm>> forms;
+    for (auto& [owner, form] : OpenWindows()) forms.emplace_back(form);
+    for (const QPointer<TDistributionForm>& form : forms)
+        if (form) form->Reset();
 }
 
 void TDistributionForm::Reset() {
