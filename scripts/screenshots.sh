@@ -1,7 +1,8 @@
 #!/bin/sh
 # Pictures of the main window (with nine Brown texts loaded), of the program's own dialogs, of a
 # concordance window (the hits of "made @ mind" over the whole Brown plain corpus, loaded after the
-# other pictures), of the corpus text window at the first hit (highlighted), and then of a
+# other pictures), of the corpus text window at the first hit (highlighted), of the distribution
+# window of that concordance (in steps of 10%), and then of a
 # collocate window, an advanced collocation result and its dialog, the corpus word list in both
 # orders, the frequency options and the stop list dialog, saved as PNG files into screenshots/ (not
 # kept in git). Runs offscreen; settings are read from and left in a throw-away configuration

@@ -15,6 +15,7 @@
 #include "cli/CollocatesCommand.h"
 #include "cli/CollocationCommand.h"
 #include "cli/CorpusCommand.h"
+#include "cli/DistributionCommand.h"
 #include "cli/FreqCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/SubCommand.h"
@@ -23,7 +24,7 @@ namespace {
 
 std::vector<const TSubCommand*> SubCommands() {
     return {&CorpusSubCommand(), &SearchSubCommand(), &FreqSubCommand(), &CollocatesSubCommand(),
-            &CollocationSubCommand()};
+            &CollocationSubCommand(), &DistributionSubCommand()};
 }
 
 const TSubCommand* FindSubCommand(const std::string& name) {

@@ -6,9 +6,13 @@
 // dialog; and the commands not built yet, which say so.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrinter>
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +40,9 @@
 #include "app/ui/ProgressDialogs.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/ContextOptionsDlg.h"
+#include "concordance/ui/DistributionForm.h"
+#include "tags/IndexedStream.h"
+#include "tags/TagInformation.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "search/ui/SearchTemplateDlg.h"
@@ -487,18 +494,98 @@ private slots:
         QVERIFY(sentenceOptionsShown);
     }
 
-    // Commands whose windows are not built yet say so instead of doing nothing; "Display Info"
-    // opens the hit's Info window (the corpus list's "&Show" has its own tests with the text window).
-    void unbuiltCommandsSayNotAvailable()
+    // "Distri&bution..." opens the distribution window of the concordance (once: a second time
+    // brings it forward), whose buckets hold the hits by their lines as the tag information
+    // counts them, and whose "&Save" writes the table; it closes with its concordance. "Display
+    // Info" opens the hit's Info window (the corpus list's "&Show" has its own tests with the text
+    // window).
+    void hitCommandsOpenTheirWindows()
     {
         StartWithBrown();
         TConcordanceForm* form = SearchTyped("jury");
         QVERIFY(form);
-        const std::vector<std::string> notAvailable{"info: Not available yet"};
+        QVERIFY(form->Hits().Count() > 3);
 
         form->DistributionAction->trigger();
-        QCOMPARE(messages.Shown, notAvailable);
+        QVERIFY(messages.Shown.empty());
+        QPointer<TDistributionForm> distribution = TDistributionForm::Find(*form);
+        QVERIFY(distribution);
+        QCOMPARE(distribution->windowTitle(), QString("Hits Distribution for: jury"));
+        QCOMPARE(distribution->ScopeBox->count(), brownTexts.size() + 1);
+        QCOMPARE(distribution->ScopeBox->itemText(0), QString("Entire corpus"));
+        QCOMPARE(distribution->ScopeBox->itemText(1), QFileInfo(brownTexts[0]).fileName());
+        QCOMPARE(distribution->StepBox->currentText(), QString("5%"));
+        QCOMPARE(int(distribution->Buckets().size()), 20);
 
+        // The expected buckets at 10%: each hit's line, counted through the files in order.
+        distribution->StepBox->setCurrentText("10%");
+        CorpusRegistry& registry = *program->Registry;
+        std::vector<std::int64_t> firstLine{0};
+        for (int i = 0; i < registry.Count(); ++i) firstLine.push_back(firstLine.back() + registry.Entry(i).LineIndex.Index->RecordCount);
+        std::vector<std::int32_t> expected(10, 0);
+        for (int i = 0; i < form->Hits().Count(); ++i) {
+            const std::int64_t line = firstLine[std::size_t(form->Hits().FileIndex(i))] +
+                                      LookupHitInfo(*program, form->Hits().FileIndex(i), form->Hits().HitStart(i)).LineNumber;
+            std::size_t bucket = 0;
+            while (distribution->Buckets()[bucket].LastLine < line) ++bucket;
+            ++expected[bucket];
+        }
+        std::string table = "  %     Line    Hits\r\n--------------------\r\n";
+        for (std::size_t c = 0; c < 10; ++c) {
+            char row[64];
+            std::snprintf(row, sizeof row, "%3d%8d%7d\r\n", int(10 * (c + 1)), distribution->Buckets()[c].LastLine, expected[c]);
+            table += row;
+        }
+        QCOMPARE(distribution->BarLabels().first(), QString("0 - 10"));
+        distribution->PercentBox->setChecked(false);
+        QCOMPARE(distribution->BarLabels().first(), QString("1 - %1").arg(distribution->Buckets()[0].LastLine));
+
+        const std::string saved = Base() + "distribution.txt";
+        TDistributionForm::AskSaveFile = [&saved](QWidget*) { return saved; };
+        QTest::mouseClick(distribution->SaveButton, Qt::LeftButton);
+        TDistributionForm::AskSaveFile = nullptr;
+        std::ifstream in(saved, std::ios::binary);
+        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        QCOMPARE(QString::fromStdString(written), QString::fromStdString(table));
+
+        // "&Print" prints in landscape (portrait for 2%) and leaves the printer as it was.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageOrientation(QPageLayout::Portrait);
+        QPageLayout::Orientation printed = QPageLayout::Portrait;
+        TDistributionForm::PreparePrinter = [&](QWidget*) { return &printer; };
+        for (const char* step : {"10%", "2%"}) {
+            const QString pdf = QString::fromStdString(Base()) + step + ".pdf";
+            printer.setOutputFileName(pdf);
+            distribution->StepBox->setCurrentText(step);
+            QTest::mouseClick(distribution->PrintButton, Qt::LeftButton);
+            QVERIFY(QFileInfo(pdf).size() > 0);
+            QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray data = file.readAll();
+            // The page's media box: wider than high in landscape.
+            const int box = data.indexOf("/MediaBox [0 0 ");
+            QVERIFY(box >= 0);
+            const QList<QByteArray> size = data.mid(box + 15, 20).split(' ');
+            printed = size.value(0).toDouble() > size.value(1).toDouble() ? QPageLayout::Landscape : QPageLayout::Portrait;
+            QCOMPARE(printed, QString(step) == "2%" ? QPageLayout::Portrait : QPageLayout::Landscape);
+        }
+        TDistributionForm::PreparePrinter = nullptr;
+
+        // One file alone counts only its own hits.
+        distribution->ScopeBox->setCurrentIndex(1);
+        int inFirst = 0;
+        for (int i = 0; i < form->Hits().Count(); ++i) inFirst += form->Hits().FileIndex(i) == 0;
+        QCOMPARE(int(DistribTotal(distribution->Buckets())), inFirst);
+
+        form->DistributionAction->trigger();
+        QCOMPARE(TDistributionForm::Find(*form), distribution.data());
+        form->parentWidget()->close();
+        QTRY_VERIFY(!distribution);
+
+        form = SearchTyped("jury");
+        QVERIFY(form);
         messages.Shown.clear();
         const QPoint line = LineCentre(*form, 0);
         ClickLine(*form, 0, Qt::RightButton);

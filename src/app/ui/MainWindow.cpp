@@ -30,6 +30,7 @@
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
+#include "concordance/ui/DistributionForm.h"
 #include "concordance/ui/FullTextForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/InetStream.h"
@@ -169,6 +170,10 @@ TFrameForm::~TFrameForm() {
     hooks.ShowCorpusText = nullptr;
     hooks.CloseCorpusText = nullptr;
     TConcordanceForm::ShowHitText = nullptr;
+    TConcordanceForm::ShowDistribution = nullptr;
+    TConcordanceForm::CloseDistributions = nullptr;
+    hooks.RefreshDistributions = nullptr;
+    TDistributionForm::PreparePrinter = nullptr;
     TFullTextForm::PreparePrinter = nullptr;
     program.SystemFontApplied = nullptr;
     TConcordanceForm::SentenceOptions = nullptr;
@@ -227,6 +232,19 @@ void TFrameForm::InstallRegistryHooks() {
         if (TFullTextForm* form = TFullTextForm::Find(*MdiArea, name)) form->parentWidget()->close();
     };
     TConcordanceForm::ShowHitText = [this](TConcordanceForm& form, int index) { ShowHitText(form, index); };
+    TConcordanceForm::ShowDistribution = [this](TConcordanceForm& form) {
+        try {
+            TDistributionForm::OpenDistribution(program, form);
+        } catch (const EAbort&) {
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    };
+    TConcordanceForm::CloseDistributions = [](TConcordanceForm& form) { TDistributionForm::CloseFor(form); };
+    hooks.RefreshDistributions = [] { TDistributionForm::ResetAll(); };
+    TDistributionForm::PreparePrinter = [this](QWidget* parent) {
+        return PrinterSetup->Prepare(parent, program.CorpusPath) ? &PrinterSetup->Printer() : nullptr;
+    };
     TFullTextForm::PreparePrinter = [this](QWidget* parent) {
         return PrinterSetup->Prepare(parent, program.CorpusPath) ? &PrinterSetup->Printer() : nullptr;
     };

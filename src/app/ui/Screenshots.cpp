@@ -1,5 +1,6 @@
 #include "app/ui/Screenshots.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
+#include "concordance/ui/DistributionForm.h"
 #include "concordance/ui/FullTextForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
@@ -152,6 +154,21 @@ bool SaveCorpusText(TFrameForm& frame, const QDir& dir) {
     return ok;
 }
 
+// The distribution window of the concordance at 10%, with its marks; closed afterwards.
+bool SaveDistributionWindow(TFrameForm& frame, Program& program, const QDir& dir) {
+    TConcordanceForm* form = frame.ActiveConcordance();
+    if (!form) return true;
+    TDistributionForm* distribution = TDistributionForm::OpenDistribution(program, *form);
+    if (!distribution) return false;
+    distribution->StepBox->setCurrentText("10%");
+    distribution->resize(760, 560);
+    Settle();
+    const bool ok = Save(*distribution, dir, "distribution");
+    distribution->close();
+    Settle();
+    return ok;
+}
+
 }  // namespace
 
 bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder) {
@@ -269,6 +286,7 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
 
     ok = SaveConcordance(frame, program, dir) && ok;
     ok = SaveCorpusText(frame, dir) && ok;
+    ok = SaveDistributionWindow(frame, program, dir) && ok;
     // The word lists count the whole corpus and would first ask about the stalled download: it is
     // stopped here, as "Stop Loading U&RL(s)" stops it.
     program.StopUrlLoading = true;
