@@ -34,6 +34,9 @@ TCliSession::TCliSession(const TParsedArguments& arguments)
     // URL texts download on this thread's own waits and are complete before they are read.
     InstallUrlHooks(*program->Registry, *program, std::make_shared<TUrlSteps>(), true);
     InstallTagInformation(*program);
+    // A command collects the tag information its output needs (CollectQuietly again with what it
+    // shows); by default none, and no index file outlives the run.
+    CollectQuietly(*program, false, false, false, false);
     ReadSettings(arguments);
 }
 

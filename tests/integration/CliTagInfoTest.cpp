@@ -120,3 +120,33 @@ TEST(CliTagInfo, ARunEndedByASignalLeavesNoIndexFiles) {
     for (const auto& item : std::filesystem::directory_iterator(temp.Path()))
         ADD_FAILURE() << "left behind: " << item.path();
 }
+
+// Every command that loads texts makes its index files only when its output needs them and takes
+// them away again: the temporary folder is as empty afterwards as it was before.
+TEST(CliTagInfo, NoCommandLeavesIndexFilesBehind) {
+    TTempFolder texts;
+    const std::string dir = texts.Path() + "/corpus";
+    std::filesystem::create_directory(dir);
+    for (const char* name : {"a.txt", "b.txt"})
+        WriteWholeFile(dir + "/" + name, "The cat sat on the mat.\r\n<pb>\r\nThe dog saw the cat.\r\n");
+    const std::vector<std::vector<std::string>> commands = {
+        {"corpus", "--no-settings", dir},
+        {"search", "--no-settings", "the", dir},
+        {"search", "--no-settings", "--count", "the", dir},
+        {"search", "--no-settings", "--line-numbers", "--page-numbers", "--relative-lines", "the", dir},
+        {"freq", "--no-settings", dir},
+        {"collocates", "--no-settings", "the", dir},
+        {"collocation", "--no-settings", "--levels", "1l,0", "the", dir},
+        {"distribution", "--no-settings", "the", dir},
+    };
+    for (const auto& arguments : commands) {
+        TTempFolder temp;
+        TRunLimits limits;
+        limits.TimeoutSeconds = 300;
+        limits.Environment = {"TMPDIR=" + temp.Path()};
+        const TRunResult run = RunCliWith(arguments, limits);
+        EXPECT_EQ(run.ExitCode, 0) << arguments[0] << ": " << run.Err;
+        for (const auto& item : std::filesystem::directory_iterator(temp.Path()))
+            ADD_FAILURE() << arguments[0] << " left behind: " << item.path();
+    }
+}
