@@ -23,15 +23,7 @@ struct TExpectedCount {
 };
 
 TExpectedCount CountWithPython(const std::string& folder, const std::string& word, const std::string& levels) {
-    std::string command = "python3 " +
-                          Quote(std::string(KWIXEL_SOURCE_DIR) + "/tests/integration/collocation_counter.py") + " " +
-                          Quote(folder) + " " + Quote(word) + " " + Quote(levels);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, got);
+    const std::string output = TestScriptOutput("collocation_counter.py", {folder, word, levels});
     TExpectedCount count;
     std::size_t start = 0, end;
     bool first = true;
@@ -42,7 +34,7 @@ TExpectedCount CountWithPython(const std::string& folder, const std::string& wor
         first = false;
         start = end + 1;
     }
-    if (first) throw std::runtime_error("no output from " + command);
+    if (first) throw std::runtime_error("no output from collocation_counter.py");
     return count;
 }
 

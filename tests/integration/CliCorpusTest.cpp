@@ -121,13 +121,9 @@ TEST(CliCorpus, HelpVersionAndAMissingSettingsFile) {
 }
 
 TEST(CliCorpus, LinksNoQt) {
-    FILE* pipe = ::popen(("ldd " + Quote(KWIXEL_CLI_PATH)).c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string libraries;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) libraries.append(buffer.data(), n);
-    ASSERT_EQ(::pclose(pipe), 0);
+    int status = -1;
+    const std::string libraries = clirun::CommandOutput("ldd " + clirun::Quote(KWIXEL_CLI_PATH), &status);
+    ASSERT_EQ(status, 0);
     EXPECT_NE(libraries.find("libc.so"), std::string::npos) << libraries;
     EXPECT_EQ(libraries.find("libQt"), std::string::npos) << libraries;
 }

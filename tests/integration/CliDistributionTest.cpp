@@ -17,15 +17,7 @@ using namespace clirun;
 namespace {
 
 std::vector<std::string> CountWithPython(const std::string& folder, const std::string& word, const std::string& step) {
-    const std::string command = "python3 " +
-                                Quote(std::string(KWIXEL_SOURCE_DIR) + "/tests/integration/distribution_counter.py") +
-                                " " + Quote(folder) + " " + Quote(word) + " " + Quote(step);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, got);
+    const std::string output = TestScriptOutput("distribution_counter.py", {folder, word, step});
     std::vector<std::string> rows;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {

@@ -29,14 +29,7 @@ struct TIndependentCount {
 };
 
 TIndependentCount CountWithPython(const std::string& folder, int top) {
-    std::string command = "python3 " + Quote(std::string(KWIXEL_SOURCE_DIR) + "/tests/integration/freq_counter.py") +
-                          " " + Quote(folder) + " " + std::to_string(top);
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) throw std::runtime_error("cannot run " + command);
-    std::string output;
-    char buffer[4096];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) output.append(buffer, got);
+    const std::string output = TestScriptOutput("freq_counter.py", {folder, std::to_string(top)});
     TIndependentCount count;
     std::vector<std::string> lines;
     std::size_t start = 0, end;
@@ -44,7 +37,7 @@ TIndependentCount CountWithPython(const std::string& folder, int top) {
         lines.push_back(output.substr(start, end - start));
         start = end + 1;
     }
-    if (lines.size() < 2) throw std::runtime_error("no output from " + command);
+    if (lines.size() < 2) throw std::runtime_error("no output from freq_counter.py");
     count.Total = std::stoll(lines[0]);
     count.Distinct = std::stoul(lines[1]);
     count.TopLines.assign(lines.begin() + 2, lines.end());

@@ -28,14 +28,8 @@ std::vector<std::string> HeaderLineNumbers(const std::string& output) {
     return numbers;
 }
 
-std::vector<std::string> CommandLines(const std::string& command) {
+std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return lines;
-    char buffer[256];
-    std::string text;
-    while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-    ::pclose(pipe);
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -61,9 +55,9 @@ TEST(CliTagInfo, LineNumbersOfTheBrownTextsAgreeWithAnIndependentCount) {
     TRunResult run = RunCli(arguments);
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
 
-    std::string command = "python3 " + Quote(std::string(KWIXEL_SOURCE_DIR) + "/tests/integration/scripts/word_lines.py") + " the";
-    for (const std::string& file : files) command += " " + Quote(file);
-    const std::vector<std::string> expected = CommandLines(command);
+    std::vector<std::string> scriptArguments = {"the"};
+    scriptArguments.insert(scriptArguments.end(), files.begin(), files.end());
+    const std::vector<std::string> expected = Lines(TestScriptOutput("scripts/word_lines.py", scriptArguments));
     ASSERT_GT(expected.size(), 500u);
     EXPECT_EQ(HeaderLineNumbers(run.Out), expected);
     EXPECT_EQ(HitLines(run.Out).size(), expected.size());

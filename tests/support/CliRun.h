@@ -41,6 +41,30 @@ inline void WriteWholeFile(const std::string& file, const std::string& text) {
     out << text;
 }
 
+// Runs a shell command and returns its standard output; its wait status goes to status when
+// given (-1 when it could not be started).
+inline std::string CommandOutput(const std::string& command, int* status = nullptr) {
+    std::string output;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        if (status) *status = -1;
+        return output;
+    }
+    std::array<char, 65536> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
+    const int waited = ::pclose(pipe);
+    if (status) *status = waited;
+    return output;
+}
+
+// The standard output of an independent counting script of tests/integration/, run by python3.
+inline std::string TestScriptOutput(const std::string& script, const std::vector<std::string>& arguments) {
+    std::string command = "python3 " + Quote(std::string(KWIXEL_SOURCE_DIR) + "/tests/integration/" + script);
+    for (const auto& argument : arguments) command += " " + Quote(argument);
+    return CommandOutput(command);
+}
+
 // How a child run is bounded: a time after which it is killed (0: none), a limit of open files
 // (0: the test's own), and environment variables set for it ("NAME=value").
 struct TRunLimits {
@@ -67,12 +91,9 @@ inline TRunResult RunCliWith(const std::vector<std::string>& arguments, const TR
     for (const auto& argument : arguments) command += " " + Quote(argument);
     command += " </dev/null 2>" + Quote(errFile);
     TRunResult result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 65536> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.Out.append(buffer.data(), n);
-    int status = ::pclose(pipe);
+    int status = -1;
+    result.Out = CommandOutput(command, &status);
+    if (status == -1) return result;
     result.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.Err = ReadWholeFile(errFile);
     std::filesystem::remove(errFile);
