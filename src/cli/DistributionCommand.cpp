@@ -27,7 +27,7 @@ std::vector<TOptionDef> DistributionOptions() {
 }
 
 int ParseStep(const std::string& text) {
-    const int index = DistribStepIndex(static_cast<std::int32_t>(ParseNumber("--step", text, 2, 50)));
+    const int index = DistribStepIndex(static_cast<std::int32_t>(ParseNumber("step", text, 2, 50)));
     if (index < 0) throw EUsageError("--step: expected 2, 5, 10, 20, 25, 33 or 50, got '" + text + "'");
     return index;
 }
@@ -36,7 +36,7 @@ int RunDistribution(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
     OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
     const int step = arguments.Has("step") ? ParseStep(arguments.Value("step")) : DefaultDistribStep;
-    const long long file = arguments.Has("file") ? ParseNumber("--file", arguments.Value("file"), 0, INT_MAX) : 0;
+    const long long file = arguments.Has("file") ? ParseNumber("file", arguments.Value("file"), 0, INT_MAX) : 0;
     return RunSearchListing(session, arguments, "distribution", [&](TSearch& search, TSearchJob& job, TTextFileOutput& output) {
         CorpusRegistry& registry = *program.Registry;
         if (file > registry.Count())

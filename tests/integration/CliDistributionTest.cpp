@@ -86,8 +86,9 @@ TEST(CliDistributionTest, BadStepsAndFilesAreUsageErrors) {
         std::vector<std::string> Options;
         const char* Message;
     } cases[] = {
-        {{"--step", "3"}, "--step"}, {{"--step", "x"}, "--step"}, {{"--step", "100"}, "--step"},
-        {{"--file", "-1"}, "--file"}, {{"--file", "2"}, "--file"},
+        {{"--step", "3"}, "kwixel-cli: --step: "}, {{"--step", "x"}, "kwixel-cli: --step: "},
+        {{"--step", "100"}, "kwixel-cli: --step: "}, {{"--file", "-1"}, "kwixel-cli: --file: "},
+        {{"--file", "2"}, "kwixel-cli: --file: "},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"distribution", "--no-settings"};
