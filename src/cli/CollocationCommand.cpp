@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Program.h"
+#include "cli/CliOptions.h"
 #include "cli/CliSession.h"
 #include "cli/CollocatesCommand.h"
 #include "cli/FreqCommand.h"
@@ -35,25 +36,12 @@ TSortLevels ParseLevels(const TCharTables& tables, const std::string& text) {
     return parsed.Levels;
 }
 
-std::int64_t ParseShow(const std::string& text) {
-    std::size_t used = 0;
-    long long value = -1;
-    try {
-        value = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < 0 || value > INT_MAX)
-        throw EUsageError("--show: expected a number from 0 to " + std::to_string(INT_MAX) + ", got '" + text + "'");
-    return value;
-}
-
 int RunCollocation(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
     OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
     if (!arguments.Has("levels")) throw EUsageError("collocation: --levels is required (e.g. --levels 1l,0,1r)");
     const TSortLevels levels = ParseLevels(*program.CharTables, arguments.Value("levels"));
-    const std::int64_t show = arguments.Has("show") ? ParseShow(arguments.Value("show")) : 0;
+    const std::int64_t show = arguments.Has("show") ? ParseNumber("show", arguments.Value("show"), 0, INT_MAX) : 0;
     return RunSearchListing(session, arguments, "collocation", [&](TSearch& search, TSearchJob& job, TTextFileOutput& output) {
         TConcordItems hits;
         search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) {
