@@ -48,10 +48,7 @@ TOpenURLForm::TOpenURLForm(Program& program, QWidget* parent) : QDialog(parent),
     auto* row = new QHBoxLayout;
     row->addWidget(label);
     row->addWidget(urlBox, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(note);

@@ -88,10 +88,7 @@ TFreqConfigDlg::TFreqConfigDlg(Program& program, TViewStopListDlg& stopListDlg, 
     contentRow->addWidget(ContentWordsButton);
     contentRow->addWidget(EditButton);
     groupLayout->addLayout(contentRow);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    auto* buttons = NewButtonRow({OkButton, CancelButton});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(IgnoreCaseBox);

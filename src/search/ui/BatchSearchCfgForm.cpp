@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/ContextOptionsDlg.h"
+#include "search/ui/DialogSupport.h"
 
 TBatchSearchCfgForm::TBatchSearchCfgForm(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setWindowTitle("Batch search options");
@@ -36,10 +37,7 @@ TBatchSearchCfgForm::TBatchSearchCfgForm(Program& program, QWidget* parent) : QD
     auto* groups = new QHBoxLayout;
     groups->addWidget(OutputFormatGroup);
     groups->addWidget(SuppressGroup);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons);

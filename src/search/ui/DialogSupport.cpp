@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +156,13 @@ QPushButton* NewButton(const char* text, const char* name, QWidget* parent) {
     button->setObjectName(name);
     button->setAutoDefault(false);
     return button;
+}
+
+QHBoxLayout* NewButtonRow(std::initializer_list<QPushButton*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* button : buttons) row->addWidget(button);
+    return row;
 }
 
 QPushButton* NewDefaultButton(const char* text, const char* name, QWidget* parent) {

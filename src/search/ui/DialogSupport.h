@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "settings/FontSetting.h"
 
 class Program;
+class QHBoxLayout;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -103,6 +105,9 @@ private:
 QPushButton* NewButton(const char* text, const char* name, QWidget* parent);
 // The same for the dialog's default button, the one Enter presses.
 QPushButton* NewDefaultButton(const char* text, const char* name, QWidget* parent);
+
+// A row of push buttons at the right edge of a dialog (a stretch, then the buttons in order).
+QHBoxLayout* NewButtonRow(std::initializer_list<QPushButton*> buttons);
 
 // An editable drop-down box for a pattern or another typed text with its history: it keeps
 // exactly what the user types (no completion from the history while typing, no item chosen in

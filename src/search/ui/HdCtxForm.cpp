@@ -66,9 +66,7 @@ THdCtxForm::THdCtxForm(Program& program, QWidget* parent) : QDialog(parent), pro
     grid->addWidget(leftPattern, 3, 1);
     grid->addWidget(rightLabel, 4, 0, Qt::AlignRight);
     grid->addWidget(rightPattern, 4, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(closeBtn);
+    auto* buttons = NewButtonRow({closeBtn});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

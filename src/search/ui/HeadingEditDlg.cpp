@@ -49,10 +49,7 @@ THeadingEdit::THeadingEdit(Program& program, int editedIndex, QWidget* parent)
     auto* textLayout = new QFormLayout(text);
     textLayout->addRow("St&art:", textStartEdit);
     textLayout->addRow("Sto&p:", textStopEdit);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(okBtn);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({okBtn, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(nameRow);
     layout->addWidget(header);

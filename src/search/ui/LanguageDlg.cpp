@@ -38,10 +38,7 @@ TLangConfig::TLangConfig(Program& program, QWidget* parent) : QDialog(parent), p
     auto* fontRow = new QHBoxLayout;
     fontRow->addWidget(fontLabel, 1);
     fontRow->addWidget(fontBtn);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(langsLabel);
     layout->addWidget(langsList);

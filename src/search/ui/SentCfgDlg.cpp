@@ -33,10 +33,7 @@ TSentCfgDlg::TSentCfgDlg(Program& program, QWidget* parent) : QDialog(parent), p
     abbrRow->addWidget(smartAbbrCB);
     abbrRow->addStretch();
     abbrRow->addWidget(excEditBtn);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(delimitersEdit);

@@ -56,10 +56,7 @@ TEditWatchTagsDlg::TEditWatchTagsDlg(Program& program, const TWatchedTagTable& t
     grid->addWidget(TagStartEdit, 2, 1);
     grid->addWidget(TagStopLabel, 3, 0);
     grid->addWidget(TagStopEdit, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OKBtn);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({OKBtn, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -163,10 +160,7 @@ TTagCfgDialog::TTagCfgDialog(Program& program, QWidget* parent) : QDialog(parent
     rowButtons->addStretch();
     trackedLayout->addWidget(TrackedTagsGrid);
     trackedLayout->addLayout(rowButtons);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(chars);
     layout->addWidget(options);

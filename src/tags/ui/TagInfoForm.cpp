@@ -80,9 +80,7 @@ TTagInfoForm::TTagInfoForm(Program& program, std::int32_t fileIndex, std::int64_
     }
     grid->addWidget(new QLabel("Tracked Tags:", this), 5, 0, Qt::AlignTop);
     grid->addWidget(TagsGrid, 5, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(close);
+    auto* buttons = NewButtonRow({close});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

@@ -61,10 +61,7 @@ TEditMetaTagsDlg::TEditMetaTagsDlg(Program& program, const TMetaTagTable& table,
     grid->addWidget(MetaTagNameEdit, 0, 1);
     grid->addWidget(new QLabel("Contents:", this), 1, 0);
     grid->addWidget(ContentsEdit, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
@@ -156,10 +153,7 @@ TWordTagsCfgDialog::TWordTagsCfgDialog(Program& program, QWidget* parent) : QDia
 
     auto* ok = NewDefaultButton("OK", "OKBtn", this);
     auto* cancel = NewButton("Cancel", "CancelBtn", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(general);
     layout->addWidget(meta);
