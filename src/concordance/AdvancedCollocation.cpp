@@ -150,3 +150,15 @@ std::vector<TCollocationRow> CollocationRows(const TCollocationCount& count, std
     }
     return rows;
 }
+
+std::int64_t ShowFirstNumber(const std::string& text) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used, 10);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size()) throw EKwixelError("'" + text + "' is not a number.");
+    return value;
+}

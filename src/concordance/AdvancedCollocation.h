@@ -63,6 +63,9 @@ struct TCollocationRow {
     std::string Text;    // in lower case when case is ignored
 };
 
+// The number typed into "Show first:"; a text that is no number raises EKwixelError.
+std::int64_t ShowFirstNumber(const std::string& text);
+
 // The first numberToShow entries (all of them when it is 0 or above their number).
 std::vector<TCollocationRow> CollocationRows(const TCollocationCount& count, std::int64_t numberToShow,
                                              const TCollocationCompare& compare);

@@ -69,19 +69,6 @@ void BringForward(QWidget* form) {
     sub->mdiArea()->setActiveSubWindow(sub);
 }
 
-// The number of "Show first:"; a text that is no number fails the command.
-std::int64_t ShowFirstNumber(const std::string& text) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size()) throw EKwixelError("'" + text + "' is not a number.");
-    return value;
-}
-
 }  // namespace
 
 TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent)
