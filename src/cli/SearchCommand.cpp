@@ -228,10 +228,7 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
 
 // Checks every pattern as the search dialog's OK does; the first refusal is shown and gives false.
 bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax) {
-    if (syntax == sxTag && program.Config.WordTag == 0) {
-        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
-        return false;
-    }
+    if (!CheckTagSearchAvailable(program.Config, syntax, *program.Ui.Messages)) return false;
     const char* word = job.PatternList ? "search pattern" : "search term";
     for (const auto& pattern : job.Patterns)
         if (!CheckSearchPattern(program.Config, *program.CharTables, syntax, pattern, word, *program.Ui.Messages))

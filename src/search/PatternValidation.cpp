@@ -100,6 +100,12 @@ std::string DoubleWordRangeMessage(const ConcordConfig& config, std::uint8_t syn
     return "You cannot specify " + twice + " in the " + word;
 }
 
+bool CheckTagSearchAvailable(const ConcordConfig& config, std::uint8_t syntax, IMessages& messages) {
+    if (syntax != sxTag || config.WordTag != 0) return true;
+    messages.ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
+    return false;
+}
+
 bool CheckSearchPattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
                         const std::string& pattern, const std::string& word, IMessages& messages) {
     std::string message;

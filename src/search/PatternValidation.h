@@ -31,6 +31,12 @@ bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std
 std::string DoubleWordRangeMessage(const ConcordConfig& config, std::uint8_t syntax, const std::string& pattern,
                                    const std::string& word);
 
+// Tag syntax needs part-of-speech tags to be defined (a word tag set in config). When they are not,
+// shows "You cannot use "Tag Search". Define "Part of Speech Tags" first." and gives false; true
+// for any other syntax or when tags are defined. The search dialog's OK and the command line ask it
+// before any pattern is looked at.
+bool CheckTagSearchAvailable(const ConcordConfig& config, std::uint8_t syntax, IMessages& messages);
+
 // A search pattern as OK checks it: ValidatePattern (errors shown, questions asked; No refuses),
 // then the double word-range test. True when the pattern may be searched.
 bool CheckSearchPattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,

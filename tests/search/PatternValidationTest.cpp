@@ -126,6 +126,24 @@ TEST_F(PatternValidationTest, SearchPatternCheckShowsAsksAndRefusesTheDoubleWord
     EXPECT_TRUE(messages.Errors().empty());
 }
 
+TEST_F(PatternValidationTest, TagSearchNeedsPartOfSpeechTagsDefined) {
+    struct Case { std::uint8_t syntax; std::uint8_t wordTag; bool available; };
+    const Case cases[] = {
+        {sxTag, 0, false}, {sxTag, 1, true}, {sxTag, 2, true}, {sxText, 0, true}, {sxRegExp, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "syntax " << int(c.syntax) << ", word tag " << int(c.wordTag));
+        messages.Clear();
+        program.Config.WordTag = c.wordTag;
+        EXPECT_EQ(CheckTagSearchAvailable(program.Config, c.syntax, messages), c.available);
+        const std::vector<std::string> expected =
+            c.available ? std::vector<std::string>{}
+                        : std::vector<std::string>{"You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first."};
+        EXPECT_EQ(messages.Errors(), expected);
+        EXPECT_TRUE(messages.Questions().empty());
+    }
+}
+
 TEST_F(PatternValidationTest, BatchCheckStopsAtTheFirstRefusedPattern) {
     std::vector<TBatchPattern> patterns = {{"colo%r", 0}, {"end.", 8}, {"@ x", 14}};
     EXPECT_EQ(CheckBatchPatterns(program.Config, *program.CharTables, sxText, patterns, messages), 1);
