@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/Errors.h"
 #include "app/Program.h"
 #include "concordance/LineBuilder.h"
 #include "concordance/SortHits.h"
@@ -96,4 +97,27 @@ void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& 
 void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions) {
     RunBatchSearchToFile(program, search, fileName, append, saveOptions, OutputSources(program));
+}
+
+void SaveBatchSearchToFile(Program& program, const TSearchRec& request, bool append, const TOutputOptions& saveOptions,
+                           const std::function<std::string(bool confirmOverwrite)>& chooseFile,
+                           const std::function<void(const std::function<void()>& write)>& whileWriting) {
+    struct TRunning {
+        Program& program;
+        explicit TRunning(Program& program) : program(program) { program.Busy.SearchRunning = true; }
+        ~TRunning() { program.Busy.SearchRunning = false; }
+    } running(program);
+    TSearch search(program);
+    std::string errorText;
+    std::uint8_t errorStage = 0;
+    search.PrepareSearch(request, errorText, errorStage);
+    const std::string fileName = chooseFile ? chooseFile(!append) : std::string();
+    if (fileName.empty()) return;
+    try {
+        const auto write = [&] { RunBatchSearchToFile(program, search, fileName, append, saveOptions); };
+        if (whileWriting) whileWriting(write);
+        else write();
+    } catch (const EFileError& error) {
+        program.Ui.Messages->ShowError(error.what());
+    }
 }

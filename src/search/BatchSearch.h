@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 
 class Program;
 class TSearch;
+struct TSearchRec;
 
 // The run state of one search saved to a file, and its hit sink.
 class TBatchFileSearch {
@@ -63,3 +65,13 @@ void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& 
                           const TOutputOptions& saveOptions, const TOutputSources& sources);
 void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions);
+
+// The search command for a batch saved to a file, once the dialog has accepted request: while the
+// program counts as running a search, prepares the search, asks chooseFile where the hits go
+// (confirmOverwrite false when they are appended to an existing file) and runs the batch into
+// that file inside whileWriting (the caller's busy state around the writing). No file chosen:
+// nothing is written. A file that cannot be written, or is cut short, is shown with its error
+// text, so that it is not taken for a complete result; other failures go on to the caller.
+void SaveBatchSearchToFile(Program& program, const TSearchRec& request, bool append, const TOutputOptions& saveOptions,
+                           const std::function<std::string(bool confirmOverwrite)>& chooseFile,
+                           const std::function<void(const std::function<void()>& write)>& whileWriting);

@@ -110,3 +110,57 @@ TEST_F(BatchSearchTest, AWriteFailureIsReportedNotSwallowed) {
     EXPECT_FALSE(corpus.program->Busy.SearchRunning);
     EXPECT_LE(Written().size(), 60u);
 }
+
+TEST_F(BatchSearchTest, SaveCommandAsksForTheFileAndWritesThereWhileSearching) {
+    TSearchRec request;
+    request.Syntax = sxText;
+    request.Patterns = request.PatternNames = {"tree"};
+    struct Case {
+        const char* name;
+        bool append;
+        bool chosen;               // the file dialog gives a file
+        const char* before;        // the file's text before the command
+        const char* after;
+    };
+    const Case cases[] = {
+        {"replace", false, true, "earlier\r\n", "   1. ... the green [[tree]] ...\r\n"},
+        {"append", true, true, "earlier\r\n", "earlier\r\n   1. ... the green [[tree]] ...\r\n"},
+        {"file dialog cancelled", false, false, "earlier\r\n", "earlier\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteWholeFile(output, c.before);
+        std::vector<bool> asked;   // confirmOverwrite of each file question
+        std::vector<bool> runningWhileAsked;
+        int writes = 0;
+        SaveBatchSearchToFile(
+            *corpus.program, request, c.append, {},
+            [&](bool confirmOverwrite) {
+                asked.push_back(confirmOverwrite);
+                runningWhileAsked.push_back(corpus.program->Busy.SearchRunning);
+                return c.chosen ? output : std::string();
+            },
+            [&](const std::function<void()>& write) {
+                ++writes;
+                write();
+            });
+        EXPECT_EQ(asked, std::vector<bool>{!c.append});
+        EXPECT_EQ(runningWhileAsked, std::vector<bool>{true});
+        EXPECT_EQ(writes, c.chosen ? 1 : 0);
+        EXPECT_EQ(Written(), c.after);
+        EXPECT_FALSE(corpus.program->Busy.SearchRunning);
+        EXPECT_TRUE(corpus.messages.Errors().empty());
+    }
+}
+
+TEST_F(BatchSearchTest, SaveCommandShowsAFileErrorInsteadOfPassingItOn) {
+    TSearchRec request;
+    request.Syntax = sxText;
+    request.Patterns = request.PatternNames = {"the"};
+    const std::string missing = corpus.folder.File("missing/batch.txt");
+    EXPECT_NO_THROW(SaveBatchSearchToFile(*corpus.program, request, false, {},
+                                          [&](bool) { return missing; }, nullptr));
+    ASSERT_EQ(corpus.messages.Errors().size(), 1u);
+    EXPECT_NE(corpus.messages.Errors()[0].find("missing"), std::string::npos) << corpus.messages.Errors()[0];
+    EXPECT_FALSE(corpus.program->Busy.SearchRunning);
+}

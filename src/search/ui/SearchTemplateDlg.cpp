@@ -27,6 +27,7 @@
 #include "search/BatchSearch.h"
 #include "search/CharTables.h"
 #include "search/Search.h"
+#include "search/SearchDialogControls.h"
 #include "search/SentenceExceptionWords.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
@@ -48,13 +49,6 @@ constexpr int MaxPatternLength = 255;
 bool AllLinesEmpty(const std::vector<std::string>& lines) {
     return std::all_of(lines.begin(), lines.end(), [](const std::string& line) { return TrimSpaces(line).empty(); });
 }
-
-// Keeps the search-running state for the life of the file path of the command.
-struct TSearchRunningGuard {
-    Program& program;
-    explicit TSearchRunningGuard(Program& program) : program(program) { program.Busy.SearchRunning = true; }
-    ~TSearchRunningGuard() { program.Busy.SearchRunning = false; }
-};
 
 }  // namespace
 
@@ -187,8 +181,8 @@ TSearchTemplateDlg::TSearchTemplateDlg(Program& program, QWidget* parent)
     EditPatterns = [this](std::vector<std::string>& lines, int selStart, int selLength) {
         return patternsEditor->EditPatterns(lines, selStart, selLength);
     };
-    HeadingsEditButton->setEnabled(false);
     ApplyBatchState();
+    HeadingsToggled();
     SetExamples();
 }
 
@@ -236,9 +230,9 @@ void TSearchTemplateDlg::PrepareShow(bool advanced) {
     SetExamples();
 
     AppendBox->setChecked(false);
-    AppendBox->setEnabled(program.SearchDialog.CanAppend);
     HeadingsBox->setChecked(false);
-    HeadingsEditButton->setEnabled(false);
+    ApplySaveToFileState();
+    HeadingsToggled();
     FitAndCenter();
     FocusFirst();
 }
@@ -306,21 +300,23 @@ void TSearchTemplateDlg::BatchToggled() {
     FocusFirst();
 }
 
+TSearchControls TSearchTemplateDlg::Controls() const {
+    return SearchControlsFor({BatchBox->isChecked(), SaveToFileBox->isChecked(), program.SearchDialog.CanAppend,
+                              HeadingsBox->isChecked()});
+}
+
 void TSearchTemplateDlg::ApplyBatchState() {
     TSearchDialogState& state = program.SearchDialog;
-    const bool batch = BatchBox->isChecked();
-    state.BatchSearch = batch;
-    PatternLabel->setText(batch ? BatchPrompt : PatternPrompt);
-    PatternBox->setVisible(!batch);
-    EditPatternsButton->setVisible(batch);
-    ImportPatternsButton->setVisible(batch);
-    BatchOptionsButton->setVisible(batch);
-    if (batch) {
-        BatchOptionsButton->setEnabled(false);
-        SaveToFileBox->setEnabled(true);
-    } else {
+    state.BatchSearch = BatchBox->isChecked();
+    const TSearchControls controls = Controls();
+    PatternLabel->setText(controls.BatchShown ? BatchPrompt : PatternPrompt);
+    PatternBox->setVisible(!controls.BatchShown);
+    EditPatternsButton->setVisible(controls.BatchShown);
+    ImportPatternsButton->setVisible(controls.BatchShown);
+    BatchOptionsButton->setVisible(controls.BatchShown);
+    SaveToFileBox->setEnabled(controls.SaveToFileEnabled);
+    if (!controls.SaveToFileEnabled) {
         SaveToFileBox->setChecked(false);
-        SaveToFileBox->setEnabled(false);
         state.SaveToFile = false;
     }
     ApplySaveToFileState();
@@ -332,23 +328,17 @@ void TSearchTemplateDlg::SaveToFileToggled() {
 }
 
 void TSearchTemplateDlg::ApplySaveToFileState() {
-    const TSearchDialogState& state = program.SearchDialog;
-    if (SaveToFileBox->isChecked()) {
-        BatchOptionsButton->setEnabled(true);
-        AppendBox->setEnabled(true);
-        SaveOptionsButton->setEnabled(true);
-    } else {
-        BatchOptionsButton->setEnabled(false);
-        SaveOptionsButton->setEnabled(false);
-        AppendBox->setEnabled(state.CanAppend);
-        if (!state.CanAppend) AppendBox->setChecked(false);
-    }
+    const TSearchControls controls = Controls();
+    BatchOptionsButton->setEnabled(controls.BatchOptionsEnabled);
+    SaveOptionsButton->setEnabled(controls.SaveOptionsEnabled);
+    AppendBox->setEnabled(controls.AppendEnabled);
+    if (!controls.AppendEnabled) AppendBox->setChecked(false);
 }
 
-void TSearchTemplateDlg::HeadingsToggled() { HeadingsEditButton->setEnabled(HeadingsBox->isChecked()); }
+void TSearchTemplateDlg::HeadingsToggled() { HeadingsEditButton->setEnabled(Controls().HeadingsEditEnabled); }
 
 void TSearchTemplateDlg::OptionsClicked() {
-    const bool contextEnabled = !SaveToFileBox->isChecked();
+    const bool contextEnabled = Controls().ContextOptionsEnabled;
     if (ShowSearchOptions) {
         ShowSearchOptions(contextEnabled);
     } else {
@@ -432,10 +422,7 @@ void TSearchTemplateDlg::accept() {
     const std::uint8_t syntax = CurrentSyntax();
     ConcordConfig& config = program.Config;
     TSearchDialogState& state = program.SearchDialog;
-    if (syntax == sxTag && config.WordTag == 0) {
-        program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
-        return;
-    }
+    if (!CheckTagSearchAvailable(config, syntax, *program.Ui.Messages)) return;
     if (state.CanAppend || state.SaveToFile) state.AppendSearch = AppendBox->isChecked();
 
     config.IgnoreCase = IgnoreCaseBox->isChecked();
@@ -579,27 +566,20 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
     state.SaveToFile = false;
     if (!dialog.ShowSearchDialog(request, advanced)) return;
 
-    if (!(state.BatchSearch && state.SaveToFile)) {
-        if (hooks.RunInWindow) hooks.RunInWindow(request, state.BatchSearch, state.CanAppend && state.AppendSearch);
+    if (!SearchGoesToFile(state)) {
+        if (hooks.RunInWindow) hooks.RunInWindow(request, state.BatchSearch, SearchAppendsToActive(state));
         return;
     }
-
-    TSearchRunningGuard running(program);
-    TSearch search(program);
-    std::string errorText;
-    std::uint8_t errorStage = 0;
-    search.PrepareSearch(request, errorText, errorStage);
-    const std::string fileName = hooks.ChooseBatchFile ? hooks.ChooseBatchFile(parent, !state.AppendSearch)
-                                                       : ChooseBatchResultsFile(parent, !state.AppendSearch);
-    if (fileName.empty()) return;
-    try {
-        TBusyCaption searching(program, " - [Searching]");
-        RunBatchSearchToFile(program, search, fileName, state.AppendSearch, state.SaveOutputOptions);
-    } catch (const EFileError& error) {
-        // Without this the user would take a file that was never written, or cut short, for the
-        // complete result.
-        program.Ui.Messages->ShowError(error.what());
-    }
+    SaveBatchSearchToFile(
+        program, request, state.AppendSearch, state.SaveOutputOptions,
+        [&](bool confirmOverwrite) {
+            return hooks.ChooseBatchFile ? hooks.ChooseBatchFile(parent, confirmOverwrite)
+                                         : ChooseBatchResultsFile(parent, confirmOverwrite);
+        },
+        [&program](const std::function<void()>& write) {
+            TBusyCaption searching(program, " - [Searching]");
+            write();
+        });
 }
 
 void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, QMdiArea* area) {

@@ -22,6 +22,7 @@
 #include <QDialog>
 
 #include "search/PatternValidation.h"
+#include "search/SearchDialogControls.h"
 #include "search/SearchRec.h"
 #include "settings/FontSetting.h"
 
@@ -173,6 +174,7 @@ protected:
 private:
     class TOwnPatternBox;
 
+    TSearchControls Controls() const;
     void ApplyBatchState();
     void ApplySaveToFileState();
     void SetExamples();
