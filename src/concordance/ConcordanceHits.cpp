@@ -9,6 +9,7 @@
 #include "concordance/LineBuilder.h"
 #include "concordance/SortHits.h"
 #include "corpus/CorpusRegistry.h"
+#include "search/EditValues.h"
 #include "search/Search.h"
 
 TConcordanceHits::TConcordanceHits(Program& program, const TContextSpec& context, bool concealed)
@@ -148,6 +149,14 @@ void TConcordanceHits::SetSuppress(bool tags, bool partOfSpeech, bool words)
     items->SuppressTags = tags;
     items->SuppressPartOfSpeech = partOfSpeech;
     items->SuppressWords = words;
+}
+
+bool TConcordanceHits::ToggleSuppress(int which)
+{
+    TSuppressFlags flags = {items->SuppressTags, items->SuppressPartOfSpeech, items->SuppressWords};
+    if (!ToggleSuppressFlag(flags, which, sfTags, sfPartOfSpeech, sfWords)) return false;
+    SetSuppress(flags[sfTags], flags[sfPartOfSpeech], flags[sfWords]);
+    return true;
 }
 
 void TConcordanceHits::SetSearch(std::unique_ptr<TSearch> value) { search = std::move(value); }

@@ -76,6 +76,10 @@ public:
     bool SuppressPartOfSpeech() const;
     bool SuppressWords() const;
     void SetSuppress(bool tags, bool partOfSpeech, bool words);
+    // Flips suppress flag which (0 tags, 1 part of speech, 2 words) by the output rule that never
+    // lets all three be on: turning the third one on is refused and changes nothing, as does a which
+    // outside 0..2. True when the flag was flipped.
+    bool ToggleSuppress(int which);
 
     // The search that fills the window; replacing it frees the old one.
     void SetSearch(std::unique_ptr<TSearch> search);

@@ -23,6 +23,8 @@
 
 #include "app/ChildKind.h"
 #include "app/Program.h"
+#include "concordance/ConcordancePanes.h"
+#include "concordance/SortCommands.h"
 #include "tags/TagInformation.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ui/ContextOptionsDlg.h"
@@ -73,34 +75,6 @@ void InstallDropFileHitsHook(Program& program)
     auto& hook = program.Registry->Hooks.DropFileHits;
     if (const auto* installed = hook.target<TDropFileHitsHook>(); installed && installed->owner == &program) return;
     hook = TDropFileHitsHook{&program, hook};
-}
-
-// The 8-bit context text as the pane shows it: every CR LF, CR or LF is one paragraph break, and
-// the hit's byte positions are moved to the matching document positions.
-QString PaneText(const Program& program, const std::string& text, int& spanStart, int& spanEnd)
-{
-    std::string folded;
-    folded.reserve(text.size());
-    int start = -1, end = -1;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (spanStart >= 0 && static_cast<int>(i) == spanStart) start = static_cast<int>(folded.size());
-        if (spanEnd >= 0 && static_cast<int>(i) == spanEnd) end = static_cast<int>(folded.size());
-        if (i == text.size()) break;
-        const char c = text[i];
-        if (c == '\r') {
-            folded += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-                if (spanStart == static_cast<int>(i)) start = static_cast<int>(folded.size());
-                if (spanEnd == static_cast<int>(i)) end = static_cast<int>(folded.size());
-            }
-        } else {
-            folded += c;
-        }
-    }
-    spanStart = start;
-    spanEnd = end;
-    return ToQString(program, folded);
 }
 
 }  // namespace
@@ -291,26 +265,12 @@ void TConcordanceForm::BuildSortMenu()
 {
     SortMenu = new QMenu("&Sort", this);
     SortMenu->setProperty("group", 5);
-    struct TSubItem { const char* Caption; TSortKey Second; };
-    struct TSubMenu { const char* Caption; TSortKey First; std::vector<TSubItem> Items; };
-    const std::vector<TSubMenu> menus = {
-        {"2nd Left", skLeft2, {{"No Second Sort", skNone}, {"1st Left", skLeft1}, {"Search Term", skSearchTerm},
-                               {"1st Right", skRight1}, {"2nd Right", skRight2}}},
-        {"1st &Left", skLeft1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"Search Term", skSearchTerm},
-                                {"1st Right", skRight1}, {"2nd Right", skRight2}}},
-        {"&Search Term", skSearchTerm, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
-                                        {"1st Right", skRight1}, {"2nd Right", skRight2}}},
-        {"1st &Right", skRight1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
-                                  {"Search Term", skSearchTerm}, {"2nd Right", skRight2}}},
-        {"2nd Right", skRight2, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
-                                 {"1st Right", skRight1}, {"Search Term", skSearchTerm}}},
-    };
     auto menuSort = [this](TSortKey first, TSortKey second) {
         SortWindow(TSortState{first, false, second, false, skNone, false}, false, nullptr);
     };
-    for (const TSubMenu& menu : menus) {
+    for (const TSortSubMenu& menu : SortSubMenus()) {
         QMenu* sub = SortMenu->addMenu(menu.Caption);
-        for (const TSubItem& item : menu.Items)
+        for (const TSortMenuItem& item : menu.Items)
             sub->addAction(item.Caption, this, [menuSort, first = menu.First, second = item.Second] {
                 menuSort(first, second);
             });
@@ -338,7 +298,7 @@ void TConcordanceForm::SetPatternText(const std::string& text)
 
 std::string TConcordanceForm::Caption() const
 {
-    return patternText.empty() ? std::string("Concordance") : "Concordance - [" + patternText + "]";
+    return ConcordanceCaption(patternText);
 }
 
 void TConcordanceForm::HitAdded()
@@ -350,25 +310,20 @@ void TConcordanceForm::HitAdded()
 void TConcordanceForm::UpdateCountTexts()
 {
     const int count = hits->Count();
-    MatchCountWindow->setText(QString::fromStdString("  " + std::to_string(count) + " match" + (count == 1 ? "" : "es") +
-                                                     searchEndNote));
+    MatchCountWindow->setText(QString::fromStdString(MatchCountText(count, searchEndNote)));
     MatchCountWindow->setMinimumWidth(std::max(100, MatchCountWindow->sizeHint().width()));
-    TemplateWindow->setText(ToQString(program, "Strings matching: " + patternText));
+    TemplateWindow->setText(ToQString(program, TemplatePaneText(patternText)));
 }
 
 void TConcordanceForm::AppendDone()
 {
-    if (!(currentSort == TSortState{})) {
-        currentSort = TSortState{skNone, false, skNone, false, skNone, false};
-        SortOrderWindow->setText(UnorderedPaneText);
-    }
+    if (SortAfterAppend(currentSort)) SortOrderWindow->setText(UnorderedPaneText);
     UpdateCountTexts();
 }
 
 void TConcordanceForm::SearchEnded(bool cancelled, bool hitLimitReached, std::uint32_t maximumHits)
 {
-    if (hitLimitReached) searchEndNote = " (hit limit of " + std::to_string(maximumHits) + " reached)";
-    else if (cancelled) searchEndNote = " (search cancelled)";
+    searchEndNote = SearchEndNote(searchEndNote, cancelled, hitLimitReached, maximumHits);
     UpdateCountTexts();
 }
 
@@ -384,12 +339,7 @@ void TConcordanceForm::RemoveFile(int fileIndex)
 
 void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const TSortLevels* levels)
 {
-    TSortState request = given;
-    if (!advanced) {
-        request.FirstReverse = request.SecondReverse = false;
-        request.ThirdKey = skNone;
-        request.ThirdReverse = false;
-    }
+    const TSortState request = WindowSortRequest(given, advanced);
     if (SortChangesNothing(currentSort, request, levels != nullptr)) return;
 
     const QString templateText = TemplateWindow->text();
@@ -411,8 +361,7 @@ void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const 
         restore();
     }
     currentSort = request;
-    SortOrderWindow->setText(advanced ? QString(AdvancedSortPaneText)
-                                      : QString::fromStdString(SortPaneText(request.FirstKey, request.SecondKey)));
+    SortOrderWindow->setText(QString::fromStdString(SortOrderPaneText(request, advanced)));
     ConcordWindow->ClearSelection();
     ConcordWindow->Reformat();
     ClearContext();
@@ -449,16 +398,15 @@ void TConcordanceForm::RebuildContext()
 
 void TConcordanceForm::ShowContextText(const std::string& text, const TSVFormatArray& spans)
 {
-    int start = spans.empty() ? -1 : spans.front().Start - 1;
-    int end = spans.empty() ? -1 : spans.front().Start - 1 + spans.front().Length;
-    const QString shown = PaneText(program, text, start, end);
+    const TContextPaneText pane = ContextPaneText(text, spans);
+    const QString shown = ToQString(program, pane.Text);
     ContextWindow->setUpdatesEnabled(false);
     ContextWindow->clear();
     ContextWindow->setCurrentFont(FontFromSpec(program.Config.NormalFont));
     ContextWindow->document()->setDefaultFont(FontFromSpec(program.Config.NormalFont));
     ContextWindow->setPlainText(shown);
-    contextSpanStart = start;
-    contextSpanEnd = end >= start ? end : start;
+    contextSpanStart = pane.SpanStart;
+    contextSpanEnd = pane.SpanEnd;
     HighlightContextSpan();
     ContextWindow->setUpdatesEnabled(true);
     // The pane follows the list unless the user is working in the pane itself (the list may not
@@ -547,18 +495,9 @@ std::string TConcordanceForm::ContextCopyText() const
 {
     const QTextCursor cursor = ContextWindow->textCursor();
     if (!cursor.hasSelection()) return std::string();
-    const int a = cursor.selectionStart();
-    const int b = cursor.selectionEnd();
-    QString text = cursor.selectedText();
-    const bool apart = contextSpanStart < 0 || contextSpanEnd < a || b < contextSpanStart;
-    if (!apart) {
-        const int open = std::clamp(contextSpanStart, a, b) - a;
-        const int close = std::clamp(contextSpanEnd, a, b) - a;
-        text.insert(close, "]]");
-        text.insert(open, "[[");
-    }
-    text.replace(QChar::ParagraphSeparator, "\r\n");
-    return FromQString(program, text);
+    const std::u16string copied = ::ContextCopyText(cursor.selectedText().toStdU16String(), cursor.selectionStart(),
+                                                    cursor.selectionEnd(), contextSpanStart, contextSpanEnd);
+    return FromQString(program, QString::fromStdU16String(copied));
 }
 
 void TConcordanceForm::CopyToClipboard()
@@ -631,16 +570,9 @@ void TConcordanceForm::ApplyContext(const TContextSpec& context)
 
 bool TConcordanceForm::ToggleSuppressFlag(int which)
 {
-    bool flags[3] = {hits->SuppressTags(), hits->SuppressPartOfSpeech(), hits->SuppressWords()};
     if (which < 0 || which > 2) return false;
-    const int on = flags[0] + flags[1] + flags[2];
-    bool accepted = true;
-    if (!flags[which] && on >= 2) {
-        accepted = false;
-    } else {
-        flags[which] = !flags[which];
-        hits->SetSuppress(flags[0], flags[1], flags[2]);
-    }
+    const bool accepted = hits->ToggleSuppress(which);
+    const bool flags[3] = {hits->SuppressTags(), hits->SuppressPartOfSpeech(), hits->SuppressWords()};
     for (int i = 0; i < 3; ++i) SuppressActions[i]->setChecked(flags[i]);
     if (accepted) {
         ConcordWindow->Reformat();

@@ -1,0 +1,41 @@
+#include "concordance/SortCommands.h"
+
+const std::vector<TSortSubMenu>& SortSubMenus()
+{
+    static const std::vector<TSortSubMenu> menus = {
+        {"2nd Left", skLeft2, {{"No Second Sort", skNone}, {"1st Left", skLeft1}, {"Search Term", skSearchTerm},
+                               {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"1st &Left", skLeft1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"Search Term", skSearchTerm},
+                                {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"&Search Term", skSearchTerm, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
+                                        {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"1st &Right", skRight1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
+                                  {"Search Term", skSearchTerm}, {"2nd Right", skRight2}}},
+        {"2nd Right", skRight2, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
+                                 {"1st Right", skRight1}, {"Search Term", skSearchTerm}}},
+    };
+    return menus;
+}
+
+TSortState WindowSortRequest(const TSortState& given, bool advanced)
+{
+    TSortState request = given;
+    if (!advanced) {
+        request.FirstReverse = request.SecondReverse = false;
+        request.ThirdKey = skNone;
+        request.ThirdReverse = false;
+    }
+    return request;
+}
+
+std::string SortOrderPaneText(const TSortState& request, bool advanced)
+{
+    return advanced ? std::string(AdvancedSortPaneText) : SortPaneText(request.FirstKey, request.SecondKey);
+}
+
+bool SortAfterAppend(TSortState& current)
+{
+    if (current == TSortState{}) return false;
+    current = TSortState{skNone, false, skNone, false, skNone, false};
+    return true;
+}
