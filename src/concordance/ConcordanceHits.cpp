@@ -55,6 +55,17 @@ std::string TConcordanceHits::CopyText(int index) const
     return text;
 }
 
+std::string TConcordanceHits::CopyText(const std::vector<int>& indexes) const
+{
+    std::string text;
+    for (int index : indexes) {
+        if (index >= Count()) continue;
+        text += CopyText(index);
+        text += "\r\n";
+    }
+    return text;
+}
+
 std::string TConcordanceHits::BigContext(int index, TSVFormatArray& spans) const
 {
     const TConcordItem& hit = items->Item(index);

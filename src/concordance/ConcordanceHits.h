@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "concordance/ContextRecord.h"
 #include "concordance/SortKey.h"
@@ -40,6 +41,9 @@ public:
     std::string Line(int index, TSVFormatArray& formats) const;
     // The line as it is copied: "[[" before the span and "]]" after it, when there is a span.
     std::string CopyText(int index) const;
+    // What copying hits puts on the clipboard: the CopyText of each of indexes in the order given,
+    // each followed by CR LF; an index past the list is skipped.
+    std::string CopyText(const std::vector<int>& indexes) const;
     // The large context of hit index with the current suppressions and context-window size; the
     // spans mark the hit in it (none when it has no span). Raises an error when it cannot be built.
     std::string BigContext(int index, TSVFormatArray& spans) const;

@@ -88,6 +88,13 @@ TEST_F(ConcordanceHitsTest, LineCopyAndConcealedText) {
     EXPECT_EQ(line.substr(static_cast<std::size_t>(formats[0].Start - 1), static_cast<std::size_t>(formats[0].Length)),
               "house");
     EXPECT_NE(hits.CopyText(0).find("the [[house]] that"), std::string::npos) << hits.CopyText(0);
+    // Copying a selection: its lines in the order given, each closed by CR LF; indexes past the
+    // list (a selection left from before a delete) add nothing.
+    hits.Add(TOutputTestCorpus::Hit(files[1], 0, 2));
+    const std::string first = hits.CopyText(0), second = hits.CopyText(1);
+    EXPECT_NE(second.find("[[of]] the"), std::string::npos) << second;
+    EXPECT_EQ(hits.CopyText(std::vector<int>{1, 0, 7}), second + "\r\n" + first + "\r\n");
+    EXPECT_EQ(hits.CopyText(std::vector<int>{}), "");
 
     hits.SetConcealed(true);
     EXPECT_EQ(hits.Line(0, formats).find("house"), std::string::npos);

@@ -482,13 +482,7 @@ void TConcordanceForm::DeleteSelected()
 
 std::string TConcordanceForm::ListCopyText() const
 {
-    std::string text;
-    for (int index : ConcordWindow->Selection()) {
-        if (index >= hits->Count()) continue;
-        text += hits->CopyText(index);
-        text += "\r\n";
-    }
-    return text;
+    return hits->CopyText(ConcordWindow->Selection());
 }
 
 std::string TConcordanceForm::ContextCopyText() const

@@ -21,6 +21,7 @@
 #include "corpus/CorpusRegistry.h"
 #include "corpus/FileStrings.h"
 #include "platform/Folders.h"
+#include "search/EditValues.h"
 #include "search/ui/DialogSupport.h"
 #include "widgets/SVStrings.h"
 #include "widgets/StringsView.h"
@@ -211,9 +212,8 @@ void TFullTextForm::ToggleSuppress(int which) {
         SuppressActions[which]->setChecked(false);
         return;
     }
-    bool flags[3] = {lines->SuppressTags, lines->SuppressPartOfSpeech, lines->SuppressWords};
-    flags[which] = !flags[which];
-    if (flags[0] && flags[1] && flags[2]) {
+    TSuppressFlags flags = {lines->SuppressTags, lines->SuppressPartOfSpeech, lines->SuppressWords};
+    if (!ToggleSuppressFlag(flags, which, sfTags, sfPartOfSpeech, sfWords)) {
         // All three would leave nothing to read.
         SuppressActions[which]->setChecked(false);
         return;
