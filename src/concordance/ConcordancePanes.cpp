@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-TContextPaneText ContextPaneText(const std::string& text, const TSVFormatArray& spans)
-{
+TContextPaneText ContextPaneText(const std::string& text, const TSVFormatArray& spans) {
     int spanStart = spans.empty() ? -1 : spans.front().Start - 1;
     int spanEnd = spans.empty() ? -1 : spans.front().Start - 1 + spans.front().Length;
     TContextPaneText pane;
@@ -33,8 +32,7 @@ TContextPaneText ContextPaneText(const std::string& text, const TSVFormatArray& 
 }
 
 std::u16string ContextCopyText(std::u16string selected, int selectionStart, int selectionEnd, int spanStart,
-                               int spanEnd)
-{
+                               int spanEnd) {
     const int a = selectionStart;
     const int b = selectionEnd;
     const bool apart = spanStart < 0 || spanEnd < a || b < spanStart;
@@ -55,21 +53,18 @@ std::u16string ContextCopyText(std::u16string selected, int selectionStart, int 
     return copied;
 }
 
-std::string SearchEndNote(const std::string& previous, bool cancelled, bool hitLimitReached, std::uint32_t maximumHits)
-{
+std::string SearchEndNote(const std::string& previous, bool cancelled, bool hitLimitReached, std::uint32_t maximumHits) {
     if (hitLimitReached) return " (hit limit of " + std::to_string(maximumHits) + " reached)";
     if (cancelled) return " (search cancelled)";
     return previous;
 }
 
-std::string MatchCountText(int count, const std::string& searchEndNote)
-{
+std::string MatchCountText(int count, const std::string& searchEndNote) {
     return "  " + std::to_string(count) + " match" + (count == 1 ? "" : "es") + searchEndNote;
 }
 
 std::string TemplatePaneText(const std::string& patternText) { return "Strings matching: " + patternText; }
 
-std::string ConcordanceCaption(const std::string& patternText)
-{
+std::string ConcordanceCaption(const std::string& patternText) {
     return patternText.empty() ? std::string("Concordance") : "Concordance - [" + patternText + "]";
 }

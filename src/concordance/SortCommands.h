@@ -26,6 +26,22 @@ struct TSortSubMenu {
 // The five first-key submenus of "&Sort", in menu order (2nd left to 2nd right).
 const std::vector<TSortSubMenu>& SortSubMenus();
 
+// A command of "&Sort" below the submenus: its caption, its keyboard shortcut (nullptr: none) and
+// the two keys it sorts by.
+struct TSortMenuCommand {
+    const char* Caption;
+    const char* Shortcut;
+    TSortKey First;
+    TSortKey Second;
+};
+
+// The commands after the submenus, in menu order: "1st Right, 1st Left", "1st Left, 1st Right" and
+// "&Original Order".
+const std::vector<TSortMenuCommand>& SortMenuCommands();
+
+// The sort a menu choice asks for: first and second key, ascending, no third key.
+TSortState MenuSortRequest(TSortKey first, TSortKey second);
+
 // The request a window sorts by. A menu sort (advanced false) keeps the first and second keys
 // only: no Reverse flags, no third key. The Advanced Sort dialog's keys (advanced true) are kept
 // as given.

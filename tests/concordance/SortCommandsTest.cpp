@@ -27,6 +27,21 @@ TEST(SortSubMenus, EachFirstKeyOffersNoSecondSortAndEveryOtherKey) {
     }
 }
 
+TEST(SortMenuCommands, BothNeighbourOrdersAndTheOriginalOrder) {
+    struct Expected { TSortKey first, second; bool shortcut; };
+    const Expected expected[] = {{skRight1, skLeft1, true}, {skLeft1, skRight1, true}, {skOriginalOrder, skNone, false}};
+    const auto& commands = SortMenuCommands();
+    ASSERT_EQ(commands.size(), std::size(expected));
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        SCOPED_TRACE(commands[i].Caption);
+        EXPECT_EQ(commands[i].First, expected[i].first);
+        EXPECT_EQ(commands[i].Second, expected[i].second);
+        EXPECT_EQ(commands[i].Shortcut != nullptr, expected[i].shortcut);
+    }
+    EXPECT_STRNE(commands[0].Shortcut, commands[1].Shortcut);
+    EXPECT_EQ(MenuSortRequest(skRight1, skLeft1), (TSortState{skRight1, false, skLeft1, false, skNone, false}));
+}
+
 TEST(WindowSortRequest, MenuSortsDropReverseAndTheThirdKey) {
     const TSortState given{skLeft1, true, skRight1, true, skSearchTerm, true};
     EXPECT_EQ(WindowSortRequest(given, false), (TSortState{skLeft1, false, skRight1, false, skNone, false}));

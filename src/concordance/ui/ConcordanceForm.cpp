@@ -265,9 +265,7 @@ void TConcordanceForm::BuildSortMenu()
 {
     SortMenu = new QMenu("&Sort", this);
     SortMenu->setProperty("group", 5);
-    auto menuSort = [this](TSortKey first, TSortKey second) {
-        SortWindow(TSortState{first, false, second, false, skNone, false}, false, nullptr);
-    };
+    auto menuSort = [this](TSortKey first, TSortKey second) { SortWindow(MenuSortRequest(first, second), false, nullptr); };
     for (const TSortSubMenu& menu : SortSubMenus()) {
         QMenu* sub = SortMenu->addMenu(menu.Caption);
         for (const TSortMenuItem& item : menu.Items)
@@ -276,15 +274,15 @@ void TConcordanceForm::BuildSortMenu()
             });
     }
     SortMenu->addSeparator();
-    QAction* rightLeft = SortMenu->addAction("1st Right, 1st Left", this, [menuSort] { menuSort(skRight1, skLeft1); });
-    rightLeft->setShortcut(QKeySequence("Ctrl+F1"));
-    QAction* leftRight = SortMenu->addAction("1st Left, 1st Right", this, [menuSort] { menuSort(skLeft1, skRight1); });
-    leftRight->setShortcut(QKeySequence("Ctrl+Shift+F1"));
-    for (QAction* action : {rightLeft, leftRight}) {
+    for (const TSortMenuCommand& command : SortMenuCommands()) {
+        QAction* action = SortMenu->addAction(command.Caption, this, [menuSort, first = command.First, second = command.Second] {
+            menuSort(first, second);
+        });
+        if (!command.Shortcut) continue;
+        action->setShortcut(QKeySequence(command.Shortcut));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(action);
     }
-    SortMenu->addAction("&Original Order", this, [menuSort] { menuSort(skOriginalOrder, skNone); });
     SortMenu->addSeparator();
     SortMenu->addAction("&Advanced Sort ...", this, [this] { ShowAdvancedSort(); });
 }
