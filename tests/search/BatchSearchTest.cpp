@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Errors.h"
-#include "search/BatchSearch.h"
+#include "base/Errors.h"
+#include "concordance/BatchSearch.h"
 #include "search/Search.h"
 #include "support/OutputTestCorpus.h"
 

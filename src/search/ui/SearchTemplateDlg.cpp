@@ -19,13 +19,12 @@
 
 #include <algorithm>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
+#include "concordance/BatchSearch.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/OutputInfoDlg.h"
-#include "search/BatchSearch.h"
-#include "search/CharTables.h"
 #include "search/Search.h"
 #include "search/SentenceExceptionWords.h"
 #include "search/ui/BatchSearchCfgForm.h"
@@ -33,7 +32,8 @@
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HdCtxForm.h"
 #include "search/ui/PatternsEditForm.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

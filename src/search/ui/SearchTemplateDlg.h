@@ -21,9 +21,9 @@
 
 #include <QDialog>
 
+#include "base/FontSetting.h"
 #include "search/PatternValidation.h"
 #include "search/SearchRec.h"
-#include "settings/FontSetting.h"
 
 class Program;
 class QCheckBox;

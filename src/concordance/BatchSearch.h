@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "concordance/ConcordItem.h"
 #include "concordance/ConcordItems.h"
+#include "concordance/ConcordanceEnvironment.h"
 #include "concordance/ConcordanceWriter.h"
+#include "search/ConcordItem.h"
 
-class Program;
 class TSearch;
 
 // The run state of one search saved to a file, and its hit sink.
@@ -22,10 +22,10 @@ class TBatchFileSearch {
 public:
     // Opens fileName, for appending when append is set and the file exists, else created anew
     // (replacing an existing file). Raises EFileError when it cannot be opened.
-    TBatchFileSearch(Program& program, const std::string& fileName, bool append, const TOutputOptions& saveOptions,
+    TBatchFileSearch(const TConcordanceEnvironment& environment, const std::string& fileName, bool append, const TOutputOptions& saveOptions,
                      TOutputSources sources);
     // Writes to output, which the caller has opened and keeps (it must outlive the run).
-    TBatchFileSearch(Program& program, TTextFileOutput& output, const TOutputOptions& saveOptions,
+    TBatchFileSearch(const TConcordanceEnvironment& environment, TTextFileOutput& output, const TOutputOptions& saveOptions,
                      TOutputSources sources);
     TBatchFileSearch(const TBatchFileSearch&) = delete;
     TBatchFileSearch& operator=(const TBatchFileSearch&) = delete;
@@ -41,7 +41,7 @@ public:
     std::int32_t BatchHitCount() const { return hitCount; }
 
 private:
-    Program& program;
+    TConcordanceEnvironment environment;
     std::unique_ptr<TTextFileOutput> ownOutput;   // only when the run opened the file itself
     TTextFileOutput& output;
     TOutputOptions options;
@@ -59,7 +59,7 @@ bool BatchSortRequested(const ConcordConfig& config);
 // search over the corpus with no hit limit into the file, sorts and writes when asked, and
 // closes the file. In every case, also when it fails, the search-running flag is cleared, the
 // file closed and the status text restored; a failure then goes on to the caller.
-void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions, const TOutputSources& sources);
-void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions);
