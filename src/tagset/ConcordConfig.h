@@ -14,7 +14,7 @@
 #include "tagset/ContextRecord.h"
 #include "tagset/SortKey.h"
 #include "text/CharSet.h"
-#include "text/CharTables.h"
+#include "text/CharTableOptions.h"
 
 class TIniFile;
 

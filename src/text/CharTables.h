@@ -15,19 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/CharSet.h"
-
-// The 25 default word delimiters.
-extern const char* const DefaultNonWordChars;
-
-// The options the tables are built from: which characters delimit words, which characters count
-// as equal, and whether case is folded. The program's search options record carries them.
-struct TCharTableOptions {
-    std::string NonWordChars;
-    CharSetArray EqualCharGroups;
-    bool IgnoreCase = false;
-    bool UseSkipEqualChars = false;
-};
+#include "text/CharTableOptions.h"
 
 // Bits of CharClassTable (character-type-1 classification of a code).
 enum TCharClassBits : std::uint8_t {
