@@ -33,13 +33,14 @@ void Program::SetUserInterface(IMessages* messages, IProgressFactory* progress, 
 }
 
 Program::operator TCorpusContext() {
-    return TCorpusContext{Config,     CharTables, Ui, Busy, StopUrlLoading, CorpusWordTotal, CorpusPath, WorkspaceFile,
-                          Folders, UnfinishedUrlCount, VersionText, AnonymousFtpPassword};
+    return TCorpusContext{Config,        CharTables,         Ui,          Busy,
+                          StopUrlLoading, CorpusWordTotal,   CorpusPath,  WorkspaceFile,
+                          Folders,       UnfinishedUrlCount, VersionText, AnonymousFtpPassword};
 }
 
 Program::operator TSearchEnvironment() {
-    return TSearchEnvironment{Config,         *CharTables,    *Registry,        Ui, LanguageId,
-                              SentDelimiters, SmartAbbrDetect, SentenceExceptions};
+    return TSearchEnvironment{Config,     *CharTables,    *Registry,       Ui,
+                              LanguageId, SentDelimiters, SmartAbbrDetect, SentenceExceptions};
 }
 
 Program::operator TMatchTables() const { return TMatchTables{Config, *CharTables}; }
@@ -51,8 +52,8 @@ Program::operator TSentenceSettings() const {
 Program::operator TSearchConfigParts() { return TSearchConfigParts{Config, SearchOptionsHistory, BigContextSize}; }
 
 Program::operator TConcordanceEnvironment() {
-    return TConcordanceEnvironment{Config,        *CharTables,    *Registry,       Ui,
-                                   Busy,          BigContextSize, TrackedTags,     HitInfoLookup,
+    return TConcordanceEnvironment{Config,         *CharTables,     *Registry,          Ui,
+                                   Busy,           BigContextSize,  TrackedTags,        HitInfoLookup,
                                    SentDelimiters, SmartAbbrDetect, SentenceExceptions};
 }
 
