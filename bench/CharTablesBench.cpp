@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "corpus/BufStream.h"
-#include "search/ConcordConfig.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 

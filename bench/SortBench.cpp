@@ -17,7 +17,7 @@
 #include "concordance/ConcordItems.h"
 #include "concordance/SortCustomText.h"
 #include "concordance/SortHits.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 namespace {
 

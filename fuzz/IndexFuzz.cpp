@@ -16,15 +16,15 @@
 #include <memory>
 #include <string>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
+#include "corpus/IndexedStream.h"
 #include "settings/IniFile.h"
-#include "tags/IndexedStream.h"
-#include "tags/PosTagSettings.h"
 #include "tags/TagInformation.h"
-#include "tags/TagSettings.h"
+#include "tagset/PosTagSettings.h"
+#include "tagset/TagSettings.h"
 
 namespace {
 

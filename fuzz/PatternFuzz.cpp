@@ -21,13 +21,13 @@
 #include <memory>
 #include <string>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
+#include "concordance/BatchSearch.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/BatchSearch.h"
-#include "search/CharTables.h"
 #include "search/PatternValidation.h"
 #include "search/Search.h"
+#include "text/CharTables.h"
 
 namespace {
 

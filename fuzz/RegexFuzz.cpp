@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "corpus/BufStream.h"
-#include "search/CharSet.h"
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
 #include "support/RegexTestStream.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharSet.h"
+#include "text/CharTables.h"
 
 namespace {
 

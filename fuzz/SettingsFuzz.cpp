@@ -15,8 +15,8 @@
 #include <string>
 
 #include "app/Program.h"
+#include "app/SettingsFile.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsFile.h"
 
 namespace {
 

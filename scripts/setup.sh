@@ -51,7 +51,8 @@ PACKAGES=(
   npm
   perl
 
-  # Tests: pdftotext reads back the printed PDF files; python3 runs scripts/check-packages.py.
+  # Tests: pdftotext reads back the printed PDF files; python3 runs scripts/check-packages.py
+  # and scripts/check-layers.py (the layering test).
   poppler-utils
   python3
   # bench/*.sh: /usr/bin/time for the peak memory, awk for the arithmetic.

@@ -17,12 +17,12 @@
 #include <thread>
 
 #include "app/Program.h"
+#include "app/SettingsFile.h"
 #include "concordance/ui/FullTextForm.h"
 #include "corpus/BufStream.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/FileStrings.h"
 #include "platform/Folders.h"
-#include "settings/SettingsFile.h"
 #include "widgets/StringsView.h"
 
 namespace {

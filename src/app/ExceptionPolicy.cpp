@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 TExceptionKind ClassifyException(std::exception_ptr e) {
     if (!e) return TExceptionKind::Other;

@@ -1,16 +1,8 @@
 #include "app/Program.h"
 
-#include <cstdio>
-
-#include "app/SilentProgress.h"
+#include "base/SilentProgress.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
-
-std::string BuildVersionText() {
-    char text[64];
-    std::snprintf(text, sizeof text, "Version %s (Build %.3d)", "2.0", 229);
-    return text;
-}
+#include "text/CharTables.h"
 
 Program::Program(TProgramFolders folders)
     : VersionText(BuildVersionText()),
@@ -39,3 +31,43 @@ void Program::SetUserInterface(IMessages* messages, IProgressFactory* progress, 
     Ui.Progress = progress ? progress : silentProgress.get();
     Ui.MainWindow = mainWindow ? mainWindow : silentMainWindow.get();
 }
+
+Program::operator TCorpusContext() {
+    return TCorpusContext{Config,        CharTables,         Ui,          Busy,
+                          StopUrlLoading, CorpusWordTotal,   CorpusPath,  WorkspaceFile,
+                          Folders,       UnfinishedUrlCount, VersionText, AnonymousFtpPassword};
+}
+
+Program::operator TSearchEnvironment() {
+    return TSearchEnvironment{Config,     *CharTables,    *Registry,       Ui,
+                              LanguageId, SentDelimiters, SmartAbbrDetect, SentenceExceptions};
+}
+
+Program::operator TMatchTables() const { return TMatchTables{Config, *CharTables}; }
+
+Program::operator TSentenceSettings() const {
+    return TSentenceSettings{SentDelimiters, SmartAbbrDetect, SentenceExceptions, *CharTables};
+}
+
+Program::operator TSearchConfigParts() { return TSearchConfigParts{Config, SearchOptionsHistory, BigContextSize}; }
+
+Program::operator TConcordanceEnvironment() {
+    return TConcordanceEnvironment{Config,         *CharTables,     *Registry,          Ui,
+                                   Busy,           BigContextSize,  TrackedTags,        HitInfoLookup,
+                                   SentDelimiters, SmartAbbrDetect, SentenceExceptions};
+}
+
+Program::operator TSortEnvironment() const { return TSortEnvironment::From(Config, *CharTables); }
+
+Program::operator TCountEnvironment() {
+    return TCountEnvironment{Config, *CharTables, *Registry, Ui, FreqOptions, CorpusWordTotal};
+}
+
+Program::operator TTagEnvironment() {
+    return TTagEnvironment{Config,      *Registry,     Ui,       Busy,         Folders,
+                           TrackedTags, SkipRemaining, SkipTags, HitInfoLookup};
+}
+
+void RebuildCharTables(Program& program) { program.CharTables->RebuildCharTables(program.LanguageId, program.Config); }
+
+void RebuildTranslateTable(Program& program) { program.CharTables->RebuildTranslateTable(program.Config); }

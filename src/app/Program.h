@@ -11,49 +11,33 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindowHooks.h"
-#include "app/Messages.h"
-#include "app/ProgressForms.h"
+#include "base/FontSetting.h"
+#include "base/MainWindowHooks.h"
+#include "base/Messages.h"
+#include "base/ProductInfo.h"
+#include "base/ProgramFolders.h"
+#include "base/ProgressForms.h"
+#include "base/StreamSize.h"
+#include "base/UserInterface.h"
+#include "concordance/ConcordanceEnvironment.h"
+#include "concordance/SearchDialogSettings.h"
+#include "concordance/SortHits.h"
 #include "concordance/SortSettings.h"
+#include "corpus/CorpusContext.h"
+#include "frequency/CountWords.h"
 #include "frequency/FrequencyOptions.h"
 #include "frequency/StopList.h"
-#include "search/ConcordConfig.h"
 #include "search/Headings.h"
+#include "search/PatternCompiler.h"
 #include "search/SearchConfigSettings.h"
-#include "search/SearchDialogSettings.h"
-#include "settings/FontSetting.h"
-#include "tags/HitInfoLookup.h"
-#include "tags/TagSettings.h"
+#include "search/SearchEnvironment.h"
+#include "search/SentenceRule.h"
+#include "tags/TagInformation.h"
+#include "tagset/ConcordConfig.h"
+#include "tagset/TagSettings.h"
 
 class CorpusRegistry;
 class TCharTables;
-
-// Folders computed once at start, each ending in exactly one "/".
-struct TProgramFolders {
-    std::string ProgramFolder;   // the folder of the executable
-    std::string ConfigFolder;    // where the settings file lives when not beside the program
-    std::string TempFolder;      // temporary files
-};
-
-struct TBusyFlags {
-    bool LoadingFiles = false;
-    bool CollectingAfterLoad = false;
-    bool SearchRunning = false;
-    bool SavingOutput = false;
-    bool PrintingOutput = false;
-    bool CountingFrequencies = false;
-    bool CollectingTagInfo = false;     // "&Collect Tag Information"
-};
-
-// The user interface the logic reports to. Each pointer is never null: Program starts with silent
-// implementations, which the desktop program, the CLI or a test replaces.
-struct TUserInterface {
-    IMessages* Messages = nullptr;
-    IProgressFactory* Progress = nullptr;
-    IMainWindow* MainWindow = nullptr;
-};
-
-constexpr std::int32_t UnknownSize = 2147483647;
 
 class Program {
 public:
@@ -63,7 +47,7 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    static constexpr const char* ProductTitle = "Kwixel Pro";
+    static constexpr const char* ProductTitle = ProductName;
     static constexpr const char* HelpFileName = "KWIXPRO.HLP";
 
     std::string VersionText;            // "Version 2.0 (Build 229)"
@@ -122,11 +106,27 @@ public:
     // Replace the user interface; a null pointer restores the silent one.
     void SetUserInterface(IMessages* messages, IProgressFactory* progress, IMainWindow* mainWindow);
 
+    // The pieces of this state each room of the engine works with. The engine takes these
+    // records, never the program state itself; converting lets a caller hand over the program
+    // wherever one of them is asked for. Each record refers into this state.
+    operator TCorpusContext();
+    operator TSearchEnvironment();
+    operator TMatchTables() const;
+    operator TSentenceSettings() const;
+    operator TSearchConfigParts();
+    operator TConcordanceEnvironment();
+    operator TSortEnvironment() const;
+    operator TCountEnvironment();
+    operator TTagEnvironment();
+
 private:
     std::unique_ptr<IMessages> silentMessages;
     std::unique_ptr<IProgressFactory> silentProgress;
     std::unique_ptr<IMainWindow> silentMainWindow;
 };
 
-// "Version %s (Build %.3d)" with "2.0" and 229.
-std::string BuildVersionText();
+// Rebuild program.CharTables from program.LanguageId and program.Config (after reading the
+// settings, after the search options change, after a language change).
+void RebuildCharTables(Program& program);
+// Rebuild program.CharTables' TranslateTable from program.Config.
+void RebuildTranslateTable(Program& program);

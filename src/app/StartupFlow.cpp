@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 
 bool IsWorkspaceFileName(const std::string& name) {
     const std::size_t slash = name.rfind('/');

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 // A message text as lines for standard error: its line breaks (CR LF, or a lone CR) become LF.
 std::string TerminalLines(const std::string& text);

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "cli/CliOptions.h"
 
 const char* const StandardOutputName = "standard output";

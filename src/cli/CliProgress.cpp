@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/SilentProgress.h"
+#include "base/SilentProgress.h"
 
 namespace {
 

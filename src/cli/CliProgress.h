@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/ProgressForms.h"
+#include "base/ProgressForms.h"
 
 class TCliProgressFactory : public IProgressFactory {
 public:

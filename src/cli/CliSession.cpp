@@ -7,18 +7,18 @@
 #include <unistd.h>
 
 #include "app/Program.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsPaths.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
+#include "corpus/IndexedStream.h"
 #include "corpus/InetStream.h"
 #include "corpus/SynchroStream.h"
 #include "platform/Folders.h"
 #include "platform/InputFile.h"
-#include "search/CharTables.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsFile.h"
-#include "settings/SettingsPaths.h"
-#include "tags/IndexedStream.h"
 #include "tags/TagInformation.h"
+#include "text/CharTables.h"
 
 const std::vector<TOptionDef>& GlobalOptions() {
     static const std::vector<TOptionDef> options = {

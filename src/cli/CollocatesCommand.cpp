@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
 #include "cli/FreqCommand.h"
 #include "cli/SearchCommand.h"
-#include "concordance/ConcordItem.h"
 #include "concordance/ConcordanceWriter.h"
 #include "corpus/CorpusRegistry.h"
 #include "frequency/Collocates.h"
-#include "search/CharTables.h"
+#include "search/ConcordItem.h"
 #include "search/Search.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "concordance/ConcordItems.h"
 #include "concordance/SortCustomText.h"
 #include "frequency/FrequencyWriter.h"
-#include "search/CharTables.h"
 #include "search/Search.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
 #include "concordance/ConcordanceWriter.h"
@@ -14,7 +14,7 @@
 #include "frequency/CountWords.h"
 #include "frequency/FrequencyWriter.h"
 #include "frequency/StopList.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 namespace {
 

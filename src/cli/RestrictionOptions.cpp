@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Errors.h"
 #include "app/Program.h"
-#include "search/CharTables.h"
+#include "base/Errors.h"
 #include "search/Headings.h"
 #include "search/PatternValidation.h"
 #include "search/SentenceExceptionWords.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -6,25 +6,25 @@
 #include <memory>
 #include <sstream>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
 #include "cli/RestrictionOptions.h"
+#include "concordance/BatchSearch.h"
 #include "concordance/ConcordanceWriter.h"
-#include "concordance/ContextRecord.h"
 #include "concordance/SortCustomText.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"
 #include "platform/InputFile.h"
-#include "search/BatchSearch.h"
-#include "search/CharTables.h"
 #include "search/PatternValidation.h"
 #include "search/Search.h"
-#include "settings/TextFunctions.h"
-#include "tags/PosTagSettings.h"
+#include "tagset/ContextRecord.h"
+#include "tagset/PosTagSettings.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

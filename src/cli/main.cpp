@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"

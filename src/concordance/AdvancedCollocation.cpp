@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "app/Errors.h"
-#include "app/ProgressForms.h"
+#include "base/Errors.h"
+#include "base/ProgressForms.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/SortKeys.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 namespace {
 

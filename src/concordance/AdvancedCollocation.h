@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "concordance/SortKey.h"
+#include "tagset/SortKey.h"
 
 class IProgressFactory;
 class TCharTables;

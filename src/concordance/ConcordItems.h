@@ -9,10 +9,10 @@
 #include <optional>
 #include <vector>
 
-#include "concordance/ConcordItem.h"
-#include "concordance/ContextRecord.h"
 #include "concordance/LineBuilder.h"
-#include "concordance/SortKey.h"
+#include "search/ConcordItem.h"
+#include "tagset/ContextRecord.h"
+#include "tagset/SortKey.h"
 
 class TConcordItems {
 public:

@@ -8,7 +8,7 @@ std::string TConcordStrings::Get(int index) const {
     TConcordItem& item = items.Item(index);
     std::string line;
     try {
-        line = BuildDisplayLine(program, item, items.Context, items.VisibleMask());
+        line = BuildDisplayLine(environment, item, items.Context, items.VisibleMask());
     } catch (...) {
         item.HitFormat.clear();
         return LineFailedText;

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "concordance/ConcordItems.h"
+#include "concordance/ConcordanceEnvironment.h"
 
-class Program;
 
 // A string-list operation this list does not offer; what() names it.
 class EUnsupportedListMethod : public EKwixelError {
@@ -24,7 +24,8 @@ constexpr const char* ConcealedHitText = "----------";
 
 class TConcordStrings {
 public:
-    TConcordStrings(Program& program, TConcordItems& items) : program(program), items(items) {}
+    TConcordStrings(const TConcordanceEnvironment& environment, TConcordItems& items)
+        : environment(environment), items(items) {}
 
     int Count() const { return items.Count(); }
     // The display line of hit index with the list's context and suppress flags; with ConcealHits
@@ -41,7 +42,7 @@ public:
     TConcordItems& Items() const { return items; }
 
 private:
-    Program& program;
+    TConcordanceEnvironment environment;
     TConcordItems& items;
 };
 

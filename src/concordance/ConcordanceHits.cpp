@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Program.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordStrings.h"
 #include "concordance/ConcordanceWriter.h"
@@ -11,13 +10,15 @@
 #include "corpus/CorpusRegistry.h"
 #include "search/EditValues.h"
 #include "search/Search.h"
+#include "tagset/ConcordConfig.h"
 
-TConcordanceHits::TConcordanceHits(Program& program, const TContextSpec& context, bool concealed)
-    : program(program), items(std::make_unique<TConcordItems>())
+TConcordanceHits::TConcordanceHits(const TConcordanceEnvironment& environment, const TContextSpec& context,
+                                   bool concealed)
+    : environment(environment), items(std::make_unique<TConcordItems>())
 {
     items->Context = context;
     items->ConcealHits = concealed;
-    strings = std::make_unique<TConcordStrings>(program, *items);
+    strings = std::make_unique<TConcordStrings>(environment, *items);
 }
 
 TConcordanceHits::~TConcordanceHits()
@@ -70,7 +71,7 @@ std::string TConcordanceHits::BigContext(int index, TSVFormatArray& spans) const
 {
     const TConcordItem& hit = items->Item(index);
     spans.clear();
-    return ::BuildBigContext(program, hit.FileIndex, hit.HitStart, hit.HitEnd, spans, items->VisibleMask());
+    return ::BuildBigContext(environment, hit.FileIndex, hit.HitStart, hit.HitEnd, spans, items->VisibleMask());
 }
 
 std::int32_t TConcordanceHits::FileIndex(int index) const { return items->Item(index).FileIndex; }
@@ -143,7 +144,7 @@ void TConcordanceHits::ClearLetters()
 
 void TConcordanceHits::Sort(const TSortState& keys, const TSortLevels* levels)
 {
-    SortHits(program, *items, keys.FirstKey, keys.FirstReverse, keys.SecondKey, keys.SecondReverse, keys.ThirdKey,
+    SortHits(TSortEnvironment::From(environment.Config, environment.CharTables), *items, keys.FirstKey, keys.FirstReverse, keys.SecondKey, keys.SecondReverse, keys.ThirdKey,
              keys.ThirdReverse, levels);
 }
 
@@ -183,12 +184,12 @@ void TConcordanceHits::RunSearch(std::uint32_t maximumHits, const std::function<
 
 void TConcordanceHits::Write(ITextOutput& out, const TOutputInfoValues& values, bool printing)
 {
-    WriteConcordance(out, OutputSources(program), *items, OutputOptionsOf(values), items->Context, items->VisibleMask(), printing,
-                     values.MaximumLines, *program.Ui.Progress);
+    WriteConcordance(out, OutputSources(environment), *items, OutputOptionsOf(values), items->Context, items->VisibleMask(), printing,
+                     values.MaximumLines, *environment.Ui.Progress);
 }
 
-std::string CorpusDisplayName(Program& program, std::int32_t fileIndex)
+std::string CorpusDisplayName(const CorpusRegistry* registry, std::int32_t fileIndex)
 {
-    if (!program.Registry || fileIndex < 0 || fileIndex >= program.Registry->Count()) return std::string();
-    return CorpusNameForOutput(program.Registry->Entry(fileIndex).Name);
+    if (!registry || fileIndex < 0 || fileIndex >= registry->Count()) return std::string();
+    return CorpusNameForOutput(registry->Entry(fileIndex).Name);
 }

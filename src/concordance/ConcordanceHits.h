@@ -14,13 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "concordance/ContextRecord.h"
-#include "concordance/SortKey.h"
-#include "concordance/SortKeys.h"
-#include "concordance/ViewFormat.h"
+#include "concordance/ConcordanceEnvironment.h"
 #include "concordance/OutputInfoValues.h"
+#include "concordance/SortKeys.h"
+#include "search/ViewFormat.h"
+#include "tagset/ContextRecord.h"
+#include "tagset/SortKey.h"
 
-class Program;
+class CorpusRegistry;
 class TConcordItems;
 class TConcordStrings;
 class TSearch;
@@ -29,12 +30,11 @@ struct TConcordItem;
 
 class TConcordanceHits {
 public:
-    TConcordanceHits(Program& program, const TContextSpec& context, bool concealed);
+    TConcordanceHits(const TConcordanceEnvironment& environment, const TContextSpec& context, bool concealed);
     ~TConcordanceHits();
     TConcordanceHits(const TConcordanceHits&) = delete;
     TConcordanceHits& operator=(const TConcordanceHits&) = delete;
 
-    Program& Owner() const { return program; }
     int Count() const;
     // The display line of hit index as the view shows it (dashes for a concealed hit), and a copy
     // of its formats (the highlight span of the hit, when it has one).
@@ -98,7 +98,7 @@ public:
     TConcordItems& Items() { return *items; }
 
 private:
-    Program& program;
+    TConcordanceEnvironment environment;
     std::unique_ptr<TConcordItems> items;
     std::unique_ptr<TConcordStrings> strings;
     std::unique_ptr<TSearch> search;
@@ -106,4 +106,4 @@ private:
 };
 
 // The corpus name of file fileIndex as it may be shown (a URL without its password).
-std::string CorpusDisplayName(Program& program, std::int32_t fileIndex);
+std::string CorpusDisplayName(const CorpusRegistry* registry, std::int32_t fileIndex);

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "concordance/ViewFormat.h"
+#include "search/ViewFormat.h"
 
 // The context pane's text and the hit's span in it, as document positions: SpanStart -1 when the
 // hit has no span; SpanEnd never before SpanStart.

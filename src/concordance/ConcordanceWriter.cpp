@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/Errors.h"
-#include "app/Program.h"
-#include "app/ProgressForms.h"
+#include "base/Errors.h"
+#include "base/ProgressForms.h"
 #include "concordance/ConcordItems.h"
+#include "concordance/ConcordanceEnvironment.h"
 #include "corpus/CorpusNames.h"
-#include "corpus/UrlForDisplay.h"
 #include "corpus/CorpusRegistry.h"
+#include "corpus/UrlForDisplay.h"
 
 namespace {
 
@@ -69,15 +69,15 @@ void TTextFileOutput::Close() {
 
 std::string CorpusNameForOutput(const std::string& name) { return IsUrl(name) ? UrlForDisplay(name) : name; }
 
-TOutputSources OutputSources(Program& program) {
+TOutputSources OutputSources(const TConcordanceEnvironment& environment) {
     TOutputSources sources;
-    sources.FileName = [&program](std::int32_t fileIndex) {
-        return CorpusNameForOutput(program.Registry->Entry(fileIndex).Name);
+    sources.FileName = [environment](std::int32_t fileIndex) {
+        return CorpusNameForOutput(environment.Registry.Entry(fileIndex).Name);
     };
-    sources.Tracked = &program.TrackedTags;
-    sources.Lookup = program.HitInfoLookup;
-    sources.BuildLine = [&program](TConcordItem& hit, const TContextSpec& context, TClassMask mask) {
-        return BuildDisplayLine(program, hit, context, mask);
+    sources.Tracked = &environment.TrackedTags;
+    sources.Lookup = environment.HitInfoLookup;
+    sources.BuildLine = [environment](TConcordItem& hit, const TContextSpec& context, TClassMask mask) {
+        return BuildDisplayLine(environment, hit, context, mask);
     };
     return sources;
 }

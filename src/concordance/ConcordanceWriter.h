@@ -9,14 +9,14 @@
 #include <functional>
 #include <string>
 
-#include "concordance/ConcordItem.h"
-#include "concordance/ContextRecord.h"
+#include "concordance/HitInfoLookup.h"
 #include "concordance/LineBuilder.h"
-#include "concordance/ViewFormat.h"
-#include "tags/HitInfoLookup.h"
-#include "tags/TagSettings.h"
+#include "search/ConcordItem.h"
+#include "search/ViewFormat.h"
+#include "tagset/ContextRecord.h"
+#include "tagset/TagSettings.h"
 
-class Program;
+struct TConcordanceEnvironment;
 class TConcordItems;
 class IProgressFactory;
 
@@ -82,7 +82,7 @@ struct TOutputSources {
 
 // The sources of a program: the registry's names, its tracked tags, its hit lookup and its display
 // lines.
-TOutputSources OutputSources(Program& program);
+TOutputSources OutputSources(const TConcordanceEnvironment& environment);
 
 // A corpus name as it may be shown or written: a URL loses its password.
 std::string CorpusNameForOutput(const std::string& name);

@@ -3,7 +3,7 @@
 #include "concordance/ConcordItems.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
-#include "tags/IndexedStream.h"
+#include "corpus/IndexedStream.h"
 
 std::vector<std::string> DistributionScopeList(const CorpusRegistry& registry) {
     std::vector<std::string> list{"Entire corpus"};

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/Errors.h"
-#include "app/Program.h"
+#include "base/Errors.h"
+#include "base/FontSetting.h"
+#include "concordance/ConcordanceEnvironment.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/SentenceRule.h"
-#include "settings/FontSetting.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 
@@ -290,19 +291,19 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     return text;
 }
 
-void PrepareEntryReader(Program& program, TBufStream& reader) {
-    reader.ApplyTagSettings(program.Config);
+void PrepareEntryReader(const ConcordConfig& config, TBufStream& reader) {
+    reader.ApplyTagSettings(config);
     reader.ResetTagState();
 }
 
-std::string BuildDisplayLine(Program& program, TConcordItem& item, const TContextSpec& context,
+std::string BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
                              TClassMask mask) {
-    TBufStream& reader = *program.Registry->Entry(item.FileIndex).Reader;
-    PrepareEntryReader(program, reader);
+    TBufStream& reader = *environment.Registry.Entry(item.FileIndex).Reader;
+    PrepareEntryReader(environment.Config, reader);
     // The sentence rule copies the exception words; only Sentence contexts need it.
     std::optional<TSentenceRule> rule;
-    if (context.Type == ctSentence) rule.emplace(program);
-    TLineSource source{reader, rule ? &*rule : nullptr, HighlightFontInfo(program.Config.ShownHiliteFont())};
+    if (context.Type == ctSentence) rule.emplace(environment.Sentence());
+    TLineSource source{reader, rule ? &*rule : nullptr, HighlightFontInfo(environment.Config.ShownHiliteFont())};
     return BuildDisplayLine(source, item, context, mask);
 }
 
@@ -340,10 +341,10 @@ std::string BuildBigContext(TBufStream& reader, std::int32_t hitStart, std::int3
     return text;
 }
 
-std::string BuildBigContext(Program& program, std::int32_t fileIndex, std::int32_t hitStart, std::int32_t hitEnd,
+std::string BuildBigContext(const TConcordanceEnvironment& environment, std::int32_t fileIndex, std::int32_t hitStart, std::int32_t hitEnd,
                             TSVFormatArray& spans, TClassMask mask) {
-    TBufStream& reader = *program.Registry->Entry(fileIndex).Reader;
-    PrepareEntryReader(program, reader);
-    return BuildBigContext(reader, hitStart, hitEnd, spans, mask, program.BigContextSize,
-                           HighlightFontInfo(program.Config.ShownHiliteFont()));
+    TBufStream& reader = *environment.Registry.Entry(fileIndex).Reader;
+    PrepareEntryReader(environment.Config, reader);
+    return BuildBigContext(reader, hitStart, hitEnd, spans, mask, environment.BigContextSize,
+                           HighlightFontInfo(environment.Config.ShownHiliteFont()));
 }

@@ -4,19 +4,19 @@
 // the tag and suppress settings in force when it is built, and the cost of a line does not depend
 // on the size of the file (reading is confined to 512 bytes on each side of the hit).
 //
-// The builders that take a Program read the hit's file through the reader of its corpus entry,
-// after giving it the current tag settings. User-interface thread only.
+// The builders that take the concordance environment read the hit's file through the reader of
+// its corpus entry, after giving it the current tag settings. User-interface thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "concordance/ConcordItem.h"
-#include "concordance/ContextRecord.h"
-#include "concordance/ViewFormat.h"
 #include "corpus/BufStream.h"
+#include "search/ConcordItem.h"
+#include "search/ViewFormat.h"
+#include "tagset/ContextRecord.h"
 
-class Program;
+struct TConcordanceEnvironment;
 class TSentenceRule;
 struct TFontSpec;
 
@@ -33,19 +33,6 @@ inline bool ClassVisible(TClassMask mask, unsigned charClass) {
 
 // The highlight font of the view's format record for a font setting.
 TSVFontInfo HighlightFontInfo(const TFontSpec& font);
-
-// Appends c to a line buffer, folding line breaks so that any run of CR, LF and CR LF leaves one
-// CR: an LF is dropped at the start of the buffer or after a CR and otherwise becomes a CR, a CR
-// is dropped after a CR.
-inline void AppendFolded(std::string& buffer, unsigned char c) {
-    if (c == '\n') {
-        if (buffer.empty() || buffer.back() == '\r') return;
-        c = '\r';
-    } else if (c == '\r' && !buffer.empty() && buffer.back() == '\r') {
-        return;
-    }
-    buffer.push_back(static_cast<char>(c));
-}
 
 // What a display line is built from besides the hit: the reader of the hit's file, the sentence
 // rule (needed by Sentence contexts only; may be null otherwise) and the highlight font.
@@ -65,7 +52,7 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
                              TClassMask mask);
 // The same through the reader of the hit's corpus entry, with the program's tag and sentence
 // settings and its highlight font.
-std::string BuildDisplayLine(Program& program, TConcordItem& item, const TContextSpec& context,
+std::string BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
                              TClassMask mask);
 
 // The text of the context pane for the hit [hitStart, hitEnd): up to units × 512 bytes on each side
@@ -75,9 +62,9 @@ std::string BuildBigContext(TBufStream& reader, std::int32_t hitStart, std::int3
                             TClassMask mask, int units, const TSVFontInfo& highlightFont);
 // The same through the reader of corpus entry fileIndex, with units the program's context-window
 // size setting and its tag settings and highlight font.
-std::string BuildBigContext(Program& program, std::int32_t fileIndex, std::int32_t hitStart, std::int32_t hitEnd,
+std::string BuildBigContext(const TConcordanceEnvironment& environment, std::int32_t fileIndex, std::int32_t hitStart, std::int32_t hitEnd,
                             TSVFormatArray& spans, TClassMask mask);
 
 // Gives reader the program's current tag settings and clears its tag state, as every line and
 // context built from a corpus entry's reader needs first.
-void PrepareEntryReader(Program& program, TBufStream& reader);
+void PrepareEntryReader(const ConcordConfig& config, TBufStream& reader);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "concordance/SortKeys.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "concordance/SortKey.h"
+#include "tagset/SortKey.h"
 
 class IMessages;
 class TCharTables;

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/Program.h"
 #include "concordance/SortKeys.h"
-#include "search/CharTables.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 
@@ -170,11 +170,11 @@ private:
 
 }  // namespace
 
-TSortEnvironment TSortEnvironment::FromProgram(const Program& program) {
+TSortEnvironment TSortEnvironment::From(const ConcordConfig& config, const TCharTables& tables) {
     TSortEnvironment environment;
-    environment.Tables = program.CharTables.get();
-    environment.IgnoreCase = program.Config.IgnoreCase;
-    if (program.Config.UseSkipEqualChars) environment.SkippingChars = program.Config.SkippingChars;
+    environment.Tables = &tables;
+    environment.IgnoreCase = config.IgnoreCase;
+    if (config.UseSkipEqualChars) environment.SkippingChars = config.SkippingChars;
     return environment;
 }
 
@@ -198,10 +198,6 @@ int CompareHits(const TSortEnvironment& environment, const TConcordItems& list, 
         if (result != 0) return result;
     }
     return 0;
-}
-
-int CompareHits(const Program& program, const TConcordItems& list, const TConcordItem& a, const TConcordItem& b) {
-    return CompareHits(TSortEnvironment::FromProgram(program), list, a, b);
 }
 
 void SortHits(const TSortEnvironment& environment, TConcordItems& list, TSortKey firstKey, bool firstReverse,
@@ -229,10 +225,4 @@ void SortHits(const TSortEnvironment& environment, TConcordItems& list, TSortKey
     std::vector<std::unique_ptr<TConcordItem>> items = list.Release();
     for (std::size_t h : order) sorted.push_back(std::move(items[h]));
     list.Restore(std::move(sorted));
-}
-
-void SortHits(const Program& program, TConcordItems& list, TSortKey firstKey, bool firstReverse, TSortKey secondKey,
-              bool secondReverse, TSortKey thirdKey, bool thirdReverse, const TSortLevels* levels) {
-    SortHits(TSortEnvironment::FromProgram(program), list, firstKey, firstReverse, secondKey, secondReverse, thirdKey,
-             thirdReverse, levels);
 }

@@ -15,9 +15,9 @@
 #include <string>
 
 #include "concordance/ConcordItems.h"
-#include "concordance/SortKey.h"
+#include "tagset/SortKey.h"
 
-class Program;
+class ConcordConfig;
 class TCharTables;
 
 // The comparison settings of a sort, taken from the program when the sort starts.
@@ -26,7 +26,8 @@ struct TSortEnvironment {
     bool IgnoreCase = false;
     std::string SkippingChars;             // empty when skipping is off
 
-    static TSortEnvironment FromProgram(const Program& program);
+    // The settings of config with the tables of its language.
+    static TSortEnvironment From(const ConcordConfig& config, const TCharTables& tables);
 };
 
 // -1, 0 or 1: hit a against hit b by one key.
@@ -36,11 +37,8 @@ int CompareByKey(const TSortEnvironment& environment, const TConcordItem& a, con
 // three keys, key 8 skipped); 0 when equal under all of them.
 int CompareHits(const TSortEnvironment& environment, const TConcordItems& list, const TConcordItem& a,
                 const TConcordItem& b);
-int CompareHits(const Program& program, const TConcordItems& list, const TConcordItem& a, const TConcordItem& b);
 
 // Stores the request in list (levels, when given, replace the three keys) and sorts list by it.
 void SortHits(const TSortEnvironment& environment, TConcordItems& list, TSortKey firstKey, bool firstReverse,
               TSortKey secondKey, bool secondReverse, TSortKey thirdKey, bool thirdReverse,
               const TSortLevels* levels);
-void SortHits(const Program& program, TConcordItems& list, TSortKey firstKey, bool firstReverse, TSortKey secondKey,
-              bool secondReverse, TSortKey thirdKey, bool thirdReverse, const TSortLevels* levels);

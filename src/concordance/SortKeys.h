@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "concordance/SortKey.h"
+#include "tagset/SortKey.h"
 
 constexpr TSortKey skSearchTerm = 0;
 constexpr TSortKey skLeft3 = 1;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Errors.h"
-#include "search/ConcordConfig.h"
+#include "base/Errors.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 

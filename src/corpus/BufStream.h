@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "corpus/SynchroStream.h"
-#include "search/CharSet.h"
+#include "text/CharSet.h"
 
 class ConcordConfig;
 class TBufStream;

@@ -5,12 +5,12 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/Errors.h"
-#include "app/Program.h"
+#include "base/Errors.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/UrlForDisplay.h"
-#include "search/CharTables.h"
-#include "settings/TextFunctions.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void DeleteFile(const std::string& fileName) {
 
 }  // namespace
 
-CorpusRegistry::CorpusRegistry(Program& program) : program(program) {}
+CorpusRegistry::CorpusRegistry(const TCorpusContext& context) : context(context) {}
 
 CorpusRegistry::~CorpusRegistry() {
     // At program end the windows and the user interface may already be gone: only the entries'
@@ -67,8 +67,8 @@ bool CorpusRegistry::NamesEqual(const std::string& a, const std::string& b) cons
         auto x = static_cast<unsigned char>(a[i]);
         auto y = static_cast<unsigned char>(b[i]);
         if (x == y) continue;
-        if (program.CharTables) {
-            if (program.CharTables->LowerChar(x) != program.CharTables->LowerChar(y)) return false;
+        if (context.CharTables) {
+            if (context.CharTables->LowerChar(x) != context.CharTables->LowerChar(y)) return false;
         } else if (std::tolower(x) != std::tolower(y)) {
             return false;
         }
@@ -82,28 +82,28 @@ int CorpusRegistry::IndexOf(const std::string& name) const {
     return -1;
 }
 
-void CorpusRegistry::UpdateSizeDisplay() { program.Ui.MainWindow->CorpusSizeChanged(); }
+void CorpusRegistry::UpdateSizeDisplay() { context.Ui.MainWindow->CorpusSizeChanged(); }
 
-void CorpusRegistry::ProcessEvents() { program.Ui.MainWindow->ProcessEvents(); }
+void CorpusRegistry::ProcessEvents() { context.Ui.MainWindow->ProcessEvents(); }
 
 void CorpusRegistry::ShowFailure(const std::exception& error) {
     if (dynamic_cast<const EAbort*>(&error)) return;
-    program.Ui.Messages->ShowError(error.what());
+    context.Ui.Messages->ShowError(error.what());
 }
 
 void CorpusRegistry::LoadCorpusFiles(const std::vector<std::string>& names,
                                      const std::vector<std::string>* flagsTexts) {
     const int first = Count();
-    program.StopUrlLoading = false;
+    context.StopUrlLoading = false;
     {
-        TFlagGuard loading(program.Busy.LoadingFiles);
+        TFlagGuard loading(context.Busy.LoadingFiles);
         for (std::size_t k = 0; k < names.size(); ++k) {
             std::string name = names[k];
             if (IsUrl(name)) {
-                if (program.StopUrlLoading) continue;
+                if (context.StopUrlLoading) continue;
             } else {
                 name = ExistingFileName(name);
-                program.CorpusPath = FolderOf(name);
+                context.CorpusPath = FolderOf(name);
             }
             std::string flags = flagsTexts && k < flagsTexts->size() ? (*flagsTexts)[k] : std::string();
             if (AddCorpusEntry(name, flags)) {
@@ -115,7 +115,7 @@ void CorpusRegistry::LoadCorpusFiles(const std::vector<std::string>& names,
     }
     {
         if (Hooks.ClearSkipRemaining) Hooks.ClearSkipRemaining();
-        TFlagGuard collecting(program.Busy.CollectingAfterLoad);
+        TFlagGuard collecting(context.Busy.CollectingAfterLoad);
         for (int i = first; i < Count(); ++i) {
             try {
                 RestoreOrCollect(Entry(i));
@@ -173,11 +173,11 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
     }
     const bool url = IsUrl(name);
     if (!url && !LooksLikeText(name)) {
-        if (!program.Ui.Messages->AskOkCancel(name + "\r\n" + NotTextQuestion)) return false;
+        if (!context.Ui.Messages->AskOkCancel(name + "\r\n" + NotTextQuestion)) return false;
     }
     try {
         auto entry = std::make_unique<CorpusEntry>();
-        if (url && !program.WorkspaceFile.empty()) {
+        if (url && !context.WorkspaceFile.empty()) {
             std::string base = ParseFileFlag('U', flagsText);
             if (!base.empty()) {
                 try {
@@ -241,8 +241,8 @@ std::unique_ptr<TSynchroStream> CorpusRegistry::OpenUrl(std::string& url) {
 }
 
 std::unique_ptr<TBufStream> CorpusRegistry::MakeReader(TSynchroStream& stream) const {
-    auto reader = std::make_unique<TBufStream>(stream, program.Config.WordDelimiterSet());
-    reader->ApplyTagSettings(program.Config);
+    auto reader = std::make_unique<TBufStream>(stream, context.Config.WordDelimiterSet());
+    reader->ApplyTagSettings(context.Config);
     return reader;
 }
 
@@ -258,7 +258,7 @@ static std::string OwnedUrlFile(const CorpusEntry& entry) {
 void CorpusRegistry::RemoveCorpusEntry(int index) {
     CorpusEntry& entry = Entry(index);
     if (Hooks.CloseCorpusText) Hooks.CloseCorpusText(entry.Name);
-    program.CorpusWordTotal = 0;
+    context.CorpusWordTotal = 0;
     if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
     DropIndexes(entry);
     entry.Reader.reset();
@@ -290,7 +290,7 @@ bool CorpusRegistry::RemoveEntries(std::vector<int> selection) {
 void CorpusRegistry::UnloadCorpus() {
     if (Hooks.CloseAllChildWindows) Hooks.CloseAllChildWindows();
     while (!entries.empty()) RemoveCorpusEntry(Count() - 1);
-    program.CorpusWordTotal = 0;
+    context.CorpusWordTotal = 0;
     UpdateSizeDisplay();
     ProcessEvents();
     if (Hooks.ForgetWordListWindows) Hooks.ForgetWordListWindows();
@@ -341,12 +341,12 @@ void CorpusRegistry::RecomputeWordTotal() {
         }
         total += entry->WordCount;
     }
-    program.CorpusWordTotal = total;
+    context.CorpusWordTotal = total;
 }
 
 void CorpusRegistry::ResetWordCounts() {
     for (auto& entry : entries) entry->WordCount = 0;
-    program.CorpusWordTotal = 0;
+    context.CorpusWordTotal = 0;
     UpdateSizeDisplay();
 }
 

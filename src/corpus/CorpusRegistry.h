@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "corpus/BufStream.h"
+#include "corpus/CorpusContext.h"
 #include "corpus/SynchroStream.h"
 
-class Program;
+
 class TIndexedStream;
 
 // One optional index file of an entry: present when FileName is not empty.
@@ -85,7 +86,7 @@ struct TCorpusHooks {
 
 class CorpusRegistry {
 public:
-    explicit CorpusRegistry(Program& program);
+    explicit CorpusRegistry(const TCorpusContext& context);
     // Removes every entry, last to first, with its temporary files.
     ~CorpusRegistry();
     CorpusRegistry(const CorpusRegistry&) = delete;
@@ -146,6 +147,6 @@ private:
     std::unique_ptr<TBufStream> MakeReader(TSynchroStream& stream) const;
     bool NamesEqual(const std::string& a, const std::string& b) const;
 
-    Program& program;
+    TCorpusContext context;
     std::vector<std::unique_ptr<CorpusEntry>> entries;
 };

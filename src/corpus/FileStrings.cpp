@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Program.h"
+#include "base/ProductInfo.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/UrlForDisplay.h"
 
@@ -74,18 +74,18 @@ std::string MakeTempFile(const std::string& folder) {
 
 }  // namespace
 
-TInetSynchroStream::TInetSynchroStream(const std::string& fileName, Program& program, std::shared_ptr<TUrlSteps> steps)
-    : TFileSynchroStream(fileName, OpenReadWrite), program(program), steps(std::move(steps)) {
+TInetSynchroStream::TInetSynchroStream(const std::string& fileName, const TCorpusContext& context, std::shared_ptr<TUrlSteps> steps)
+    : TFileSynchroStream(fileName, OpenReadWrite), context(context), steps(std::move(steps)) {
     TempCopy = true;
     expectedSize = UnknownSize;
 }
 
-std::unique_ptr<TInetSynchroStream> TInetSynchroStream::Create(const std::string& url, Program& program,
+std::unique_ptr<TInetSynchroStream> TInetSynchroStream::Create(const std::string& url, const TCorpusContext& context,
                                                               std::shared_ptr<TUrlSteps> steps) {
-    const std::string fileName = MakeTempFile(program.Folders.TempFolder.empty() ? "/tmp/" : program.Folders.TempFolder);
+    const std::string fileName = MakeTempFile(context.Folders.TempFolder.empty() ? "/tmp/" : context.Folders.TempFolder);
     std::unique_ptr<TInetSynchroStream> stream;
     try {
-        stream.reset(new TInetSynchroStream(fileName, program, std::move(steps)));
+        stream.reset(new TInetSynchroStream(fileName, context, std::move(steps)));
     } catch (...) {
         ::unlink(fileName.c_str());
         throw;
@@ -100,18 +100,18 @@ void TInetSynchroStream::Start(const std::string& newUrl) {
     MakeRequest(reqConnect);
     StartWorker();
     const auto deadline = Clock::now() + ConnectionTimeLimit;
-    while (!(headerReceived || complete || failed) && Running() && !program.StopUrlLoading && Clock::now() < deadline) {
-        program.Ui.MainWindow->ProcessEvents();
+    while (!(headerReceived || complete || failed) && Running() && !context.StopUrlLoading && Clock::now() < deadline) {
+        context.Ui.MainWindow->ProcessEvents();
         steps->RunPending(std::chrono::milliseconds(10));
     }
     if (failed) throw EInetError(errorText);
-    if (program.StopUrlLoading) throw EAbort();
+    if (context.StopUrlLoading) throw EAbort();
     if (!headerReceived) throw EInetError("Connection timeout.");
     if (expectedSize == 0) throw EInetError(Fill("\"%s\" is a document with zero length.", UrlForDisplay(url)));
     if (Running()) {
         counted = true;
-        ++program.UnfinishedUrlCount;
-        program.Ui.MainWindow->UrlLoadStarted(url, expectedSize);
+        ++context.UnfinishedUrlCount;
+        context.Ui.MainWindow->UrlLoadStarted(url, expectedSize);
     }
 }
 
@@ -130,7 +130,7 @@ std::int32_t TInetSynchroStream::GetSize() { return expectedSize; }
 bool TInetSynchroStream::WaitForData(std::int32_t position) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(2000);
     while (!complete && received < position && Running() && Clock::now() < deadline) {
-        program.Ui.MainWindow->ProcessEvents();
+        context.Ui.MainWindow->ProcessEvents();
         steps->RunPending(std::chrono::milliseconds(10));
     }
     return complete || received >= position;
@@ -188,13 +188,13 @@ void TInetSynchroStream::ResetDownload() {
 
 bool TInetSynchroStream::WaitForSocket(int fd, short events, Clock::time_point deadline) {
     for (;;) {
-        if (program.StopUrlLoading) return false;
+        if (context.StopUrlLoading) return false;
         pollfd p{fd, events, 0};
         int r = ::poll(&p, 1, 20);
         if (r > 0) return true;
         if (r < 0 && errno != EINTR) return true;   // the call that follows reports the error
         if (Clock::now() >= deadline) return false;
-        program.Ui.MainWindow->ProcessEvents();
+        context.Ui.MainWindow->ProcessEvents();
     }
 }
 
@@ -224,7 +224,7 @@ void TInetSynchroStream::Connect() {
         if (error == EINPROGRESS || error == EINTR) {
             if (!WaitForSocket(fd, POLLOUT, Clock::now() + ConnectionTimeLimit)) {
                 ::close(fd);
-                if (program.StopUrlLoading) throw EAbort();
+                if (context.StopUrlLoading) throw EAbort();
                 error = ETIMEDOUT;
             } else {
                 socklen_t length = sizeof error;
@@ -260,7 +260,7 @@ void TInetSynchroStream::SendLine(const std::string& line) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             if (!WaitForSocket(controlSocket, POLLOUT, deadline)) {
-                if (program.StopUrlLoading) throw EAbort();
+                if (context.StopUrlLoading) throw EAbort();
                 throw EInetError("Connection timeout.");
             }
         } else {
@@ -273,8 +273,8 @@ void TInetSynchroStream::SendNextRequest() {
     if (parts.Scheme == TUrlScheme::Http) {
         std::string request = "GET " + RequestPath(parts.Path) + " HTTP/1.1\r\n";
         request += "Host: " + parts.Host + "\r\n";
-        const std::string version = program.VersionText.empty() ? BuildVersionText() : program.VersionText;
-        request += std::string("Agent: ") + Program::ProductTitle + " " + version + "\r\n";
+        const std::string version = context.VersionText.empty() ? BuildVersionText() : context.VersionText;
+        request += std::string("Agent: ") + ProductName + " " + version + "\r\n";
         request += "Accept: *.*, */*\r\n";
         if (!parts.User.empty()) request += "Authorization: Basic " + Base64Encode(parts.User + ":" + parts.Password) + "\r\n";
         SendLine(request);
@@ -288,7 +288,7 @@ void TInetSynchroStream::SendNextRequest() {
         if (!parts.User.empty() || !parts.Password.empty())
             SendLine("PASS " + parts.Password);
         else
-            SendLine("PASS " + program.AnonymousFtpPassword);
+            SendLine("PASS " + context.AnonymousFtpPassword);
         break;
     case 3: SendLine("REST 100"); break;
     case 4: SendLine("REST 0"); break;
@@ -340,7 +340,7 @@ void TInetSynchroStream::WorkerLoop() {
         pollfd p{fd, POLLIN, 0};
         int r = ::poll(&p, 1, WorkerPollMs);
         if (terminated) break;
-        if (program.StopUrlLoading) {
+        if (context.StopUrlLoading) {
             steps->Run(this, finish);
             break;
         }
@@ -373,7 +373,7 @@ void TInetSynchroStream::Receive() {
     peerClosed = true;
     if (currentState == 3) {
         complete = true;
-        program.Ui.MainWindow->UrlLoadProgress(url, received);
+        context.Ui.MainWindow->UrlLoadProgress(url, received);
     }
     if (currentState != 0) FinishDownload();
 }
@@ -468,7 +468,7 @@ void TInetSynchroStream::ProcessDocumentInput() {
     else
         AppendDocument(data, count);
     complete = (expectedSize != UnknownSize && received >= expectedSize) || peerClosed || chunkState == chDone;
-    program.Ui.MainWindow->UrlLoadProgress(url, received);
+    context.Ui.MainWindow->UrlLoadProgress(url, received);
     if (complete) MakeRequest(reqDisconnect);
 }
 
@@ -663,7 +663,7 @@ void TInetSynchroStream::AcceptDataConnection() {
     const auto deadline = Clock::now() + ConnectionTimeLimit;
     for (;;) {
         if (dataSocket < 0 || !WaitForSocket(dataSocket, POLLIN, deadline)) {
-            if (program.StopUrlLoading) throw EAbort();
+            if (context.StopUrlLoading) throw EAbort();
             throw EInetError("No response from FTP server to our data connection.");
         }
         sockaddr_in peer{};
@@ -698,24 +698,24 @@ void TInetSynchroStream::FinishDownload() {
     currentState = 0;
     expectedSize = received.load();
     CloseSockets();
-    program.Ui.MainWindow->CorpusSizeChanged();
+    context.Ui.MainWindow->CorpusSizeChanged();
     Status("");
     if (counted) {
         counted = false;
-        --program.UnfinishedUrlCount;
-        program.Ui.MainWindow->UrlLoadEnded(url);
+        --context.UnfinishedUrlCount;
+        context.Ui.MainWindow->UrlLoadEnded(url);
     }
 }
 
-void TInetSynchroStream::Status(const std::string& text) { program.Ui.MainWindow->ShowStatusText(text); }
+void TInetSynchroStream::Status(const std::string& text) { context.Ui.MainWindow->ShowStatusText(text); }
 
-std::string TInetSynchroStream::FeedOffline(Program& program, const std::string& url, const std::string& input,
+std::string TInetSynchroStream::FeedOffline(const TCorpusContext& context, const std::string& url, const std::string& input,
                                             std::size_t pieceSize, std::string& error) {
     error.clear();
-    const std::string fileName = MakeTempFile(program.Folders.TempFolder.empty() ? "/tmp/" : program.Folders.TempFolder);
+    const std::string fileName = MakeTempFile(context.Folders.TempFolder.empty() ? "/tmp/" : context.Folders.TempFolder);
     std::unique_ptr<TInetSynchroStream> stream;
     try {
-        stream.reset(new TInetSynchroStream(fileName, program, std::make_shared<TUrlSteps>()));
+        stream.reset(new TInetSynchroStream(fileName, context, std::make_shared<TUrlSteps>()));
     } catch (...) {
         ::unlink(fileName.c_str());
         throw;
@@ -773,9 +773,9 @@ void TInetSynchroStream::ReceiveBytes(const char* data, std::size_t count) {
 
 // ---- the registry's hooks --------------------------------------------------------------------
 
-void InstallUrlHooks(CorpusRegistry& registry, Program& program, std::shared_ptr<TUrlSteps> steps, bool untilEnd) {
-    registry.Hooks.OpenUrlStream = [&program, steps, untilEnd](std::string& url) -> std::unique_ptr<TSynchroStream> {
-        auto stream = TInetSynchroStream::Create(url, program, steps);
+void InstallUrlHooks(CorpusRegistry& registry, const TCorpusContext& context, std::shared_ptr<TUrlSteps> steps, bool untilEnd) {
+    registry.Hooks.OpenUrlStream = [context, steps, untilEnd](std::string& url) -> std::unique_ptr<TSynchroStream> {
+        auto stream = TInetSynchroStream::Create(url, context, steps);
         if (untilEnd) stream->RunToEnd();
         url = stream->Url();
         return stream;

@@ -18,12 +18,13 @@
 #include <string>
 #include <thread>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
+#include "corpus/CorpusContext.h"
 #include "corpus/SynchroStream.h"
 #include "corpus/UrlParts.h"
 #include "corpus/UrlSteps.h"
 
-class Program;
+
 class CorpusRegistry;
 
 // Every download error; what() is the message shown.
@@ -36,7 +37,7 @@ class TInetSynchroStream : public TFileSynchroStream {
 public:
     // Starts the download of url and returns once the HTTP header or the FTP transfer has
     // arrived. Raises EInetError, or EAbort when the user stopped URL loading meanwhile.
-    static std::unique_ptr<TInetSynchroStream> Create(const std::string& url, Program& program,
+    static std::unique_ptr<TInetSynchroStream> Create(const std::string& url, const TCorpusContext& context,
                                                       std::shared_ptr<TUrlSteps> steps);
     ~TInetSynchroStream() override;
 
@@ -63,11 +64,11 @@ public:
     // pieceSize bytes and the server then closed, with no connection behind it (nothing is sent,
     // a redirect is not followed). Returns the document bytes; error gets the download's error
     // text, empty when there was none. For tests and the fuzz target.
-    static std::string FeedOffline(Program& program, const std::string& url, const std::string& input,
+    static std::string FeedOffline(const TCorpusContext& context, const std::string& url, const std::string& input,
                                    std::size_t pieceSize, std::string& error);
 
 private:
-    TInetSynchroStream(const std::string& fileName, Program& program, std::shared_ptr<TUrlSteps> steps);
+    TInetSynchroStream(const std::string& fileName, const TCorpusContext& context, std::shared_ptr<TUrlSteps> steps);
     void Start(const std::string& newUrl);
     void ReceiveBytes(const char* data, std::size_t count);
 
@@ -99,7 +100,7 @@ private:
     void Status(const std::string& text);
     [[noreturn]] void HttpError(const std::string& text);
 
-    Program& program;
+    TCorpusContext context;
     std::shared_ptr<TUrlSteps> steps;
     std::thread worker;
     std::atomic<bool> terminated{false};
@@ -152,4 +153,4 @@ private:
 // With untilEnd (kwixel-cli), opening a URL also runs its steps until the download has ended, so
 // that the text is complete before it is counted and searched; a download that receives nothing
 // for ConnectionTimeLimit is ended there and keeps what arrived.
-void InstallUrlHooks(CorpusRegistry& registry, Program& program, std::shared_ptr<TUrlSteps> steps, bool untilEnd);
+void InstallUrlHooks(CorpusRegistry& registry, const TCorpusContext& context, std::shared_ptr<TUrlSteps> steps, bool untilEnd);

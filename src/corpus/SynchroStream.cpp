@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "platform/InputFile.h"
 
 namespace {

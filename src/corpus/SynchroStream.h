@@ -17,6 +17,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/StreamSize.h"
+
 class TSynchroStream {
 public:
     TSynchroStream() = default;

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Program.h"
 #include "corpus/BufStream.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 
@@ -77,15 +77,15 @@ std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* l
     return words;
 }
 
-std::unique_ptr<TFreqList> CountCorpusWords(Program& program) {
+std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment) {
     auto list = std::make_unique<TFreqList>();
     std::int64_t characters = 0, words = 0, wordsAtReport = 0;
     std::int64_t lastReport = NowMs();
-    CorpusRegistry& registry = *program.Registry;
+    CorpusRegistry& registry = environment.Registry;
     const std::int64_t totalSize = registry.TotalCorpusSize();
-    const TFrequencyOptions& options = program.FreqOptions;
+    const TFrequencyOptions& options = environment.FreqOptions;
 
-    std::unique_ptr<TProgressForm> dialog = program.Ui.Progress->CreateProgressDialog(false);
+    std::unique_ptr<TProgressForm> dialog = environment.Ui.Progress->CreateProgressDialog(false);
     dialog->SetCaption("Counting words in corpus");
     dialog->Show();
     struct THide {
@@ -116,18 +116,18 @@ std::unique_ptr<TFreqList> CountCorpusWords(Program& program) {
         return true;
     };
 
-    const TCharTables* lowerCase = options.IgnoreCase ? program.CharTables.get() : nullptr;
-    TCharSet delimiters = program.Config.WordDelimiterSet();
+    const TCharTables* lowerCase = options.IgnoreCase ? &environment.CharTables : nullptr;
+    TCharSet delimiters = environment.Config.WordDelimiterSet();
     for (int i = 0; i < registry.Count(); ++i) {
         CorpusEntry& entry = registry.Entry(i);
         TBufStream reader(*entry.Stream, delimiters);
-        if (options.SkipTags) reader.ApplyTagSettings(program.Config);
+        if (options.SkipTags) reader.ApplyTagSettings(environment.Config);
         dialog->SetProgressLabel("Scanning " + ScanName(entry.Name) + "...");
         words += ScanWords(reader, *list, lowerCase, characters, progress);
         if (cancelled) return nullptr;
     }
-    program.CorpusWordTotal = words;
+    environment.CorpusWordTotal = words;
     list->FinishCounting();
-    list->SortByFrequency(*program.CharTables);
+    list->SortByFrequency(environment.CharTables);
     return list;
 }

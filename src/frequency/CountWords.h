@@ -11,9 +11,23 @@
 #include <functional>
 #include <memory>
 
+#include "base/UserInterface.h"
 #include "frequency/FreqList.h"
+#include "frequency/FrequencyOptions.h"
 
-class Program;
+class ConcordConfig;
+class CorpusRegistry;
+class TCharTables;
+
+// What counting the corpus reads and sets of the program state; every member refers into it.
+struct TCountEnvironment {
+    const ConcordConfig& Config;
+    const TCharTables& CharTables;
+    CorpusRegistry& Registry;
+    TUserInterface& Ui;
+    const TFrequencyOptions& FreqOptions;
+    std::int64_t& CorpusWordTotal;
+};
 class TBufStream;
 class TCharTables;
 
@@ -24,6 +38,6 @@ std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* l
                        const std::function<bool(std::int64_t wordsSoFar)>& progress);
 
 // Counts the whole corpus with the progress dialog "Counting words in corpus"; the list comes back
-// in frequency order, and program.CorpusWordTotal is set to the number of running words. Null
+// in frequency order, and environment.CorpusWordTotal is set to the number of running words. Null
 // when the user cancelled (the total then keeps its value).
-std::unique_ptr<TFreqList> CountCorpusWords(Program& program);
+std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment);

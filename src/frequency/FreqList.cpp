@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "frequency/FreqQuickSort.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 int CompareByFrequency(const TCharTables& tables, const TFreqItem& a, const TFreqItem& b) {
     if (a.Count != b.Count) return a.Count > b.Count ? -1 : 1;

@@ -4,12 +4,12 @@
 #include <memory>
 #include <sstream>
 
-#include "app/Errors.h"
-#include "app/Messages.h"
+#include "base/Errors.h"
+#include "base/Messages.h"
 #include "platform/InputFile.h"
-#include "search/CharTables.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
+#include "text/CharTables.h"
 
 void TStopList::SetFileName(const std::string& name) {
     Words.clear();

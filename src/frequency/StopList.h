@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "search/CharSet.h"
+#include "text/CharSet.h"
 
 class IMessages;
 class TCharTables;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 // A code page the converter does not know, or one that is not single-byte.
 class ECodePageError : public EKwixelError {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/Program.h"
+#include "base/ProgramFolders.h"
 
 std::string ExecutableFolder();
 std::string UserConfigFolder();   // $XDG_CONFIG_HOME/kwixelpro/, else ~/.config/kwixelpro/

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 namespace {
 

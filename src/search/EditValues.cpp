@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "settings/TextFunctions.h"
+#include "text/TextFunctions.h"
 
 std::int32_t ClampEditValue(std::string& text, std::int32_t fallback, std::int32_t least, std::int32_t greatest) {
     std::string digits = TrimSpaces(text);

@@ -1,7 +1,7 @@
 #include "search/HeadingEditRules.h"
 
-#include "search/CharTables.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 bool HeadingFieldsComplete(const THeadingFields& fields) {
     for (const std::string* text : {&fields.Name, &fields.Record.HeadStart, &fields.Record.HeadStop,

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "app/Program.h"
 #include "corpus/BufStream.h"
-#include "search/CharTables.h"
 #include "search/Search.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "app/Errors.h"
-#include "app/Program.h"
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
+#include "base/Errors.h"
 #include "search/RegExp.h"
 #include "search/Search.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 TTerm::TTerm() = default;
 TTerm::TTerm(std::uint8_t kind, std::string text) : TermKind(kind), TermText(std::move(text)) {}
@@ -389,25 +388,25 @@ std::string NextPatternToken(std::string_view pattern, std::size_t& pos, OptChar
     return token;
 }
 
-std::unique_ptr<TSearchContext> CompileContext(const Program& program, const std::string& pattern,
+std::unique_ptr<TSearchContext> CompileContext(const TMatchTables& tables, const std::string& pattern,
                                                bool caseSensitive, const std::string& equalCharsText,
                                                const TCharSet& skipSet, std::uint8_t syntax) {
     auto context = std::make_unique<TSearchContext>();
-    context->Config = &program.Config;
-    context->Tables = program.CharTables.get();
+    context->Config = &tables.Config;
+    context->Tables = &tables.CharTables;
     context->CaseSensitive = caseSensitive;
     context->SkipSet = skipSet;
     context->EqualCharsText = equalCharsText;
     context->Syntax = syntax;
-    context->DelimiterSet = ComputeDelimiterSet(program.Config, skipSet);
+    context->DelimiterSet = ComputeDelimiterSet(tables.Config, skipSet);
     if (syntax == sxRegExp) {
         auto term = std::make_unique<TTerm>(tkRegExp, pattern);
-        term->TermRegExp = std::make_unique<TRegExp>(pattern, *program.CharTables, !caseSensitive);
+        term->TermRegExp = std::make_unique<TRegExp>(pattern, tables.CharTables, !caseSensitive);
         context->Terms.push_back(std::move(term));
     } else {
         std::size_t pos = 0;
         while (true) {
-            std::string token = NextPatternToken(pattern, pos, program.Config.WildCardMatchWords);
+            std::string token = NextPatternToken(pattern, pos, tables.Config.WildCardMatchWords);
             if (token.empty()) break;
             CompileToken(*context, token);
         }

@@ -20,11 +20,18 @@
 #include <vector>
 
 #include "corpus/BufStream.h"
-#include "search/CharSet.h"
-#include "search/ConcordConfig.h"
 #include "search/SearchRec.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharSet.h"
 
-class Program;
+class TCharTables;
+
+// The search options and character tables a pattern is compiled with; they must outlive the
+// compiled context.
+struct TMatchTables {
+    const ConcordConfig& Config;
+    const TCharTables& CharTables;
+};
 class TCharTables;
 class TRegExp;
 class TSearch;
@@ -107,10 +114,10 @@ public:
 // wildcard. Spaces and tabs after the token are skipped. An empty result ends the pattern.
 std::string NextPatternToken(std::string_view pattern, std::size_t& pos, OptChar wordRangeWildcard);
 
-// Compiles pattern in the given syntax with the options of program.Config and program.CharTables.
+// Compiles pattern in the given syntax with the options of tables.Config and tables.CharTables.
 // skipSet holds the skipping characters (empty unless they are in use). A regular expression that
 // does not compile raises ERegExp with the engine's message.
-std::unique_ptr<TSearchContext> CompileContext(const Program& program, const std::string& pattern,
+std::unique_ptr<TSearchContext> CompileContext(const TMatchTables& tables, const std::string& pattern,
                                                bool caseSensitive, const std::string& equalCharsText,
                                                const TCharSet& skipSet, std::uint8_t syntax);
 

@@ -1,10 +1,10 @@
 #include "search/PatternValidation.h"
 
-#include "app/Messages.h"
-#include "search/ConcordConfig.h"
+#include "base/Messages.h"
 #include "search/PatternCompiler.h"
 #include "search/RegExp.h"
-#include "settings/TextFunctions.h"
+#include "tagset/ConcordConfig.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

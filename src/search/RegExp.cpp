@@ -4,8 +4,8 @@
 #include <mutex>
 #include <new>
 
-#include "search/CharTables.h"
 #include "search/regex/KwixelRegex.h"
+#include "text/CharTables.h"
 
 // The matcher's wrapper is C and keeps its own names for the class bits; they must be ours.
 namespace {

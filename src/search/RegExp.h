@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 class TCharTables;
 struct re_pattern_buffer;

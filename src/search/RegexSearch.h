@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "search/CharSet.h"
+#include "text/CharSet.h"
 
 class TBufStream;
 class TRegExp;

@@ -7,16 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/Errors.h"
-#include "app/Program.h"
+#include "base/Errors.h"
 #include "corpus/BufStream.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
 #include "search/SentenceMode.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 
@@ -65,17 +64,17 @@ std::string DisplayName(const TSearchFile& file) {
 
 }  // namespace
 
-TSearch::TSearch(Program& program) : program(program) {}
+TSearch::TSearch(const TSearchEnvironment& environment) : environment(environment) {}
 TSearch::~TSearch() = default;
 
 std::unique_ptr<TSearchContext> TSearch::Compile(const std::string& pattern) {
-    auto context = CompileContext(program, pattern, CaseSensitive, Request.EqualCharsText, SkipSet, Request.Syntax);
+    auto context = CompileContext(TMatchTables{environment.Config, environment.CharTables}, pattern, CaseSensitive, Request.EqualCharsText, SkipSet, Request.Syntax);
     context->Owner = this;
     return context;
 }
 
 void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, std::uint8_t& errorStage) {
-    const ConcordConfig& config = program.Config;
+    const ConcordConfig& config = environment.Config;
     errorText.clear();
     errorStage = 0;
     Request.Assign(request);
@@ -86,7 +85,7 @@ void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, s
     SkipSet.reset();
     Request.EqualCharsText.clear();
     if (request.HasFlag(sfSkipEqual)) {
-        std::string skipping = CaseSensitive ? request.SkipCharsText : program.CharTables->LowerCaseText(request.SkipCharsText);
+        std::string skipping = CaseSensitive ? request.SkipCharsText : environment.CharTables.LowerCaseText(request.SkipCharsText);
         for (unsigned char c : skipping) SkipSet.set(c);
         Request.EqualCharsText = config.EqualChars;
     }
@@ -95,10 +94,10 @@ void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, s
     try {
         HeadingSearch = request.HasFlag(sfHeadingSearch);
         if (HeadingSearch) {
-            HeadStartText = HeadingDelimiterText(*program.CharTables, request.HeadStart, CaseSensitive);
-            HeadStopText = HeadingDelimiterText(*program.CharTables, request.HeadStop, CaseSensitive);
-            TextStartText = HeadingDelimiterText(*program.CharTables, request.TextStart, CaseSensitive);
-            TextStopText = HeadingDelimiterText(*program.CharTables, request.TextStop, CaseSensitive);
+            HeadStartText = HeadingDelimiterText(environment.CharTables, request.HeadStart, CaseSensitive);
+            HeadStopText = HeadingDelimiterText(environment.CharTables, request.HeadStop, CaseSensitive);
+            TextStartText = HeadingDelimiterText(environment.CharTables, request.TextStart, CaseSensitive);
+            TextStopText = HeadingDelimiterText(environment.CharTables, request.TextStop, CaseSensitive);
             stage = 3;
             HeadContext = Compile(request.HeadPattern);
         }
@@ -156,15 +155,15 @@ void TSearch::ShowDetails() {
 }
 
 // The files of the corpus registry, in registry order.
-static std::vector<TSearchFile> RegistryFiles(Program& program);
+static std::vector<TSearchFile> RegistryFiles(CorpusRegistry& registry);
 
 void TSearch::RunSearch(std::uint32_t maximumHits, const TAddHitProc& addHit) {
-    RunSearchFiles(RegistryFiles(program), program.Registry->TotalCorpusSize(), maximumHits, addHit);
+    RunSearchFiles(RegistryFiles(environment.Registry), environment.Registry.TotalCorpusSize(), maximumHits, addHit);
 }
 
 void TSearch::RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t totalSize,
                              std::uint32_t maximumHits, const TAddHitProc& addHit) {
-    ProgressDialog = program.Ui.Progress->CreateDoubleProgressDialog();
+    ProgressDialog = environment.Ui.Progress->CreateDoubleProgressDialog();
     struct TDialogGuard {
         TSearch& search;
         ~TDialogGuard() {
@@ -187,7 +186,8 @@ void TSearch::RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t
     tickCounter = 0;
     MatchCount = HitCount = 0;
     SentenceRule.reset();
-    if (Request.HasFlag(sfSentenceMode)) SentenceRule = std::make_unique<TSentenceRule>(program);
+    if (Request.HasFlag(sfSentenceMode)) SentenceRule = std::make_unique<TSentenceRule>(TSentenceSettings{
+        environment.SentDelimiters, environment.SmartAbbrDetect, environment.SentenceExceptions, environment.CharTables});
     for (std::size_t i = 0; i < files.size() && !Cancelled; ++i)
         SearchFile(files[i], static_cast<std::int32_t>(i), maximumHits, addHit);
 }
@@ -198,11 +198,11 @@ void TSearch::SearchFile(const TSearchFile& file, std::int32_t fileIndex, std::u
     NoTotal = NoSpeed = false;
     LastProgressPosition = 0;
 
-    TCharSet delimiters = program.Config.WordDelimiterSet();
+    TCharSet delimiters = environment.Config.WordDelimiterSet();
     TBufStream first(*file.Stream, delimiters);
     TBufStream second(*file.Stream, delimiters);
-    first.ApplyTagSettings(program.Config);
-    second.ApplyTagSettings(program.Config);
+    first.ApplyTagSettings(environment.Config);
+    second.ApplyTagSettings(environment.Config);
     FileSize = static_cast<std::uint32_t>(std::max(first.RangeEnd, 0));
     ProgressDialog->SetSubProgress(0, ClampToInt(FileSize));
 
@@ -390,10 +390,10 @@ bool TSearch::ScanCallback(std::int32_t offset) {
     return Cancelled;
 }
 
-static std::vector<TSearchFile> RegistryFiles(Program& program) {
+static std::vector<TSearchFile> RegistryFiles(CorpusRegistry& registry) {
     std::vector<TSearchFile> files;
-    for (int i = 0; i < program.Registry->Count(); ++i) {
-        CorpusEntry& entry = program.Registry->Entry(i);
+    for (int i = 0; i < registry.Count(); ++i) {
+        CorpusEntry& entry = registry.Entry(i);
         files.push_back({entry.Name, IsUrl(entry.Name), entry.Stream.get()});
     }
     return files;

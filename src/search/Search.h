@@ -2,7 +2,7 @@
 // RunSearch walks the corpus files in registry order, finds every match of every pattern with
 // FindNext, keeps every Nth match, turns each kept match into a TConcordItem and hands it to the
 // add-hit callback, until the end, the user's Cancel or the hit limit. Progress, the words/sec
-// figure and Cancel go through the double progress dialog of program.Ui.Progress.
+// figure and Cancel go through the double progress dialog of environment.Ui.Progress.
 //
 // Each file is read through two readers: the first finds the matches and keeps its position,
 // range and tag state from match to match; the second builds the hits (and tests sentence ends).
@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
-#include "app/ProgressForms.h"
-#include "concordance/ConcordItem.h"
-#include "search/CharSet.h"
+#include "base/ProgressForms.h"
+#include "search/ConcordItem.h"
 #include "search/Headings.h"
 #include "search/PatternCompiler.h"
+#include "search/SearchEnvironment.h"
 #include "search/SearchRec.h"
 #include "search/SentenceRule.h"
+#include "text/CharSet.h"
 
-class Program;
 class TBufStream;
 class TSynchroStream;
 
@@ -49,7 +49,7 @@ struct TSearchRange {
 
 class TSearch {
 public:
-    explicit TSearch(Program& program);
+    explicit TSearch(const TSearchEnvironment& environment);
     ~TSearch();
     TSearch(const TSearch&) = delete;
     TSearch& operator=(const TSearch&) = delete;
@@ -60,7 +60,7 @@ public:
     // on success errorStage is 0.
     void PrepareSearch(const TSearchRec& request, std::string& errorText, std::uint8_t& errorStage);
 
-    // Searches the corpus entries of program.Registry in order (the file index of a hit is the
+    // Searches the corpus entries of environment.Registry in order (the file index of a hit is the
     // entry's position). maximumHits 0 means no limit.
     void RunSearch(std::uint32_t maximumHits, const TAddHitProc& addHit);
     // The same over a given list of files; totalSize is the corpus bar's maximum.
@@ -104,7 +104,7 @@ public:
     // syntax, MatchEnd itself in the other syntaxes. Reads with reader.
     std::int32_t MatchWordEnd(const TSearchContext& context, TBufStream& reader) const;
 
-    Program& program;
+    TSearchEnvironment environment;
     TSearchRec Request;
     bool Cancelled = false;
     // The last run stopped because it had created the maximum number of hits (Cancelled is set

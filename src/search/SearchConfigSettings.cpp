@@ -2,10 +2,10 @@
 
 #include <limits>
 
-#include "app/Program.h"
 #include "search/EditValues.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ void WriteOptChar(TIniFile& file, const char* key, const OptChar& c) {
 
 }  // namespace
 
-void ReadSearchConfig(Program& program, const TIniFile& file) {
-    ConcordConfig& config = program.Config;
+void ReadSearchConfig(const TSearchConfigParts& parts, const TIniFile& file) {
+    ConcordConfig& config = parts.Config;
     // Every number within the limits the options dialog holds it to.
     config.MaximumHits = static_cast<std::uint32_t>(
         ReadBoundedInteger(file, Section, "MaximumHits", 500, 1, std::numeric_limits<std::int32_t>::max()));
@@ -49,7 +49,7 @@ void ReadSearchConfig(Program& program, const TIniFile& file) {
     ReadFontSetting(file, Section, "NormalFont", config.NormalFont);
     ReadFontSetting(file, Section, "HiliteFont", config.HiliteFont);
     int bigContext = file.ReadInteger(Section, "BigContextSize", 10);
-    program.BigContextSize = (bigContext < 1 || bigContext > 31) ? 10 : bigContext;
+    parts.BigContextSize = (bigContext < 1 || bigContext > 31) ? 10 : bigContext;
 
     // The search dialog's last choices.
     config.IgnoreCase = file.ReadBool(Section, "IgnoreCase", true);
@@ -58,14 +58,14 @@ void ReadSearchConfig(Program& program, const TIniFile& file) {
     config.TagSearch = file.ReadBool(Section, "TagSearch", false);
     config.SentenceMode = file.ReadBool(Section, "SentenceMode", false);
 
-    TSearchOptionsHistory& history = program.SearchOptionsHistory;
+    TSearchOptionsHistory& history = parts.History;
     ReadNumberedList(file, "DelimiterHistory", "NonWordChars", history.NonWordChars);
     ReadNumberedList(file, "SkippingHistory", "SkippingChars", history.SkippingChars);
     ReadNumberedList(file, "EqualHistory", "EqualChars", history.EqualChars);
 }
 
-void WriteSearchConfig(const Program& program, TIniFile& file) {
-    const ConcordConfig& config = program.Config;
+void WriteSearchConfig(const TSearchConfigParts& parts, TIniFile& file) {
+    const ConcordConfig& config = parts.Config;
     file.WriteInteger(Section, "MaximumHits", static_cast<std::int32_t>(config.MaximumHits));
     file.WriteInteger(Section, "FrequencyOfHits", config.FrequencyOfHits);
     WriteSmallEnum(file, Section, "ContextType", config.Context.Type);
@@ -82,7 +82,7 @@ void WriteSearchConfig(const Program& program, TIniFile& file) {
     WriteOptChar(file, "TagSearchSeparator", config.TagSearchSeparator);
     WriteFontSetting(file, Section, "NormalFont", config.NormalFont);
     WriteFontSetting(file, Section, "HiliteFont", config.HiliteFont);
-    file.WriteInteger(Section, "BigContextSize", program.BigContextSize);
+    file.WriteInteger(Section, "BigContextSize", parts.BigContextSize);
 
     file.WriteBool(Section, "IgnoreCase", config.IgnoreCase);
     file.WriteBool(Section, "UseSkipEqualChars", config.UseSkipEqualChars);
@@ -90,7 +90,7 @@ void WriteSearchConfig(const Program& program, TIniFile& file) {
     file.WriteBool(Section, "TagSearch", config.TagSearch);
     file.WriteBool(Section, "SentenceMode", config.SentenceMode);
 
-    const TSearchOptionsHistory& history = program.SearchOptionsHistory;
+    const TSearchOptionsHistory& history = parts.History;
     file.EraseSection("DelimiterHistory");
     WriteNumberedList(file, "DelimiterHistory", "NonWordChars", history.NonWordChars);
     WriteNumberedList(file, "SkippingHistory", "SkippingChars", history.SkippingChars);

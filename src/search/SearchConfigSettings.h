@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class Program;
+class ConcordConfig;
 class TIniFile;
 
 // The drop-down histories of the delimiter, skipping and equal-character fields, most recent first.
@@ -16,8 +16,16 @@ struct TSearchOptionsHistory {
     std::vector<std::string> EqualChars;
 };
 
-// Fills program.Config's search options, program.BigContextSize and program.SearchOptionsHistory.
+// What the section holds: the search options, the large context size (in units of 1024 bytes) and
+// the histories. Each member refers into the program state.
+struct TSearchConfigParts {
+    ConcordConfig& Config;
+    TSearchOptionsHistory& History;
+    int& BigContextSize;
+};
+
+// Fills parts.Config's search options, parts.BigContextSize and parts.History.
 // Absent keys take their defaults (MaximumHits 500); the equal-character groups are parsed again,
 // and a bad text leaves them as they were.
-void ReadSearchConfig(Program& program, const TIniFile& file);
-void WriteSearchConfig(const Program& program, TIniFile& file);
+void ReadSearchConfig(const TSearchConfigParts& parts, const TIniFile& file);
+void WriteSearchConfig(const TSearchConfigParts& parts, TIniFile& file);

@@ -4,12 +4,12 @@
 #include <charconv>
 #include <limits>
 
-#include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
 #include "search/EditValues.h"
-#include "settings/TextFunctions.h"
+#include "search/SearchEnvironment.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 
@@ -46,9 +46,8 @@ std::string TagDelimiterMessage(unsigned char c) {
            "Symbol will be deleted from word delimiters.";
 }
 
-TSearchOptionsFields SearchOptionsFieldsOf(const Program& program, const std::string& skipping,
+TSearchOptionsFields SearchOptionsFieldsOf(const ConcordConfig& config, const std::string& skipping,
                                            const std::string& equal) {
-    const ConcordConfig& config = program.Config;
     TSearchOptionsFields fields;
     fields.MaxSearchHits = std::to_string(config.MaximumHits);
     fields.FrequencyOfHits = Field(config.FrequencyOfHits, 1, MaxFrequencyOfHits);
@@ -97,8 +96,8 @@ void ApplyWordRangeRule(TNumberField& lower, TNumberField& upper) {
     upper.Position = std::clamp(high, upper.Least, upper.Greatest);
 }
 
-bool ApplySearchOptions(Program& program, TSearchOptionsFields& fields) {
-    ConcordConfig& config = program.Config;
+bool ApplySearchOptions(const TSearchEnvironment& environment, TSearchOptionsFields& fields) {
+    ConcordConfig& config = environment.Config;
 
     const std::int32_t maxFallback = static_cast<std::int32_t>(
         std::min<std::uint32_t>(config.MaximumHits, std::numeric_limits<std::int32_t>::max()));
@@ -114,7 +113,7 @@ bool ApplySearchOptions(Program& program, TSearchOptionsFields& fields) {
     const bool delimitersChanged = fields.Delimiters != config.NonWordChars;
     config.NonWordChars = fields.Delimiters;
     if (config.WordTag == 1 && config.NonWordChars.find(static_cast<char>(config.wTagDelimiter)) != std::string::npos) {
-        program.Ui.Messages->ShowInfo(TagDelimiterMessage(config.wTagDelimiter));
+        environment.Ui.Messages->ShowInfo(TagDelimiterMessage(config.wTagDelimiter));
         // Every occurrence goes: one left behind would still split the tagged words.
         std::erase(config.NonWordChars, static_cast<char>(config.wTagDelimiter));
     }
@@ -134,10 +133,10 @@ bool ApplySearchOptions(Program& program, TSearchOptionsFields& fields) {
     config.MatchWordsHi = static_cast<std::uint8_t>(upper);
     if (!fields.TagSearch.empty()) config.TagSearchSeparator = FirstChar(fields.TagSearch);
 
-    if (delimitersChanged || wildcardsChanged) program.Registry->ResetWordCounts();
+    if (delimitersChanged || wildcardsChanged) environment.Registry.ResetWordCounts();
 
     const bool parsed = config.ParseEqualChars();
-    if (!parsed) program.Ui.Messages->ShowError(WrongEqualCharsText);
-    RebuildCharTables(program);
+    if (!parsed) environment.Ui.Messages->ShowError(WrongEqualCharsText);
+    environment.CharTables.RebuildCharTables(environment.LanguageId, config);
     return parsed;
 }

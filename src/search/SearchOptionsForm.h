@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <string>
 
-class Program;
+class ConcordConfig;
+struct TSearchEnvironment;
 
 // A numeric field: its text and the spinner's position and range it falls back to and keeps to.
 struct TNumberField {
@@ -37,7 +38,7 @@ std::string TagDelimiterMessage(unsigned char c);
 // The fields as the dialog shows them: the record's values, the spinners at the record's values
 // and ranges (context size: the range of the record's context type; word counts 0..9 with the
 // word-range rule applied). skipping and equal are the texts the two boxes have.
-TSearchOptionsFields SearchOptionsFieldsOf(const Program& program, const std::string& skipping,
+TSearchOptionsFields SearchOptionsFieldsOf(const ConcordConfig& config, const std::string& skipping,
                                            const std::string& equal);
 
 // "Revert to default": word-range wildcard, word counts, delimiters, skipping and equal
@@ -54,4 +55,4 @@ void ApplyWordRangeRule(TNumberField& lower, TNumberField& upper);
 // clears the word counts when delimiters or wildcards changed, parses the equal characters and
 // rebuilds the character tables. False when the equal characters are wrong: the error has been
 // shown and the dialog stays open (what was stored before stays stored).
-bool ApplySearchOptions(Program& program, TSearchOptionsFields& fields);
+bool ApplySearchOptions(const TSearchEnvironment& environment, TSearchOptionsFields& fields);

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <fstream>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "platform/InputFile.h"
-#include "search/CharTables.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 std::string ExceptionWordOf(const TCharTables& tables, const std::string& typed) {
     std::string word = tables.LowerCaseText(TrimSpaces(typed));

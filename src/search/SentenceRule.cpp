@@ -1,10 +1,9 @@
 #include "search/SentenceRule.h"
 
-#include "app/Program.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
-TSentenceRule::TSentenceRule(const Program& program)
-    : TSentenceRule(program.SentDelimiters, program.SmartAbbrDetect, program.SentenceExceptions, *program.CharTables) {}
+TSentenceRule::TSentenceRule(const TSentenceSettings& settings)
+    : TSentenceRule(settings.Delimiters, settings.SmartAbbrDetect, settings.Exceptions, settings.Tables) {}
 
 TSentenceRule::TSentenceRule(std::string sentenceDelimiters, bool smartAbbrDetect,
                              const std::vector<std::string>& sentenceExceptions, const TCharTables& tables)

@@ -16,7 +16,15 @@
 
 #include "corpus/BufStream.h"
 
-class Program;
+class TCharTables;
+
+// The sentence settings a rule is made from, and the tables it reads; they must outlive the rule.
+struct TSentenceSettings {
+    const std::string& Delimiters;
+    bool SmartAbbrDetect;
+    const std::vector<std::string>& Exceptions;   // lower case
+    const TCharTables& Tables;
+};
 class TCharTables;
 
 constexpr const char* DefaultSentenceDelimiters = ".!?";
@@ -24,7 +32,7 @@ constexpr const char* DefaultSentenceDelimiters = ".!?";
 class TSentenceRule {
 public:
     // The program's current settings and tables; the tables must outlive the rule.
-    explicit TSentenceRule(const Program& program);
+    explicit TSentenceRule(const TSentenceSettings& settings);
     TSentenceRule(std::string sentenceDelimiters, bool smartAbbrDetect,
                   const std::vector<std::string>& sentenceExceptions, const TCharTables& tables);
 

@@ -13,7 +13,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "platform/InputFile.h"
 
 namespace {

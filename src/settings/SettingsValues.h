@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
 
 class TIniFile;
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/Errors.h"
-#include "app/Program.h"
+#include "base/Errors.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
+#include "corpus/IndexedStream.h"
 #include "corpus/SynchroStream.h"
-#include "search/CharSet.h"
-#include "tags/IndexedStream.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharSet.h"
 
 namespace {
 
@@ -294,27 +294,27 @@ std::string ShownNumber(std::int32_t value) { return value > 0 ? std::to_string(
 
 }  // namespace
 
-std::int32_t CollectTagInfo(Program& program, CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
+std::int32_t CollectTagInfo(const TTagEnvironment& environment, CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
                             std::int32_t wordCount, bool withCancelAll) {
-    if (program.SkipRemaining || program.Registry->IndexOf(entry.Name) < 0) return entry.WordCount;
-    const ConcordConfig& config = program.Config;
+    if (environment.SkipRemaining || environment.Registry.IndexOf(entry.Name) < 0) return entry.WordCount;
+    const ConcordConfig& config = environment.Config;
     const bool countWords = wordCount == 0;
-    needTags = needTags && !program.TrackedTags.empty();
+    needTags = needTags && !environment.TrackedTags.empty();
     if (!countWords && !needLines && !needPages && !needTags) return wordCount;
 
-    const std::string& folder = program.Folders.TempFolder;
+    const std::string& folder = environment.Folders.TempFolder;
     std::unique_ptr<TIndexUnderway> pages, lines, tags;
     if (needPages) pages = std::make_unique<TIndexUnderway>(entry.PageIndex, folder, PageIndexPrefix, 1);
     if (needLines) lines = std::make_unique<TIndexUnderway>(entry.LineIndex, folder, LineIndexPrefix, 1);
     if (needTags)
         tags = std::make_unique<TIndexUnderway>(entry.TrackedTagIndex, folder, TrackedTagIndexPrefix,
-                                                static_cast<std::int32_t>(program.TrackedTags.size()));
+                                                static_cast<std::int32_t>(environment.TrackedTags.size()));
     if (pages) pages->Index().AppendOffset(0);
     if (lines) lines->Index().AppendOffset(0);
 
     TSynchroStream& stream = *entry.Stream;
     const std::int32_t size = stream.GetSize();
-    std::unique_ptr<TProgressForm> dialog = program.Ui.Progress->CreateProgressDialog(withCancelAll);
+    std::unique_ptr<TProgressForm> dialog = environment.Ui.Progress->CreateProgressDialog(withCancelAll);
     dialog->SetCaption("Collecting tag information");
     dialog->SetProgressLabel(entry.Name);
     dialog->SetRange(0, size);
@@ -324,10 +324,10 @@ std::int32_t CollectTagInfo(Program& program, CorpusEntry& entry, bool needLines
         ~THide() { form.Hide(); }
     } hide{*dialog};
 
-    TWordCounter words(config, program.SkipTags);
+    TWordCounter words(config, environment.SkipTags);
     const TSearchText pageText(config.PageSeparator);
     std::unique_ptr<TTrackedTagCollector> tracked;
-    if (tags) tracked = std::make_unique<TTrackedTagCollector>(program.TrackedTags, config);
+    if (tags) tracked = std::make_unique<TTrackedTagCollector>(environment.TrackedTags, config);
 
     std::vector<unsigned char> buffer(BlockSize);
     std::size_t length = 0, newStart = 0, kept = 0;
@@ -351,7 +351,7 @@ std::int32_t CollectTagInfo(Program& program, CorpusEntry& entry, bool needLines
         dialog->SetPosition(static_cast<int>(std::min<std::int64_t>(bufferStart, size)));
         const int cancel = dialog->CancelRequest();
         if (cancel != 0) {
-            if (cancel == 2 || !withCancelAll) program.SkipRemaining = true;
+            if (cancel == 2 || !withCancelAll) environment.SkipRemaining = true;
             return entry.WordCount;   // the indexes underway are deleted on the way out
         }
 
@@ -377,11 +377,11 @@ std::int32_t CollectTagInfo(Program& program, CorpusEntry& entry, bool needLines
     return entry.WordCount;
 }
 
-void CollectTagInformation(Program& program) {
-    CorpusRegistry& registry = *program.Registry;
-    program.SkipRemaining = false;
+void CollectTagInformation(const TTagEnvironment& environment) {
+    CorpusRegistry& registry = environment.Registry;
+    environment.SkipRemaining = false;
     {
-        bool& busy = program.Busy.CollectingTagInfo;
+        bool& busy = environment.Busy.CollectingTagInfo;
         busy = true;
         struct TClear {
             bool& flag;
@@ -390,24 +390,24 @@ void CollectTagInformation(Program& program) {
         for (int i = 0; i < registry.Count(); ++i) {
             CorpusEntry& entry = registry.Entry(i);
             try {
-                entry.WordCount = CollectTagInfo(program, entry, !entry.LineIndex.Present(), !entry.PageIndex.Present(),
+                entry.WordCount = CollectTagInfo(environment, entry, !entry.LineIndex.Present(), !entry.PageIndex.Present(),
                                                  !entry.TrackedTagIndex.Present(), entry.WordCount, false);
             } catch (const EAbort&) {
                 break;
             } catch (const std::exception& error) {
-                program.Ui.Messages->ShowError(error.what());
+                environment.Ui.Messages->ShowError(error.what());
                 break;
             }
         }
     }
     registry.RecomputeWordTotal();
-    program.Ui.MainWindow->CorpusSizeChanged();
+    environment.Ui.MainWindow->CorpusSizeChanged();
 }
 
-THitLocation LookupHitInfo(Program& program, std::int32_t fileIndex, std::int64_t position) {
+THitLocation LookupHitInfo(const TTagEnvironment& environment, std::int32_t fileIndex, std::int64_t position) {
     THitLocation location;
-    CorpusRegistry& registry = *program.Registry;
-    if (!program.TrackedTags.empty()) location.TagValues.assign(program.TrackedTags.size(), UnknownTagValue);
+    CorpusRegistry& registry = environment.Registry;
+    if (!environment.TrackedTags.empty()) location.TagValues.assign(environment.TrackedTags.size(), UnknownTagValue);
     if (fileIndex < 0 || fileIndex >= registry.Count()) return location;
     CorpusEntry& entry = registry.Entry(fileIndex);
     TIndexedStream* lines = entry.LineIndex.Present() ? entry.LineIndex.Index.get() : nullptr;
@@ -415,7 +415,7 @@ THitLocation LookupHitInfo(Program& program, std::int32_t fileIndex, std::int64_
     TIndexedStream* tags = entry.TrackedTagIndex.Present() ? entry.TrackedTagIndex.Index.get() : nullptr;
 
     if (lines) location.LineNumber = lines->FindRecord(position) + 1;
-    if (pages && !program.Config.PageSeparator.empty()) {
+    if (pages && !environment.Config.PageSeparator.empty()) {
         const std::int32_t page = pages->FindRecord(position);
         location.PageNumber = page + 1;
         if (page >= 0 && lines) {
@@ -431,8 +431,8 @@ THitLocation LookupHitInfo(Program& program, std::int32_t fileIndex, std::int64_
             const std::int32_t offset = tags->ReadValue(record, t);
             if (offset >= 0)
                 location.TagValues[static_cast<std::size_t>(t)] =
-                    TrackedTagValueAt(program.TrackedTags[static_cast<std::size_t>(t)], *entry.Stream, offset,
-                                      program.Config.TagStop);
+                    TrackedTagValueAt(environment.TrackedTags[static_cast<std::size_t>(t)], *entry.Stream, offset,
+                                      environment.Config.TagStop);
         }
     }
     return location;
@@ -474,9 +474,9 @@ std::string TrackedTagValueAt(const TWatchedTag& tag, TSynchroStream& stream, st
     return CleanValue(text.substr(0, end));
 }
 
-std::string HitInfoText(Program& program, std::int32_t fileIndex, std::int64_t position) {
-    const THitLocation location = LookupHitInfo(program, fileIndex, position);
-    const ConcordConfig& config = program.Config;
+std::string HitInfoText(const TTagEnvironment& environment, std::int32_t fileIndex, std::int64_t position) {
+    const THitLocation location = LookupHitInfo(environment, fileIndex, position);
+    const ConcordConfig& config = environment.Config;
     std::string text;
     if (config.ShowPages) text = "Page " + ShownNumber(location.PageNumber);
     if (config.ShowLines) {
@@ -495,22 +495,22 @@ std::string HitInfoText(Program& program, std::int32_t fileIndex, std::int64_t p
     return text;
 }
 
-void DiscardTagIndexes(Program& program, bool pages, bool trackedTags) {
-    program.Registry->DiscardIndexes(pages, trackedTags);
+void DiscardTagIndexes(const TTagEnvironment& environment, bool pages, bool trackedTags) {
+    environment.Registry.DiscardIndexes(pages, trackedTags);
 }
 
-void InstallTagInformation(Program& program) {
-    TCorpusHooks& hooks = program.Registry->Hooks;
+void InstallTagInformation(const TTagEnvironment& environment) {
+    TCorpusHooks& hooks = environment.Registry.Hooks;
     hooks.OpenIndex = [](const std::string& fileName) -> std::shared_ptr<TIndexedStream> {
         return TIndexedStream::OpenIndex(fileName);
     };
-    hooks.TrackedTagsDefined = [&program] { return !program.TrackedTags.empty(); };
-    hooks.ClearSkipRemaining = [&program] { program.SkipRemaining = false; };
-    hooks.CollectTagInfo = [&program](CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
+    hooks.TrackedTagsDefined = [environment] { return !environment.TrackedTags.empty(); };
+    hooks.ClearSkipRemaining = [environment] { environment.SkipRemaining = false; };
+    hooks.CollectTagInfo = [environment](CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
                                       std::int32_t wordCount, bool withCancelAll) {
-        return CollectTagInfo(program, entry, needLines, needPages, needTags, wordCount, withCancelAll);
+        return CollectTagInfo(environment, entry, needLines, needPages, needTags, wordCount, withCancelAll);
     };
-    program.HitInfoLookup = [&program](std::int32_t fileIndex, std::int32_t offset) {
-        return LookupHitInfo(program, fileIndex, offset);
+    environment.HitInfoLookup = [environment](std::int32_t fileIndex, std::int32_t offset) {
+        return LookupHitInfo(environment, fileIndex, offset);
     };
 }

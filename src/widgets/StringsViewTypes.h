@@ -9,8 +9,8 @@
 
 #include <QRect>
 
-#include "concordance/ViewFormat.h"
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
+#include "search/ViewFormat.h"
 
 // The font of the settings file as a font change for the view.
 inline TSVFontInfo SVFontInfo(const TFontSpec& fontSetting)
@@ -21,7 +21,7 @@ inline TSVFontInfo SVFontInfo(const TFontSpec& fontSetting)
 // The screen lines of one item after wrapping.
 using TSVStringsArray = std::vector<std::string>;
 
-// Font changes, formatted spans and labels are the logic's plain records (concordance/ViewFormat.h),
+// Font changes, formatted spans and labels are the logic's plain records (search/ViewFormat.h),
 // so line builders can describe a highlight without the toolkit.
 
 enum TSVLabelAlignment : int { svlaLeft = 0, svlaRight = 1, svlaCenter = 2 };

@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QString>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 
 // A tab stop number outside 1..20.
 class ETabStopRangeError : public EKwixelError {

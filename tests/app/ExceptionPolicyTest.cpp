@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "app/Errors.h"
 #include "app/ExceptionPolicy.h"
+#include "base/Errors.h"
 
 namespace {
 

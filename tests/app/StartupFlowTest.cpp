@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/Errors.h"
 #include "app/Program.h"
 #include "app/StartupFlow.h"
+#include "base/Errors.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "concordance/AdvancedCollocation.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/SortKeys.h"
-#include "search/CharTables.h"
 #include "support/OutputTestCorpus.h"
+#include "text/CharTables.h"
 
 namespace {
 

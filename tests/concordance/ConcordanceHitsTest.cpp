@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "concordance/ConcordItem.h"
+#include "search/ConcordItem.h"
 #include "concordance/ConcordanceHits.h"
 #include "support/OutputTestCorpus.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceWriter.h"
 #include "support/OutputTestCorpus.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordStrings.h"
 #include "concordance/HitTestReader.h"

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "app/Program.h"
-#include "concordance/ConcordItem.h"
 #include "concordance/LineBuilder.h"
 #include "corpus/BufStream.h"
-#include "search/CharTables.h"
+#include "search/ConcordItem.h"
 #include "search/SentenceRule.h"
 #include "support/MemoryStream.h"
+#include "text/CharTables.h"
 
 class THitTestReader : public ::testing::Test {
 protected:

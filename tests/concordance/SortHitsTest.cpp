@@ -10,7 +10,7 @@
 #include "concordance/ConcordItems.h"
 #include "concordance/SortHits.h"
 #include "concordance/SortKeys.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ protected:
         TConcordItem x, y;
         x.KeyWords[key] = a;
         y.KeyWords[key] = b;
-        return CompareByKey(TSortEnvironment::FromProgram(program), x, y, key, reverse);
+        return CompareByKey(TSortEnvironment::From(program.Config, *program.CharTables), x, y, key, reverse);
     }
 
     Program program;

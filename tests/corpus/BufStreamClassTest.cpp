@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "corpus/BufStream.h"
-#include "search/ConcordConfig.h"
 #include "support/MemoryStream.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 

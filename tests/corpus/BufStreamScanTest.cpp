@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "corpus/BufStream.h"
-#include "search/ConcordConfig.h"
 #include "support/MemoryStream.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/CorpusTestFiles.h"

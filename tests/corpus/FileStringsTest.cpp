@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/Errors.h"
+#include "CorpusTestFiles.h"
+#include "base/Errors.h"
 #include "corpus/BufStream.h"
 #include "corpus/FileStrings.h"
 #include "corpus/SynchroStream.h"
-#include "search/ConcordConfig.h"
 #include "support/MemoryStream.h"
-#include "CorpusTestFiles.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "corpus/CorpusTestFiles.h"
 #include "corpus/FileHandle.h"
 #include "corpus/SynchroStream.h"

@@ -13,10 +13,10 @@
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "frequency/CountWords.h"
-#include "search/CharTables.h"
 #include "support/CliRun.h"
 #include "support/FakeMessages.h"
 #include "support/SettingsTestFolder.h"
+#include "text/CharTables.h"
 
 using namespace clirun;
 

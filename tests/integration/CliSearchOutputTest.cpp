@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/CliRun.h"
 #include "app/Program.h"
+#include "concordance/BatchSearch.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/BatchSearch.h"
-#include "search/CharTables.h"
 #include "search/Search.h"
+#include "support/CliRun.h"
+#include "text/CharTables.h"
 
 using namespace clirun;
 

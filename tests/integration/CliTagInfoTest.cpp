@@ -13,7 +13,7 @@
 #include "app/Program.h"
 #include "settings/IniFile.h"
 #include "support/CliRun.h"
-#include "tags/TagSettings.h"
+#include "tagset/TagSettings.h"
 
 using namespace clirun;
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "search/BatchSearchSettings.h"
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
+#include "concordance/BatchSearchSettings.h"
 #include "settings/IniFile.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Errors.h"
-#include "search/BatchSearch.h"
+#include "base/Errors.h"
+#include "concordance/BatchSearch.h"
 #include "search/Search.h"
 #include "support/OutputTestCorpus.h"
 
@@ -133,8 +133,9 @@ TEST_F(BatchSearchTest, SaveCommandAsksForTheFileAndWritesThereWhileSearching) {
         std::vector<bool> asked;   // confirmOverwrite of each file question
         std::vector<bool> runningWhileAsked;
         int writes = 0;
+        TSearch search(*corpus.program);
         SaveBatchSearchToFile(
-            *corpus.program, request, c.append, {},
+            *corpus.program, search, request, c.append, {},
             [&](bool confirmOverwrite) {
                 asked.push_back(confirmOverwrite);
                 runningWhileAsked.push_back(corpus.program->Busy.SearchRunning);
@@ -158,7 +159,8 @@ TEST_F(BatchSearchTest, SaveCommandShowsAFileErrorInsteadOfPassingItOn) {
     request.Syntax = sxText;
     request.Patterns = request.PatternNames = {"the"};
     const std::string missing = corpus.folder.File("missing/batch.txt");
-    EXPECT_NO_THROW(SaveBatchSearchToFile(*corpus.program, request, false, {},
+    TSearch search(*corpus.program);
+    EXPECT_NO_THROW(SaveBatchSearchToFile(*corpus.program, search, request, false, {},
                                           [&](bool) { return missing; }, nullptr));
     ASSERT_EQ(corpus.messages.Errors().size(), 1u);
     EXPECT_NE(corpus.messages.Errors()[0].find("missing"), std::string::npos) << corpus.messages.Errors()[0];

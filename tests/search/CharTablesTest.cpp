@@ -2,8 +2,8 @@
 // adjustment, the translation table and the locale comparison.
 #include <gtest/gtest.h>
 
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 

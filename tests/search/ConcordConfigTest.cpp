@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search/ConcordConfig.h"
+#include "tagset/ConcordConfig.h"
 
 TEST(ConcordConfig, StartValuesAndDefaults) {
     ConcordConfig config;

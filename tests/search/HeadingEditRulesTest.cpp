@@ -1,8 +1,8 @@
 // The heading editor's rules: complete fields, refused names, where a stored heading goes.
 #include <gtest/gtest.h>
 
-#include "search/CharTables.h"
 #include "search/HeadingEditRules.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "platform/CodePage.h"
-#include "search/Language.h"
+#include "text/Language.h"
 
 namespace {
 

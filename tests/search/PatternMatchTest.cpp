@@ -2,8 +2,8 @@
 // outside tags, meta tags, skipping characters and long words.
 #include <gtest/gtest.h>
 
-#include "app/Errors.h"
 #include "SearchFixture.h"
+#include "base/Errors.h"
 
 namespace {
 

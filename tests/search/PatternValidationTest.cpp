@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
-#include "search/CharTables.h"
 #include "search/PatternValidation.h"
 #include "support/FakeMessages.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
 #include "search/RegExp.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 

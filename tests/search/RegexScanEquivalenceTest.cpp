@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "corpus/BufStream.h"
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
 #include "support/RegexTestStream.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Errors.h"
-#include "corpus/CorpusRegistry.h"
 #include "SearchFixture.h"
+#include "base/Errors.h"
+#include "corpus/CorpusRegistry.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
+#include "search/Search.h"
 #include "support/FakeMessages.h"
 #include "support/RegexTestStream.h"
-#include "app/Program.h"
-#include "search/CharTables.h"
-#include "search/Search.h"
+#include "text/CharTables.h"
 
 struct THit {
     int File;

@@ -6,10 +6,10 @@
 
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
 #include "search/SearchOptionsForm.h"
 #include "support/FakeMessages.h"
 #include "support/SettingsTestFolder.h"
+#include "text/CharTables.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
         program.Config.SetDefaults();
     }
 
-    TSearchOptionsFields Fields() const { return SearchOptionsFieldsOf(program, "-=", ""); }
+    TSearchOptionsFields Fields() const { return SearchOptionsFieldsOf(program.Config, "-=", ""); }
 
     TTestFolder folder;
     TFakeMessages messages;

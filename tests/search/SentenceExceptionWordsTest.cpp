@@ -5,10 +5,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/Errors.h"
-#include "search/CharTables.h"
+#include "base/Errors.h"
 #include "search/SentenceExceptionWords.h"
 #include "support/SettingsTestFolder.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "app/Program.h"
 #include "corpus/BufStream.h"
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
 #include "search/SentenceRule.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 

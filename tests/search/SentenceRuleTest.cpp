@@ -1,9 +1,9 @@
 // The sentence-end rule's word tests: smart abbreviations, exception words, delimiters.
 #include <gtest/gtest.h>
 
-#include "search/CharTables.h"
-#include "search/ConcordConfig.h"
 #include "search/SentenceRule.h"
+#include "tagset/ConcordConfig.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/Program.h"
+#include "app/SettingsFile.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsFile.h"
 #include "support/SettingsTestFolder.h"
 
 // The address anonymous FTP logins send: a default, kept across runs, and an empty value in the

@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "app/Program.h"
-#include "search/Language.h"
+#include "app/SettingsFile.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsFile.h"
 #include "support/SettingsTestFolder.h"
+#include "text/Language.h"
 
 namespace {
 

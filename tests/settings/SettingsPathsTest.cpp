@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "app/Program.h"
-#include "settings/SettingsPaths.h"
+#include "app/SettingsPaths.h"
 #include "support/SettingsTestFolder.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "settings/TextFunctions.h"
+#include "text/TextFunctions.h"
 
 TEST(TextFunctions, TrimSpacesRemovesSpacesOnly) {
     EXPECT_EQ(TrimSpaces("  a b  "), "a b");

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindowHooks.h"
-#include "app/Messages.h"
-#include "app/ProgressForms.h"
+#include "base/MainWindowHooks.h"
+#include "base/Messages.h"
+#include "base/ProgressForms.h"
 
 enum class TMessageKind { Error, Warning, Info, YesNo, OkCancel, Input };
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "app/ProgressForms.h"
-#include "app/SilentProgress.h"
-#include "concordance/ConcordItem.h"
+#include "base/ProgressForms.h"
+#include "base/SilentProgress.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
+#include "search/ConcordItem.h"
 #include "support/FakeMessages.h"
 #include "support/SettingsTestFolder.h"
+#include "text/CharTables.h"
 
 struct TProgressRecord {
     std::string Caption;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 class TTestFolder {
 public:

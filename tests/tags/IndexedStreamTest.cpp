@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "corpus/CorpusNames.h"
+#include "corpus/IndexedStream.h"
 #include "support/SettingsTestFolder.h"
-#include "tags/IndexedStream.h"
 
 namespace {
 

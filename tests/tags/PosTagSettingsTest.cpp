@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "search/ConcordConfig.h"
 #include "settings/IniFile.h"
 #include "support/SettingsTestFolder.h"
-#include "tags/PosTagSettings.h"
+#include "tagset/ConcordConfig.h"
+#include "tagset/PosTagSettings.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "app/SilentProgress.h"
+#include "base/SilentProgress.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
+#include "corpus/IndexedStream.h"
 #include "support/FakeMessages.h"
 #include "support/SettingsTestFolder.h"
-#include "tags/IndexedStream.h"
 #include "tags/TagInformation.h"
+#include "text/CharTables.h"
 
 namespace {
 

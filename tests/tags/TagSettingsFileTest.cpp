@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Program.h"
-#include "settings/SettingsFile.h"
+#include "app/SettingsFile.h"
 #include "support/SettingsTestFolder.h"
 
 // The tag sections travel with the settings file as a whole, as at the end and start of a run.

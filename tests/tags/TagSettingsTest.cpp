@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "search/ConcordConfig.h"
 #include "settings/IniFile.h"
 #include "support/SettingsTestFolder.h"
-#include "tags/TagSettings.h"
+#include "tagset/ConcordConfig.h"
+#include "tagset/TagSettings.h"
 
 namespace {
 

@@ -27,10 +27,10 @@
 #include "corpus/CorpusRegistry.h"
 #include "frequency/ui/FrequencyCommands.h"
 #include "frequency/ui/WordListForm.h"
-#include "search/CharTables.h"
 #include "search/SearchRec.h"
 #include "support/DialogFakeMessages.h"
 #include "support/ModalDriver.h"
+#include "text/CharTables.h"
 
 namespace {
 

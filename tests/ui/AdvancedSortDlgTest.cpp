@@ -11,7 +11,7 @@
 
 #include "app/Program.h"
 #include "concordance/ui/AdvancedSortDlg.h"
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 namespace {
 

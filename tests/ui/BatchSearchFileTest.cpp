@@ -16,12 +16,12 @@
 #include <sstream>
 
 #include "app/Program.h"
+#include "concordance/BatchSearch.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/BatchSearch.h"
-#include "search/CharTables.h"
 #include "search/Search.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/SearchTemplateDlg.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "search/ConcordConfig.h"
 #include "search/ui/ConcordConfigDlg.h"
 #include "support/DialogFakeMessages.h"
+#include "tagset/ConcordConfig.h"
 
 class ConcordConfigDlgTest : public QObject {
     Q_OBJECT

@@ -20,9 +20,9 @@
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
 #include "search/Search.h"
 #include "search/SearchRec.h"
+#include "text/CharTables.h"
 
 namespace {
 

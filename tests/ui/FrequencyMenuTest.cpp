@@ -34,9 +34,9 @@
 #include "frequency/ui/FrequencyCommands.h"
 #include "frequency/ui/ViewStopListDlg.h"
 #include "frequency/ui/WordListForm.h"
-#include "search/CharTables.h"
 #include "search/SearchRec.h"
 #include "support/DialogFakeMessages.h"
+#include "text/CharTables.h"
 #include "widgets/TabListBox.h"
 
 namespace {

@@ -22,6 +22,7 @@
 
 #include "app/CommandTable.h"
 #include "app/Program.h"
+#include "app/SettingsFile.h"
 #include "app/ui/MainWindow.h"
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceForm.h"
@@ -30,7 +31,6 @@
 #include "corpus/FileStrings.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "search/ui/SearchTemplateDlg.h"
-#include "settings/SettingsFile.h"
 #include "support/DialogFakeMessages.h"
 #include "support/ModalDriver.h"
 #include "widgets/StringsView.h"

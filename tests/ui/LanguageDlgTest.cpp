@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "search/CharTables.h"
-#include "search/Language.h"
 #include "search/ui/LanguageDlg.h"
+#include "text/CharTables.h"
+#include "text/Language.h"
 
 class LanguageDlgTest : public QObject {
     Q_OBJECT

@@ -18,11 +18,11 @@
 #include <memory>
 #include <new>
 
-#include "app/Errors.h"
 #include "app/ExceptionPolicy.h"
 #include "app/Program.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/StatusPanels.h"
+#include "base/Errors.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "support/DialogFakeMessages.h"

@@ -28,13 +28,13 @@
 #include <memory>
 
 #include "app/Program.h"
+#include "app/SettingsFile.h"
+#include "app/SettingsPaths.h"
 #include "app/ui/MainWindow.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/OutputInfoDlg.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/ui/SearchTemplateDlg.h"
-#include "settings/SettingsFile.h"
-#include "settings/SettingsPaths.h"
 #include "support/DialogFakeMessages.h"
 #include "support/ModalDriver.h"
 #include "widgets/StringsView.h"

@@ -15,10 +15,10 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "search/CharTables.h"
+#include "app/SettingsFile.h"
 #include "search/ui/SearchTemplateDlg.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsFile.h"
+#include "text/CharTables.h"
 
 namespace {
 

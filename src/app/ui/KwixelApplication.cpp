@@ -7,11 +7,11 @@
 
 #include "app/ExceptionPolicy.h"
 #include "app/Program.h"
+#include "app/SettingsFile.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Screenshots.h"
 #include "platform/Folders.h"
 #include "search/ui/DialogSupport.h"
-#include "settings/SettingsFile.h"
 
 TKwixelApplication::TKwixelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 

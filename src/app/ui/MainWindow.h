@@ -30,9 +30,9 @@
 
 #include "app/CommandTable.h"
 #include "app/ExceptionPolicy.h"
-#include "app/MainWindowHooks.h"
 #include "app/ProgramSnapshot.h"
 #include "app/StartupFlow.h"
+#include "base/MainWindowHooks.h"
 
 class Program;
 class QAction;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/MessageDialogModel.h"
-#include "app/Messages.h"
+#include "base/Messages.h"
 
 class Program;
 class QLabel;

@@ -20,7 +20,7 @@
 #include <map>
 #include <string>
 
-#include "app/ProgressForms.h"
+#include "base/ProgressForms.h"
 
 class Program;
 class QLabel;

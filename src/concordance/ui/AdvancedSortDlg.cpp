@@ -13,8 +13,8 @@
 
 #include "app/Program.h"
 #include "concordance/SortCustomText.h"
-#include "search/CharTables.h"
 #include "search/ui/DialogSupport.h"
+#include "text/CharTables.h"
 
 bool TAdvancedSortRequest::Empty() const
 {

@@ -21,9 +21,9 @@
 
 #include <QDialog>
 
-#include "concordance/SortKey.h"
 #include "concordance/SortKeys.h"
 #include "concordance/SortSettings.h"
+#include "tagset/SortKey.h"
 
 class Program;
 class QCheckBox;

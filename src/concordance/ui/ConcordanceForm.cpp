@@ -30,6 +30,7 @@
 #include "concordance/ui/ContextOptionsDlg.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/ui/DialogSupport.h"
+#include "tags/TagInformation.h"
 #include "widgets/StringsView.h"
 
 std::function<void(QWidget*)> TConcordanceForm::SentenceOptions;
@@ -730,7 +731,7 @@ void TConcordanceForm::UpdateHint()
         program.Ui.MainWindow->ShowStatusText(std::string());
         return;
     }
-    program.Ui.MainWindow->ShowStatusText("  " + CorpusDisplayName(program, hits->FileIndex(index)) + " " +
+    program.Ui.MainWindow->ShowStatusText("  " + CorpusDisplayName(program.Registry.get(), hits->FileIndex(index)) + " " +
                                           HitInfoText(program, hits->FileIndex(index), hits->HitStart(index)));
 }
 

@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "concordance/ContextRecord.h"
+#include "tagset/ContextRecord.h"
 
 class QComboBox;
 class QLabel;

@@ -26,8 +26,8 @@
 #include <exception>
 #include <map>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ConcordanceWriter.h"
 #include "concordance/DistributionCorpus.h"

@@ -13,8 +13,8 @@
 #include <cmath>
 
 #include "app/ChildKind.h"
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "concordance/ui/PrinterTextOutput.h"
 #include "corpus/BufStream.h"
 #include "corpus/CorpusNames.h"

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "search/ui/DialogSupport.h"
 
 TPrinterTextOutput::TPrinterTextOutput(Program& program, QPrinter& printer, const QFont& font)

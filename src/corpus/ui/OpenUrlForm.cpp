@@ -12,7 +12,7 @@
 #include "corpus/UrlForDisplay.h"
 #include "corpus/UrlParts.h"
 #include "search/ui/DialogSupport.h"
-#include "settings/TextFunctions.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

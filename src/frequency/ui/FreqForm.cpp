@@ -4,12 +4,12 @@
 
 #include "app/ChildKind.h"
 #include "app/Program.h"
-#include "concordance/ConcordItem.h"
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "frequency/Collocates.h"
-#include "search/CharTables.h"
+#include "search/ConcordItem.h"
 #include "search/ui/DialogSupport.h"
+#include "text/CharTables.h"
 #include "widgets/TabListBox.h"
 
 TFreqForm::TFreqForm(Program& program, TConcordanceForm& concordanceForm, QWidget* parent)

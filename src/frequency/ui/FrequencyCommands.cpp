@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "app/ChildKind.h"
-#include "app/Errors.h"
 #include "app/Program.h"
 #include "app/ui/PrinterSetup.h"
+#include "base/Errors.h"
 #include "concordance/AdvancedCollocation.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceWriter.h"
@@ -27,9 +27,9 @@
 #include "frequency/ui/FreqForm.h"
 #include "frequency/ui/ViewStopListDlg.h"
 #include "frequency/ui/WordListForm.h"
-#include "search/CharTables.h"
 #include "search/ui/DialogSupport.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

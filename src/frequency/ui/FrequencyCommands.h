@@ -21,7 +21,7 @@
 
 #include "app/CommandTable.h"
 #include "concordance/OutputInfoValues.h"
-#include "concordance/SortKey.h"
+#include "tagset/SortKey.h"
 
 class Program;
 class QMdiArea;

@@ -11,12 +11,12 @@
 
 #include <filesystem>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "frequency/StopList.h"
-#include "search/CharTables.h"
 #include "search/ui/DialogSupport.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 TViewStopListDlg::TViewStopListDlg(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setObjectName("ViewStopListDlg");

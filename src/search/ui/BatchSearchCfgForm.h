@@ -11,10 +11,10 @@
 
 #include <QDialog>
 
-#include "concordance/ContextRecord.h"
-#include "concordance/SortKey.h"
 #include "concordance/SortKeys.h"
 #include "concordance/ui/AdvancedSortDlg.h"
+#include "tagset/ContextRecord.h"
+#include "tagset/SortKey.h"
 
 class Program;
 class QCheckBox;

@@ -222,7 +222,7 @@ void TConcordConfigDlg::PrepareShow(bool contextEnabled) {
     FillHistoryCombo(skippingBox, program, program.SearchOptionsHistory.SkippingChars);
     FillHistoryCombo(equalBox, program, program.SearchOptionsHistory.EqualChars);
     const TSearchOptionsFields fields = SearchOptionsFieldsOf(
-        program, FromQString(program, skippingBox->currentText()), FromQString(program, equalBox->currentText()));
+        program.Config, FromQString(program, skippingBox->currentText()), FromQString(program, equalBox->currentText()));
     PutFields(fields);
     ContextTypeChanged(fields.ContextType);
 

@@ -9,8 +9,8 @@
 
 #include <functional>
 
+#include "base/FontSetting.h"
 #include "search/SearchOptionsForm.h"
-#include "settings/FontSetting.h"
 
 class Program;
 class QComboBox;

@@ -17,8 +17,8 @@
 
 #include "app/Program.h"
 #include "platform/CodePage.h"
-#include "search/CharTables.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
 
 class Program;
 class QHBoxLayout;

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "app/Program.h"
-#include "search/CharTables.h"
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HeadingsDlg.h"
+#include "text/CharTables.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
 
 class Program;
 class QCheckBox;

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
 
 class Program;
 class QListWidget;

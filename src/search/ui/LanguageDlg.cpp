@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "app/Program.h"
-#include "search/CharTables.h"
-#include "search/Language.h"
+#include "app/SettingsFile.h"
 #include "search/ui/DialogSupport.h"
-#include "settings/SettingsFile.h"
+#include "text/CharTables.h"
+#include "text/Language.h"
 
 TLangConfig::TLangConfig(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setObjectName("LangConfig");

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
 
 class Program;
 class QLabel;

@@ -12,11 +12,11 @@
 
 #include <algorithm>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
 #include "search/SentenceExceptionWords.h"
 #include "search/ui/DialogSupport.h"
-#include "settings/TextFunctions.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

@@ -19,22 +19,22 @@
 
 #include <algorithm>
 
-#include "app/Errors.h"
 #include "app/Program.h"
+#include "base/Errors.h"
+#include "concordance/BatchSearch.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/OutputInfoDlg.h"
-#include "search/BatchSearch.h"
-#include "search/CharTables.h"
 #include "search/Search.h"
-#include "search/SearchDialogControls.h"
+#include "concordance/SearchDialogControls.h"
 #include "search/SentenceExceptionWords.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HdCtxForm.h"
 #include "search/ui/PatternsEditForm.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 
@@ -570,8 +570,9 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
         if (hooks.RunInWindow) hooks.RunInWindow(request, state.BatchSearch, SearchAppendsToActive(state));
         return;
     }
+    TSearch search(program);
     SaveBatchSearchToFile(
-        program, request, state.AppendSearch, state.SaveOutputOptions,
+        program, search, request, state.AppendSearch, state.SaveOutputOptions,
         [&](bool confirmOverwrite) {
             return hooks.ChooseBatchFile ? hooks.ChooseBatchFile(parent, confirmOverwrite)
                                          : ChooseBatchResultsFile(parent, confirmOverwrite);

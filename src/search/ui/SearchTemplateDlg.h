@@ -21,10 +21,10 @@
 
 #include <QDialog>
 
+#include "base/FontSetting.h"
 #include "search/PatternValidation.h"
-#include "search/SearchDialogControls.h"
+#include "concordance/SearchDialogControls.h"
 #include "search/SearchRec.h"
-#include "settings/FontSetting.h"
 
 class Program;
 class QCheckBox;

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "tags/TagSettings.h"
+#include "tagset/TagSettings.h"
 
 class Program;
 class QCheckBox;

@@ -15,9 +15,9 @@
 #include "app/ChildKind.h"
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
-#include "search/CharTables.h"
 #include "search/ui/DialogSupport.h"
-#include "settings/TextFunctions.h"
+#include "text/CharTables.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "tags/PosTagSettings.h"
+#include "tagset/PosTagSettings.h"
 
 class Program;
 class QCheckBox;

@@ -1,11 +1,11 @@
-#include "tags/PosTagSettings.h"
+#include "tagset/PosTagSettings.h"
 
 #include <algorithm>
 
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
-#include "settings/TextFunctions.h"
-#include "tags/TagSettings.h"
+#include "tagset/TagSettings.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

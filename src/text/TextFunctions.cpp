@@ -1,4 +1,4 @@
-#include "settings/TextFunctions.h"
+#include "text/TextFunctions.h"
 
 #include <algorithm>
 #include <filesystem>

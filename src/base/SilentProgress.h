@@ -2,7 +2,7 @@
 // user interface, and a base for fakes.
 #pragma once
 
-#include "app/ProgressForms.h"
+#include "base/ProgressForms.h"
 
 class TSilentProgressForm : public TProgressForm {
 public:

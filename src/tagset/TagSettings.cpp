@@ -1,11 +1,11 @@
-#include "tags/TagSettings.h"
+#include "tagset/TagSettings.h"
 
 #include <algorithm>
 
-#include "search/ConcordConfig.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
-#include "settings/TextFunctions.h"
+#include "tagset/ConcordConfig.h"
+#include "text/TextFunctions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // "OK" (a window, the active window, or a file). Plain data and functions; safe from any thread.
 #pragma once
 
-#include "search/SearchDialogSettings.h"
+#include "concordance/SearchDialogSettings.h"
 
 // The check boxes the rules depend on, as they stand.
 struct TSearchControlState {

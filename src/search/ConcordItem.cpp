@@ -1,8 +1,7 @@
-#include "concordance/ConcordItem.h"
+#include "search/ConcordItem.h"
 
 #include <algorithm>
 
-#include "concordance/LineBuilder.h"
 #include "corpus/BufStream.h"
 #include "search/SearchRec.h"
 

@@ -1,4 +1,4 @@
-#include "search/CharTables.h"
+#include "text/CharTables.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,10 +7,8 @@
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
 
-#include "app/Program.h"
 #include "platform/CodePage.h"
-#include "search/ConcordConfig.h"
-#include "search/Language.h"
+#include "text/Language.h"
 
 // The collators of one language and the code page's bytes as UTF-16, for CompareTextLocale.
 class TCollatorCache {
@@ -105,11 +103,13 @@ std::string_view UpToNul(std::string_view text) {
 
 }  // namespace
 
+const char* const DefaultNonWordChars = ".,;:!#$^&()[]{}<>+=/\\|`~\"";
+
 TCharTables::TCharTables() : collators(std::make_unique<TCollatorCache>()) {
     for (int c = 0; c < 256; ++c) {
         TranslateTable[c] = lowerMap[c] = upperMap[c] = static_cast<unsigned char>(c);
     }
-    ConcordConfig startOptions;
+    TCharTableOptions startOptions;
     startOptions.NonWordChars = DefaultNonWordChars;
     startOptions.IgnoreCase = false;
     startOptions.UseSkipEqualChars = false;
@@ -118,7 +118,7 @@ TCharTables::TCharTables() : collators(std::make_unique<TCollatorCache>()) {
 
 TCharTables::~TCharTables() = default;
 
-bool TCharTables::RebuildCharTables(std::uint16_t newLanguageId, const ConcordConfig& config) {
+bool TCharTables::RebuildCharTables(std::uint16_t newLanguageId, const TCharTableOptions& config) {
     const TLangMap* language = FindLanguage(newLanguageId);
     if (!language) return false;
     std::unique_ptr<TCodePage> page;
@@ -170,7 +170,7 @@ bool TCharTables::RebuildCharTables(std::uint16_t newLanguageId, const ConcordCo
     return true;
 }
 
-void TCharTables::RebuildTranslateTable(const ConcordConfig& config) {
+void TCharTables::RebuildTranslateTable(const TCharTableOptions& config) {
     TByteTable table{};
     for (int c = 0; c < 256; ++c) {
         const auto code = static_cast<unsigned char>(c);
@@ -241,7 +241,3 @@ int TCharTables::CompareTextLocale(std::string_view a, std::string_view b, bool 
     UCollationResult result = ucol_strcoll(collator, unitsA, static_cast<int32_t>(a.size()), unitsB, static_cast<int32_t>(b.size()));
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
 }
-
-void RebuildCharTables(Program& program) { program.CharTables->RebuildCharTables(program.LanguageId, program.Config); }
-
-void RebuildTranslateTable(Program& program) { program.CharTables->RebuildTranslateTable(program.Config); }

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
 
 // What a command whose part of the program is not built yet says, with ShowInfo.
 inline constexpr const char* NotAvailableText = "Not available yet";

@@ -1,23 +1,23 @@
-#include "settings/SettingsFile.h"
+#include "app/SettingsFile.h"
 
 #include <exception>
 #include <functional>
 #include <string>
 
 #include "app/Program.h"
+#include "app/SettingsPaths.h"
+#include "concordance/BatchSearchSettings.h"
+#include "concordance/SearchDialogSettings.h"
 #include "frequency/FrequencyOptions.h"
 #include "frequency/StopList.h"
-#include "search/BatchSearchSettings.h"
-#include "search/CharTables.h"
 #include "search/Headings.h"
-#include "search/Language.h"
 #include "search/SearchConfigSettings.h"
-#include "search/SearchDialogSettings.h"
 #include "settings/IniFile.h"
-#include "settings/SettingsPaths.h"
 #include "settings/SettingsValues.h"
-#include "tags/PosTagSettings.h"
-#include "tags/TagSettings.h"
+#include "tagset/PosTagSettings.h"
+#include "tagset/TagSettings.h"
+#include "text/CharTables.h"
+#include "text/Language.h"
 
 namespace {
 

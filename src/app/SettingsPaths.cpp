@@ -1,4 +1,4 @@
-#include "settings/SettingsPaths.h"
+#include "app/SettingsPaths.h"
 
 #include <fcntl.h>
 #include <filesystem>

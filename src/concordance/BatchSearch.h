@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "concordance/ConcordItem.h"
 #include "concordance/ConcordItems.h"
+#include "concordance/ConcordanceEnvironment.h"
 #include "concordance/ConcordanceWriter.h"
+#include "search/ConcordItem.h"
 
-class Program;
 class TSearch;
 struct TSearchRec;
 
@@ -24,10 +24,10 @@ class TBatchFileSearch {
 public:
     // Opens fileName, for appending when append is set and the file exists, else created anew
     // (replacing an existing file). Raises EFileError when it cannot be opened.
-    TBatchFileSearch(Program& program, const std::string& fileName, bool append, const TOutputOptions& saveOptions,
+    TBatchFileSearch(const TConcordanceEnvironment& environment, const std::string& fileName, bool append, const TOutputOptions& saveOptions,
                      TOutputSources sources);
     // Writes to output, which the caller has opened and keeps (it must outlive the run).
-    TBatchFileSearch(Program& program, TTextFileOutput& output, const TOutputOptions& saveOptions,
+    TBatchFileSearch(const TConcordanceEnvironment& environment, TTextFileOutput& output, const TOutputOptions& saveOptions,
                      TOutputSources sources);
     TBatchFileSearch(const TBatchFileSearch&) = delete;
     TBatchFileSearch& operator=(const TBatchFileSearch&) = delete;
@@ -43,7 +43,7 @@ public:
     std::int32_t BatchHitCount() const { return hitCount; }
 
 private:
-    Program& program;
+    TConcordanceEnvironment environment;
     std::unique_ptr<TTextFileOutput> ownOutput;   // only when the run opened the file itself
     TTextFileOutput& output;
     TOutputOptions options;
@@ -61,17 +61,17 @@ bool BatchSortRequested(const ConcordConfig& config);
 // search over the corpus with no hit limit into the file, sorts and writes when asked, and
 // closes the file. In every case, also when it fails, the search-running flag is cleared, the
 // file closed and the status text restored; a failure then goes on to the caller.
-void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions, const TOutputSources& sources);
-void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions);
 
 // The search command for a batch saved to a file, once the dialog has accepted request: while the
-// program counts as running a search, prepares the search, asks chooseFile where the hits go
+// program counts as running a search, prepares search (made over the same program state), asks chooseFile where the hits go
 // (confirmOverwrite false when they are appended to an existing file) and runs the batch into
 // that file inside whileWriting (the caller's busy state around the writing). No file chosen:
 // nothing is written. A file that cannot be written, or is cut short, is shown with its error
 // text, so that it is not taken for a complete result; other failures go on to the caller.
-void SaveBatchSearchToFile(Program& program, const TSearchRec& request, bool append, const TOutputOptions& saveOptions,
+void SaveBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const TSearchRec& request, bool append, const TOutputOptions& saveOptions,
                            const std::function<std::string(bool confirmOverwrite)>& chooseFile,
                            const std::function<void(const std::function<void()>& write)>& whileWriting);

@@ -1,6 +1,7 @@
 // ConcordConfig: the one record of search options of the program, with the neighbouring batch,
-// tag, part-of-speech and font settings. One instance lives in Program from start to exit; it is
-// filled from the settings file and written back at exit. Not thread-safe: user-interface thread.
+// tag, part-of-speech and font settings. One instance lives in the program state from start to
+// exit; it is filled from the settings file and written back at exit. Not thread-safe:
+// user-interface thread.
 #pragma once
 
 #include <cstdint>
@@ -9,15 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "concordance/ContextRecord.h"
-#include "concordance/SortKey.h"
-#include "search/CharSet.h"
-#include "settings/FontSetting.h"
+#include "base/FontSetting.h"
+#include "tagset/ContextRecord.h"
+#include "tagset/SortKey.h"
+#include "text/CharSet.h"
+#include "text/CharTableOptions.h"
 
 class TIniFile;
-
-// The 25 default word delimiters.
-extern const char* const DefaultNonWordChars;
 
 // A meta-tag name with its list of tag patterns.
 struct TMetaTag {
@@ -28,17 +27,17 @@ struct TMetaTag {
 // A wildcard or separator character that may be switched off (no character).
 using OptChar = std::optional<unsigned char>;
 
-class ConcordConfig {
+// The character-table options (word delimiters, equal-character groups, case folding) are the
+// inherited TCharTableOptions, so the character tables are built from this record directly.
+class ConcordConfig : public TCharTableOptions {
 public:
     ConcordConfig();  // the start values of program start (MaximumHits 1024, fonts, ...)
 
     std::uint32_t MaximumHits = 1024;
     std::int32_t FrequencyOfHits = 0;
     TContextSpec Context;
-    std::string NonWordChars;
     std::string SkippingChars;
     std::string EqualChars;
-    CharSetArray EqualCharGroups;
     OptChar WildCard0orMore;
     OptChar WildCard0or1;
     OptChar WildCardExactly1;
@@ -46,8 +45,6 @@ public:
     std::uint8_t MatchWordsLo = 0;
     std::uint8_t MatchWordsHi = 0;
     OptChar TagSearchSeparator;
-    bool IgnoreCase = false;
-    bool UseSkipEqualChars = false;
     bool SentenceMode = false;
     bool RegularExpressions = false;
     bool TagSearch = false;

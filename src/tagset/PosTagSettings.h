@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "search/ConcordConfig.h"
+#include "tagset/ConcordConfig.h"
 
 class TIniFile;
 

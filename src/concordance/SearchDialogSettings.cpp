@@ -1,4 +1,4 @@
-#include "search/SearchDialogSettings.h"
+#include "concordance/SearchDialogSettings.h"
 
 #include "search/SearchRec.h"
 #include "settings/IniFile.h"

@@ -1,5 +1,5 @@
 // TCharTables: the language-dependent character tables of the program and the locale operations
-// over them. One instance lives in Program (program.CharTables); it answers for one language at a
+// over them. One instance lives in the program state; it answers for one language at a
 // time, named by a 16-bit language identifier, whose text is single-byte text in that language's
 // ANSI code page. Every answer is computed once per rebuild for the 256 byte values of that code
 // page (classification, case mapping) or asked of a collator of the language's locale (comparison).
@@ -15,8 +15,7 @@
 #include <string>
 #include <string_view>
 
-class ConcordConfig;
-class Program;
+#include "text/CharTableOptions.h"
 
 // Bits of CharClassTable (character-type-1 classification of a code).
 enum TCharClassBits : std::uint8_t {
@@ -57,9 +56,9 @@ public:
     // Rebuild all three tables (and the case maps) for a language from the delimiter, case and
     // equal-character options of config. If the language's code page cannot be used, nothing
     // changes and the result is false.
-    bool RebuildCharTables(std::uint16_t languageId, const ConcordConfig& config);
+    bool RebuildCharTables(std::uint16_t languageId, const TCharTableOptions& config);
     // Rebuild TranslateTable alone from IgnoreCase, UseSkipEqualChars and EqualCharGroups.
-    void RebuildTranslateTable(const ConcordConfig& config);
+    void RebuildTranslateTable(const TCharTableOptions& config);
 
     // Per code: cb* bits after the delimiter adjustment (delimiters are exactly cbPunct, other
     // punctuation counts as a letter with cbUpper | cbLower).
@@ -102,9 +101,3 @@ private:
     TByteTable upperMap{};
     std::unique_ptr<TCollatorCache> collators;
 };
-
-// Rebuild program.CharTables from program.LanguageId and program.Config (after reading the
-// settings, after the search options change, after a language change).
-void RebuildCharTables(Program& program);
-// Rebuild program.CharTables' TranslateTable from program.Config.
-void RebuildTranslateTable(Program& program);

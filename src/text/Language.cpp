@@ -1,4 +1,4 @@
-#include "search/Language.h"
+#include "text/Language.h"
 
 #include <cctype>
 #include <cstdlib>

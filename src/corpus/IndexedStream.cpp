@@ -1,4 +1,4 @@
-#include "tags/IndexedStream.h"
+#include "corpus/IndexedStream.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <utility>
 
-#include "app/Errors.h"
+#include "base/Errors.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/SynchroStream.h"
 

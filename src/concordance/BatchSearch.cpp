@@ -1,12 +1,12 @@
-#include "search/BatchSearch.h"
+#include "concordance/BatchSearch.h"
 
 #include <filesystem>
 
-#include "app/Errors.h"
-#include "app/Program.h"
+#include "base/Errors.h"
 #include "concordance/LineBuilder.h"
 #include "concordance/SortHits.h"
 #include "search/Search.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 
@@ -29,24 +29,24 @@ bool BatchSortRequested(const ConcordConfig& config) {
            config.BatchSortLevels.has_value();
 }
 
-TBatchFileSearch::TBatchFileSearch(Program& program, const std::string& fileName, bool append,
+TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, const std::string& fileName, bool append,
                                    const TOutputOptions& saveOptions, TOutputSources sources)
-    : program(program),
+    : environment(environment),
       ownOutput(std::make_unique<TTextFileOutput>(fileName, append && FileExists(fileName))),
       output(*ownOutput),
       options(saveOptions),
       sources(std::move(sources)),
-      sorted(BatchSortRequested(program.Config)) {
+      sorted(BatchSortRequested(environment.Config)) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
 }
 
-TBatchFileSearch::TBatchFileSearch(Program& program, TTextFileOutput& output, const TOutputOptions& saveOptions,
+TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, TTextFileOutput& output, const TOutputOptions& saveOptions,
                                    TOutputSources sources)
-    : program(program),
+    : environment(environment),
       output(output),
       options(saveOptions),
       sources(std::move(sources)),
-      sorted(BatchSortRequested(program.Config)) {
+      sorted(BatchSortRequested(environment.Config)) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
 }
 
@@ -55,69 +55,68 @@ void TBatchFileSearch::BatchSink(std::unique_ptr<TConcordItem> hit) {
         hit->OrderIndex = hitCount;
         collected.Add(std::move(hit));
     } else {
-        std::string line = sources.BuildLine(*hit, program.Config.BatchContext, BatchMask(program.Config));
+        std::string line = sources.BuildLine(*hit, environment.Config.BatchContext, BatchMask(environment.Config));
         WriteHitLine(output, sources, *hit, line, hitCount, tagNameWidth, options, hit->HitFormat);
     }
     ++hitCount;
-    program.Ui.MainWindow->ShowStatusText(" Batch search matches: " + std::to_string(hitCount));
+    environment.Ui.MainWindow->ShowStatusText(" Batch search matches: " + std::to_string(hitCount));
 }
 
 void TBatchFileSearch::Finish() {
     if (sorted) {
-        const ConcordConfig& config = program.Config;
-        program.Ui.MainWindow->ShowStatusText(" Sorting batch matches... (Press Escape to stop)");
-        SortHits(program, collected, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
+        const ConcordConfig& config = environment.Config;
+        environment.Ui.MainWindow->ShowStatusText(" Sorting batch matches... (Press Escape to stop)");
+        SortHits(TSortEnvironment::From(environment.Config, environment.CharTables), collected, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
                  config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse,
                  config.BatchSortLevels ? &*config.BatchSortLevels : nullptr);
-        program.Ui.MainWindow->ShowStatusText(" Saving batch matches...");
-        program.Ui.MainWindow->ProcessEvents();
+        environment.Ui.MainWindow->ShowStatusText(" Saving batch matches...");
+        environment.Ui.MainWindow->ProcessEvents();
         WriteConcordance(output, sources, collected, options, config.BatchContext, BatchMask(config), false, 0,
-                         *program.Ui.Progress);
+                         *environment.Ui.Progress);
     }
     output.Close();
 }
 
-void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions, const TOutputSources& sources) {
     struct TCleanup {
-        Program& program;
+        const TConcordanceEnvironment& environment;
         ~TCleanup() {
-            program.Busy.SearchRunning = false;
-            program.Ui.MainWindow->ShowStatusText("");
+            environment.Busy.SearchRunning = false;
+            environment.Ui.MainWindow->ShowStatusText("");
         }
-    } cleanup{program};
-    program.Busy.SearchRunning = true;
+    } cleanup{environment};
+    environment.Busy.SearchRunning = true;
 
     // The run state (the open file and the collected hits) is released on every way out.
-    TBatchFileSearch run(program, fileName, append, saveOptions, sources);
+    TBatchFileSearch run(environment, fileName, append, saveOptions, sources);
     search.RunSearch(NoHitLimit, [&run](std::unique_ptr<TConcordItem> hit) { run.BatchSink(std::move(hit)); });
     run.Finish();
 }
 
-void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& fileName, bool append,
+void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const std::string& fileName, bool append,
                           const TOutputOptions& saveOptions) {
-    RunBatchSearchToFile(program, search, fileName, append, saveOptions, OutputSources(program));
+    RunBatchSearchToFile(environment, search, fileName, append, saveOptions, OutputSources(environment));
 }
 
-void SaveBatchSearchToFile(Program& program, const TSearchRec& request, bool append, const TOutputOptions& saveOptions,
+void SaveBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const TSearchRec& request, bool append, const TOutputOptions& saveOptions,
                            const std::function<std::string(bool confirmOverwrite)>& chooseFile,
                            const std::function<void(const std::function<void()>& write)>& whileWriting) {
     struct TRunning {
-        Program& program;
-        explicit TRunning(Program& program) : program(program) { program.Busy.SearchRunning = true; }
-        ~TRunning() { program.Busy.SearchRunning = false; }
-    } running(program);
-    TSearch search(program);
+        TBusyFlags& busy;
+        explicit TRunning(TBusyFlags& busy) : busy(busy) { busy.SearchRunning = true; }
+        ~TRunning() { busy.SearchRunning = false; }
+    } running(environment.Busy);
     std::string errorText;
     std::uint8_t errorStage = 0;
     search.PrepareSearch(request, errorText, errorStage);
     const std::string fileName = chooseFile ? chooseFile(!append) : std::string();
     if (fileName.empty()) return;
     try {
-        const auto write = [&] { RunBatchSearchToFile(program, search, fileName, append, saveOptions); };
+        const auto write = [&] { RunBatchSearchToFile(environment, search, fileName, append, saveOptions); };
         if (whileWriting) whileWriting(write);
         else write();
     } catch (const EFileError& error) {
-        program.Ui.Messages->ShowError(error.what());
+        environment.Ui.Messages->ShowError(error.what());
     }
 }

@@ -1,4 +1,4 @@
-#include "search/SearchDialogControls.h"
+#include "concordance/SearchDialogControls.h"
 
 TSearchControls SearchControlsFor(const TSearchControlState& state) {
     TSearchControls controls;

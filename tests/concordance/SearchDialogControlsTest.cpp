@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "search/SearchDialogControls.h"
+#include "concordance/SearchDialogControls.h"
 
 void PrintTo(const TSearchControls& c, std::ostream* out) {
     *out << "{batch shown " << c.BatchShown << ", save to file " << c.SaveToFileEnabled << ", batch options "

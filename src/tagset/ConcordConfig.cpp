@@ -1,6 +1,4 @@
-#include "search/ConcordConfig.h"
-
-const char* const DefaultNonWordChars = ".,;:!#$^&()[]{}<>+=/\\|`~\"";
+#include "tagset/ConcordConfig.h"
 
 ConcordConfig::ConcordConfig() {
     NormalFont = SystemFont();

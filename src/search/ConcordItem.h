@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "concordance/ViewFormat.h"
+#include "search/ViewFormat.h"
 
 class TBufStream;
 
@@ -41,6 +41,19 @@ struct TConcordItem {
     TSVFormatArray HitFormat;       // highlight span of the display line built last
     unsigned char Letter = NoLetter;   // 'a'..'z' as the user assigned it
 };
+
+// Appends c to a line buffer, folding line breaks so that any run of CR, LF and CR LF leaves one
+// CR: an LF is dropped at the start of the buffer or after a CR and otherwise becomes a CR, a CR
+// is dropped after a CR.
+inline void AppendFolded(std::string& buffer, unsigned char c) {
+    if (c == '\n') {
+        if (buffer.empty() || buffer.back() == '\r') return;
+        c = '\r';
+    } else if (c == '\r' && !buffer.empty() && buffer.back() == '\r') {
+        return;
+    }
+    buffer.push_back(static_cast<char>(c));
+}
 
 // The longest hit text kept among the sort words.
 constexpr std::size_t MaxHitTextLength = 60;

@@ -1,9 +1,9 @@
-#include "search/BatchSearchSettings.h"
+#include "concordance/BatchSearchSettings.h"
 
 #include "concordance/SortCustomText.h"
-#include "search/ConcordConfig.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
+#include "tagset/ConcordConfig.h"
 
 namespace {
 

@@ -1,0 +1,9 @@
+#include "base/ProductInfo.h"
+
+#include <cstdio>
+
+std::string BuildVersionText() {
+    char text[64];
+    std::snprintf(text, sizeof text, "Version %s (Build %.3d)", "2.0", 229);
+    return text;
+}
