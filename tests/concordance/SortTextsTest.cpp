@@ -11,7 +11,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 
 namespace {
 

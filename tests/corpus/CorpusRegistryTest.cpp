@@ -11,7 +11,7 @@
 #include "app/Program.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
-#include "corpus/CorpusTestFiles.h"
+#include "support/TestFolder.h"
 #include "support/FakeMessages.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "corpus/SynchroStream.h"
 #include "search/ConcordConfig.h"
 #include "support/MemoryStream.h"
-#include "CorpusTestFiles.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -74,6 +74,9 @@ struct LineCase {
     std::string text;
     std::vector<std::string> lines;
 };
+
+// The case by its name, for the test names and failure messages.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string block(65536, 'x');
 
@@ -196,6 +199,9 @@ struct SuppressCase {
     std::string text;
     std::string expected;  // the text of the last line
 };
+
+// The case by its name, for the test names and failure messages.
+void PrintTo(const SuppressCase& c, std::ostream* out) { *out << c.name; }
 
 const SuppressCase suppressCases[] = {
     {"WordsLeaveTagsAndSingleSpaces", false, false, true, "<s> The cat </s>", "<s> </s>"},

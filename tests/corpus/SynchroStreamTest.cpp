@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Errors.h"
-#include "corpus/CorpusTestFiles.h"
+#include "support/TestFolder.h"
 #include "corpus/FileHandle.h"
 #include "corpus/SynchroStream.h"
 

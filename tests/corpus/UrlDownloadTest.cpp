@@ -17,8 +17,9 @@
 #include "corpus/InetStream.h"
 #include "support/CliRun.h"
 #include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 #include "support/TestServer.h"
+#include "support/CaseLabel.h"
 
 namespace {
 
@@ -82,6 +83,8 @@ struct HttpCase {
     int part;                // 1: the whole file arrives, 2: only the first half
 };
 
+void PrintTo(const HttpCase& c, std::ostream* out) { *out << CaseLabel(std::string(c.user) + c.path); }
+
 const std::string Text = "ca01.txt";
 
 class HttpCases : public UrlDownloadTest, public ::testing::WithParamInterface<HttpCase> {};
@@ -102,7 +105,7 @@ TEST_P(HttpCases, EachReplyGivesItsTextOrItsMessage) {
         EXPECT_EQ(program.UnfinishedUrlCount, 0);
         return;
     }
-    const std::string local = clirun::ReadWholeFile(BrownPlain + Text);
+    const std::string local = ReadWholeFile(BrownPlain + Text);
     const std::string want = c.part == 1 ? local : local.substr(0, local.size() / 2);
     EXPECT_FALSE(stream->Running());
     EXPECT_EQ(stream->GetSize(), static_cast<std::int32_t>(want.size()));
@@ -183,7 +186,7 @@ TEST_F(UrlDownloadTest, AStalledDownloadIsCountedUntilTheUserStopsIt) {
     EXPECT_EQ(program.UnfinishedUrlCount, 0);
     EXPECT_EQ(window.UrlsEnded, std::vector<std::string>{url});
     EXPECT_EQ(stream->GetSize(), 100) << "the text keeps what arrived";
-    EXPECT_EQ(Contents(*stream), clirun::ReadWholeFile(BrownPlain + Text).substr(0, 100));
+    EXPECT_EQ(Contents(*stream), ReadWholeFile(BrownPlain + Text).substr(0, 100));
 }
 
 TEST_F(UrlDownloadTest, DestroyingARunningDownloadEndsItAndUncountsIt) {
@@ -216,6 +219,11 @@ struct FeedCase {
     const char* document;
     const char* error;
 };
+
+void PrintTo(const FeedCase& c, std::ostream* out)
+{
+    *out << CaseLabel(std::string(c.url) + " " + c.input + " in pieces of " + std::to_string(c.piece));
+}
 
 class FeedCases : public UrlDownloadTest, public ::testing::WithParamInterface<FeedCase> {};
 
@@ -274,6 +282,11 @@ struct FtpCase {
     const char* pass;
 };
 
+void PrintTo(const FtpCase& c, std::ostream* out)
+{
+    *out << CaseLabel(std::string(c.mode) + " " + c.login + c.file);
+}
+
 class FtpCases : public UrlDownloadTest, public ::testing::WithParamInterface<FtpCase> {};
 
 TEST_P(FtpCases, LoginsAndRepliesGiveTheTextOrTheMessage) {
@@ -287,10 +300,10 @@ TEST_P(FtpCases, LoginsAndRepliesGiveTheTextOrTheMessage) {
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     } else {
         ASSERT_EQ(error, "");
-        EXPECT_EQ(Contents(*stream), clirun::ReadWholeFile(BrownPlain + c.file));
+        EXPECT_EQ(Contents(*stream), ReadWholeFile(BrownPlain + c.file));
         EXPECT_EQ(program.UnfinishedUrlCount, 0);
     }
-    const std::string commands = clirun::ReadWholeFile(log);
+    const std::string commands = ReadWholeFile(log);
     EXPECT_NE(commands.find(std::string(c.user) + "\n"), std::string::npos) << commands;
     EXPECT_NE(commands.find(std::string(c.pass) + "\n"), std::string::npos) << commands;
 }
@@ -310,7 +323,7 @@ TEST_F(UrlDownloadTest, TheAnonymousPasswordIsASetting) {
     TTestServer server("ftp_server.py", {BrownPlain, "count", log});
     std::unique_ptr<TInetSynchroStream> stream;
     ASSERT_EQ(Download(server.Url("ftp", "/ca04.txt"), stream), "");
-    EXPECT_NE(clirun::ReadWholeFile(log).find("PASS someone@example.org\n"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(log).find("PASS someone@example.org\n"), std::string::npos);
     EXPECT_EQ(stream->GetSize(), static_cast<std::int32_t>(std::filesystem::file_size(BrownPlain + "ca04.txt")));
 }
 

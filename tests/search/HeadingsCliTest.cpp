@@ -9,7 +9,6 @@
 namespace {
 
 using clirun::RunCli;
-using clirun::WriteWholeFile;
 
 class HeadingsCliTest : public ::testing::Test {
 protected:

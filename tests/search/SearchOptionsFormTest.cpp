@@ -9,7 +9,7 @@
 #include "search/CharTables.h"
 #include "search/SearchOptionsForm.h"
 #include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 
 namespace {
 

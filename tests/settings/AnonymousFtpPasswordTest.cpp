@@ -5,7 +5,7 @@
 #include "app/Program.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 
 // The address anonymous FTP logins send: a default, kept across runs, and an empty value in the
 // file does not make anonymous logins send an empty password.

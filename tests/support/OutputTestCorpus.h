@@ -15,7 +15,8 @@
 #include "corpus/CorpusRegistry.h"
 #include "search/CharTables.h"
 #include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFolder.h"
 
 struct TProgressRecord {
     std::string Caption;

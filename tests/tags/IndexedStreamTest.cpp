@@ -9,7 +9,7 @@
 
 #include "app/Errors.h"
 #include "corpus/CorpusNames.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 #include "tags/IndexedStream.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "corpus/CorpusRegistry.h"
 #include "search/CharTables.h"
 #include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 #include "tags/IndexedStream.h"
 #include "tags/TagInformation.h"
 

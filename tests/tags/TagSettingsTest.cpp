@@ -2,7 +2,7 @@
 
 #include "search/ConcordConfig.h"
 #include "settings/IniFile.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 #include "tags/TagSettings.h"
 
 namespace {

@@ -29,19 +29,14 @@
 #include "frequency/ui/WordListForm.h"
 #include "search/CharTables.h"
 #include "search/SearchRec.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
+#include "support/TestFolder.h"
 
 namespace {
 
 // The collocation lists: 0 "3L", 1 "2L", 2 "1L", 3 "Search Term", 4 "1R", 5 "2R", 6 "3R", 7 "None".
 constexpr int L1 = 2, Hit = 3, R1 = 4, L2 = 1, None = 7;
-
-std::string ReadFile(const std::string& name) {
-    QFile file(QString::fromStdString(name));
-    if (!file.open(QIODevice::ReadOnly)) return std::string();
-    return file.readAll().toStdString();
-}
 
 QStringList GridRows(const TWordListForm& form) {
     QStringList rows;
@@ -77,7 +72,7 @@ class AdvancedCollocationTest : public QObject {
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     TConcordanceForm* concordance = nullptr;
 
     TAdvancedSortDlg& Dialog() { return *frame->Frequency->AdvancedCollocDlg; }
@@ -111,7 +106,7 @@ private slots:
         frame->CreateDialogs();
         frame->resize(900, 600);
         frame->show();
-        messages = TDialogFakeMessages();
+        messages = TFakeMessages();
         program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
         const std::string text = path + "cats.txt";
         std::ofstream(text, std::ios::binary) << "The cat sat. the cat sat. A dog sat on the cat mat. the Cat sat.";
@@ -202,13 +197,13 @@ private slots:
         if (result.startsWith("error: ")) {
             QCOMPARE(dialog.result(), int(QDialog::Rejected));
             QVERIFY(dialog.isVisible());
-            QCOMPARE(QString::fromStdString(messages.Shown.back()), result);
+            QCOMPARE(QString::fromStdString(messages.Shown().back()), result);
             if (refusedList >= 0) QVERIFY(dialog.KeyBoxes[refusedList]->hasFocus());
             else QVERIFY(dialog.CustomEdit->hasFocus());
             dialog.hide();
         } else {
             QCOMPARE(dialog.result(), int(QDialog::Accepted));
-            QVERIFY(messages.Shown.empty());
+            QVERIFY(messages.Shown().empty());
             QVERIFY(dialog.Request().Levels);
             QCOMPARE(QString::fromStdString(CollocationCaption(*dialog.Request().Levels)), result);
         }
@@ -225,7 +220,7 @@ private slots:
             Choose(*dialog, L1, Hit, R1, QString(), "10");
             dialog->accept();
         });
-        QCOMPARE(QString::fromStdString(messages.Shown.at(0)), QString("error: Invalid Order."));
+        QCOMPARE(QString::fromStdString(messages.Shown().at(0)), QString("error: Invalid Order."));
         QCOMPARE(static_cast<int>(frame->MdiArea->subWindowList().size()), before + 1);
         auto* result = qobject_cast<TWordListForm*>(frame->MdiArea->currentSubWindow()->widget());
         QVERIFY(result);
@@ -248,7 +243,7 @@ private slots:
         };
         frame->UpdateCommands();
         frame->RunCommand(TCommandId::SaveFrequency);
-        QCOMPARE(ReadFile(saved),
+        QCOMPARE(ReadWholeFile(saved),
                  std::string("Advanced Collocation - 1L, 0, 1R\r\n\r\n3\t75.0000%\tthe cat sat\r\n1\t25.0000%\tthe cat mat\r\n"));
 
         // Each run makes its own window: the first row only, the hit and its left word.

@@ -12,14 +12,10 @@
 #include "app/Program.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "search/CharTables.h"
+#include "support/FakeMessages.h"
 
 namespace {
 
-class TRecordingMessages : public TSilentMessages {
-public:
-    void ShowError(const std::string& text) override { Errors.push_back(text); }
-    std::vector<std::string> Errors;
-};
 
 }  // namespace
 
@@ -27,7 +23,7 @@ class AdvancedSortDlgTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Program> program;
-    TRecordingMessages messages;
+    TFakeMessages messages;
     std::unique_ptr<TAdvancedSortDlg> dialog;
 
 private slots:
@@ -36,7 +32,7 @@ private slots:
         program = std::make_unique<Program>(TProgramFolders{"/nonexistent/", "/nonexistent/", "/nonexistent/"});
         program->Config.SetDefaults();
         RebuildCharTables(*program);
-        messages.Errors.clear();
+        messages.Clear();
         program->SetUserInterface(&messages, nullptr, nullptr);
         dialog = std::make_unique<TAdvancedSortDlg>(*program);
         dialog->show();
@@ -71,7 +67,7 @@ private slots:
         dialog->accept();
         if (refusedList < 0) {
             QCOMPARE(dialog->result(), int(QDialog::Accepted));
-            QVERIFY(messages.Errors.empty());
+            QVERIFY(messages.Errors().empty());
             const TSortState& keys = dialog->Request().Keys;
             QCOMPARE(keys.FirstKey, DialogIndexToKey(first));
             QCOMPARE(keys.FirstReverse, true);
@@ -79,7 +75,7 @@ private slots:
             QVERIFY(!dialog->Request().Levels);
         } else {
             QVERIFY(dialog->isVisible());
-            QCOMPARE(messages.Errors, std::vector<std::string>{"Duplicated Item."});
+            QCOMPARE(messages.Errors(), std::vector<std::string>{"Duplicated Item."});
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->KeyBoxes[refusedList]));
         }
     }
@@ -112,7 +108,7 @@ private slots:
             QCOMPARE(int(dialog->Request().Levels->size()), levels);
         } else {
             QVERIFY(dialog->isVisible());
-            QCOMPARE(messages.Errors, std::vector<std::string>{error.toStdString()});
+            QCOMPARE(messages.Errors(), std::vector<std::string>{error.toStdString()});
             QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->CustomEdit));
             QCOMPARE(dialog->CustomEdit->cursorPosition(), caret);
         }

@@ -22,21 +22,11 @@
 #include "search/Search.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/SearchTemplateDlg.h"
+#include "support/TestFolder.h"
+#include "support/FakeMessages.h"
 
 namespace {
 
-class TRecordingMessages : public TSilentMessages {
-public:
-    void ShowError(const std::string& text) override { Errors.push_back(text); }
-    std::vector<std::string> Errors;
-};
-
-std::string ReadWhole(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
@@ -52,7 +42,7 @@ class BatchSearchFileTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TSearchTemplateDlg> dialog;
-    TRecordingMessages messages;
+    TFakeMessages messages;
 
     std::string Path(const std::string& name) const { return folder->path().toStdString() + "/" + name; }
 
@@ -89,7 +79,7 @@ class BatchSearchFileTest : public QObject {
         search.PrepareSearch(request, errorText, stage);
         const std::string name = Path("logic.txt");
         RunBatchSearchToFile(*program, search, name, false, program->SearchDialog.SaveOutputOptions);
-        return ReadWhole(name);
+        return ReadWholeFile(name);
     }
 
 private slots:
@@ -99,7 +89,7 @@ private slots:
         program = std::make_unique<Program>(TProgramFolders{base, base, base});
         program->Config.SetDefaults();
         RebuildCharTables(*program);
-        messages = TRecordingMessages();
+        messages = TFakeMessages();
         program->SetUserInterface(&messages, nullptr, nullptr);
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         AddText("a.txt", "The cat sat on the mat.\r\nA dog and a cat.\r\n");
@@ -131,10 +121,10 @@ private slots:
         };
         RunCommand({"cat, dog"}, true, false, hooks);
 
-        QVERIFY(messages.Errors.empty());
+        QVERIFY(messages.Errors().empty());
         QVERIFY(confirmAsked);
         QVERIFY(!program->Busy.SearchRunning);
-        const std::string written = ReadWhole(output);
+        const std::string written = ReadWholeFile(output);
         QCOMPARE(Count(written, "[[cat]]"), 3);
         QCOMPARE(Count(written, "[[dog]]"), 2);
         QCOMPARE(written, LogicOutput({"cat", "dog"}));
@@ -152,7 +142,7 @@ private slots:
         RunCommand({"dog"}, true, true, hooks);
 
         QVERIFY(!confirmAsked);
-        QCOMPARE(ReadWhole(output), "earlier\r\n" + LogicOutput({"dog"}));
+        QCOMPARE(ReadWholeFile(output), "earlier\r\n" + LogicOutput({"dog"}));
     }
 
     void fileThatCannotBeWrittenIsReported() {
@@ -161,7 +151,7 @@ private slots:
         hooks.ChooseBatchFile = [&](QWidget*, bool) { return output; };
         RunCommand({"cat"}, true, false, hooks);
 
-        QCOMPARE(messages.Errors, std::vector<std::string>{"Unable to open file: " + output + "."});
+        QCOMPARE(messages.Errors(), std::vector<std::string>{"Unable to open file: " + output + "."});
         QVERIFY(!program->Busy.SearchRunning);
     }
 
@@ -169,7 +159,7 @@ private slots:
         TSearchCommandHooks hooks;
         hooks.ChooseBatchFile = [](QWidget*, bool) { return std::string(); };
         RunCommand({"cat"}, true, false, hooks);
-        QVERIFY(messages.Errors.empty());
+        QVERIFY(messages.Errors().empty());
         QVERIFY(!program->Busy.SearchRunning);
     }
 

@@ -13,7 +13,7 @@
 #include "app/Program.h"
 #include "search/ConcordConfig.h"
 #include "search/ui/ConcordConfigDlg.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 
 class ConcordConfigDlgTest : public QObject {
     Q_OBJECT
@@ -40,7 +40,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     std::unique_ptr<TConcordConfigDlg> dialog;
 };
 
@@ -48,7 +48,7 @@ void ConcordConfigDlgTest::init() {
     folder = std::make_unique<QTemporaryDir>();
     const std::string path = folder->path().toStdString() + "/";
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
-    messages = TDialogFakeMessages();
+    messages = TFakeMessages();
     program->SetUserInterface(&messages, nullptr, nullptr);
     program->Config.SetDefaults();
     program->Config.MaximumHits = 700;
@@ -130,17 +130,17 @@ void ConcordConfigDlgTest::wrongEqualCharactersKeepTheDialogOpen() {
     equal->setEditText("a==b");
     Child<QLineEdit>("MaxSearchHitsEdit")->setText("42");
     dialog->OkClicked();
-    QCOMPARE(messages.Shown, std::vector<std::string>{"error: Wrong \"equal characters\" syntax"});
+    QCOMPARE(messages.Shown(), std::vector<std::string>{"error: Wrong \"equal characters\" syntax"});
     QVERIFY(dialog->isVisible());
     QVERIFY(dialog->focusWidget() == equal || dialog->focusWidget() == equal->lineEdit());
     // What was stored before the equal characters stays stored.
     QCOMPARE(program->Config.MaximumHits, 42u);
     QCOMPARE(program->Config.EqualChars, std::string("a==b"));
 
-    messages.Shown.clear();
+    messages.Clear();
     equal->setEditText("a=b;");
     dialog->OkClicked();
-    QVERIFY(messages.Shown.empty());
+    QVERIFY(messages.Shown().empty());
     QVERIFY(!dialog->isVisible());
     QCOMPARE(program->Config.EqualCharGroups.size(), std::size_t(1));
 }
@@ -150,7 +150,7 @@ void ConcordConfigDlgTest::tagDelimiterIsRemovedFromTheDelimiters() {
     program->Config.wTagDelimiter = '_';
     Child<QComboBox>("WordCharBox")->setEditText("._,");
     dialog->OkClicked();
-    QCOMPARE(messages.Shown, std::vector<std::string>{"info: \"_\" is tag delimiter and can't be a word delimiter.\r"
+    QCOMPARE(messages.Shown(), std::vector<std::string>{"info: \"_\" is tag delimiter and can't be a word delimiter.\r"
                                                       "Symbol will be deleted from word delimiters."});
     QCOMPARE(program->Config.NonWordChars, std::string(".,"));
     dialog->PrepareShow(true);

@@ -23,14 +23,11 @@
 #include "search/CharTables.h"
 #include "search/Search.h"
 #include "search/SearchRec.h"
+#include "support/TestFolder.h"
+#include "support/FakeMessages.h"
 
 namespace {
 
-class TRecordingMessages : public TSilentMessages {
-public:
-    void ShowError(const std::string& text) override { Errors.push_back(text); }
-    std::vector<std::string> Errors;
-};
 
 TSearchRec Request(const std::string& pattern)
 {
@@ -38,13 +35,6 @@ TSearchRec Request(const std::string& pattern)
     request.Patterns = {pattern};
     request.PatternNames = {pattern};
     return request;
-}
-
-std::string ReadFile(const QString& name)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) return std::string();
-    return file.readAll().toStdString();
 }
 
 }  // namespace
@@ -55,7 +45,7 @@ class ConcordanceFormTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<QMdiArea> area;
-    TRecordingMessages messages;
+    TFakeMessages messages;
 
     // Loads one corpus file per text.
     void Load(const std::vector<std::string>& texts)
@@ -82,7 +72,7 @@ private slots:
         program->Config.SetDefaults();
         RebuildCharTables(*program);
         program->SetUserInterface(&messages, nullptr, nullptr);
-        messages.Errors.clear();
+        messages.Clear();
         area = std::make_unique<QMdiArea>();
         area->resize(800, 600);
         area->show();
@@ -325,7 +315,7 @@ private slots:
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 0);
         const std::string expected = process.readAllStandardOutput().toStdString();
-        const std::string actual = ReadFile(saved);
+        const std::string actual = ReadWholeFile(saved.toStdString());
         QVERIFY(!expected.empty());
         QCOMPARE(actual.size(), expected.size());
         QVERIFY(actual == expected);

@@ -48,10 +48,11 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "search/ui/SentCfgDlg.h"
 #include "settings/SettingsFile.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "tags/ui/TagInfoForm.h"
 #include "widgets/StringsView.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ class DesktopSessionTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     QStringList brownTexts;
 
     std::string Base() const { return folder->path().toStdString() + "/"; }
@@ -184,7 +185,7 @@ private slots:
         program = std::make_unique<Program>(TProgramFolders{Base() + "program/", Base() + "config/", Base()});
         QDir().mkpath(folder->path() + "/program");
         ResetFonts(*program);
-        messages = TDialogFakeMessages();
+        messages = TFakeMessages();
     }
 
     void cleanup()
@@ -328,11 +329,11 @@ private slots:
         auto* help = frame->findChild<THelpWindow*>();
         if (helpFile.isEmpty()) {
             QVERIFY(!help);
-            QCOMPARE(messages.Shown,
+            QCOMPARE(messages.Shown(),
                      std::vector<std::string>{"error: Unable to open file: " + Base() + "program/help.html."});
             return;
         }
-        QVERIFY(messages.Shown.empty());
+        QVERIFY(messages.Shown().empty());
         QVERIFY(help && help->isVisible());
         QCOMPARE(help->windowTitle(), QString("Kwixel Pro Help"));
         QVERIFY(help->Browser->toPlainText().contains("Kwixel Pro is a concordancer"));
@@ -507,7 +508,7 @@ private slots:
         QVERIFY(form->Hits().Count() > 3);
 
         form->DistributionAction->trigger();
-        QVERIFY(messages.Shown.empty());
+        QVERIFY(messages.Shown().empty());
         QPointer<TDistributionForm> distribution = TDistributionForm::Find(*form);
         QVERIFY(distribution);
         QCOMPARE(distribution->windowTitle(), QString("Hits Distribution for: jury"));
@@ -544,8 +545,7 @@ private slots:
         TDistributionForm::AskSaveFile = [&saved](QWidget*) { return saved; };
         QTest::mouseClick(distribution->SaveButton, Qt::LeftButton);
         TDistributionForm::AskSaveFile = nullptr;
-        std::ifstream in(saved, std::ios::binary);
-        const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string written = ReadWholeFile(saved);
         QCOMPARE(QString::fromStdString(written), QString::fromStdString(table));
 
         // "&Print" prints in landscape (portrait for 2%) and leaves the printer as it was.
@@ -586,7 +586,7 @@ private slots:
 
         form = SearchTyped("jury");
         QVERIFY(form);
-        messages.Shown.clear();
+        messages.Clear();
         const QPoint line = LineCentre(*form, 0);
         ClickLine(*form, 0, Qt::RightButton);
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, line, form->ConcordWindow->viewport()->mapToGlobal(line));
@@ -607,7 +607,7 @@ private slots:
             form->DisplayInfoAction->trigger();
             QVERIFY(driver.AllAnswered());
         }
-        QVERIFY(messages.Shown.empty());
+        QVERIFY(messages.Shown().empty());
         QVERIFY(shownLine.toInt() > 0);
         QCOMPARE(shownMatch.toLower(), QString("jury"));
     }

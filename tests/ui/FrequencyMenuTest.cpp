@@ -36,16 +36,11 @@
 #include "frequency/ui/WordListForm.h"
 #include "search/CharTables.h"
 #include "search/SearchRec.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 #include "widgets/TabListBox.h"
+#include "support/TestFolder.h"
 
 namespace {
-
-std::string ReadFile(const std::string& name) {
-    QFile file(QString::fromStdString(name));
-    if (!file.open(QIODevice::ReadOnly)) return std::string();
-    return file.readAll().toStdString();
-}
 
 QStringList GridColumn(const TWordListForm& form, int column) {
     QStringList cells;
@@ -70,7 +65,7 @@ class FrequencyMenuTest : public QObject {
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     std::string savedFile;
     TOutputInfoValues outputValues;
 
@@ -107,7 +102,7 @@ private slots:
         frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});
         frame->CreateDialogs();
         frame->resize(900, 600);
-        messages = TDialogFakeMessages();
+        messages = TFakeMessages();
         program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
         savedFile = path + "saved.txt";
         outputValues = TOutputInfoValues{};
@@ -162,13 +157,13 @@ private slots:
         outputValues.MaximumLines = 3;
         outputValues.ShowFileNames = false;
         frame->RunCommand(TCommandId::SaveFrequency);
-        QCOMPARE(ReadFile(savedFile), std::string("Corpus Frequency List\r\n\r\nthe\r\nof\r\nand\r\n"));
+        QCOMPARE(ReadWholeFile(savedFile), std::string("Corpus Frequency List\r\n\r\nthe\r\nof\r\nand\r\n"));
         outputValues.ShowFileNames = true;
         outputValues.MaximumLines = 1;
         frame->RunCommand(TCommandId::SaveFrequency);
-        QCOMPARE(ReadFile(savedFile), std::string("Corpus Frequency List\r\n\r\n69971\t6.8046%\tthe\r\n"));
+        QCOMPARE(ReadWholeFile(savedFile), std::string("Corpus Frequency List\r\n\r\n69971\t6.8046%\tthe\r\n"));
         frame->RunCommand(TCommandId::PrintFrequency);
-        QVERIFY(ReadFile(path + "printed.pdf").rfind("%PDF", 0) == 0);
+        QVERIFY(ReadWholeFile(path + "printed.pdf").rfind("%PDF", 0) == 0);
 
         // Loading another file discards the list and closes the windows; the next command counts.
         const std::string extra = path + "extra.txt";
@@ -183,7 +178,7 @@ private slots:
     void batchFileAndCollocateWindow() {
         LoadBrown();
         frame->RunCommand(TCommandId::BatchAlphabeticalOrder);
-        const std::string batch = ReadFile(savedFile);
+        const std::string batch = ReadWholeFile(savedFile);
         QVERIFY(batch.rfind("Batch Frequency Data - Alphabetical Order\r\n--------------------------------------\r\n", 0) == 0);
         // Every entry counted three times or more, one line each.
         const TFreqList* counted = Commands().CorpusWordList();
@@ -210,7 +205,7 @@ private slots:
         frame->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(collocates->parentWidget()));
         outputValues.MaximumLines = 1;
         frame->RunCommand(TCommandId::SaveFrequency);
-        QCOMPARE(ReadFile(savedFile), "Word: mind\r\n\r\n" + collocates->Lines().front() + "\r\n");
+        QCOMPARE(ReadWholeFile(savedFile), "Word: mind\r\n\r\n" + collocates->Lines().front() + "\r\n");
 
         // The concordance's second request brings the same window forward; closing the
         // concordance closes it.
@@ -297,7 +292,7 @@ private slots:
         dialog.AskSaveFile = [this] { return path + "stop"; };
         dialog.SaveWords();
         QCOMPARE(program->StopList.FileName, path + "stop.TXT");
-        QCOMPARE(ReadFile(path + "stop.TXT"), std::string("a\r\nof\r\nof\r\nthe\r\n"));
+        QCOMPARE(ReadWholeFile(path + "stop.TXT"), std::string("a\r\nof\r\nof\r\nthe\r\n"));
         QCOMPARE(dialog.FileNameLabel->text(), QString("stop.TXT"));
         QVERIFY(!dialog.Changed());
         dialog.CloseDialog();

@@ -31,16 +31,12 @@
 #include "corpus/ui/CorporaListDlg.h"
 #include "search/ui/SearchTemplateDlg.h"
 #include "settings/SettingsFile.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "widgets/StringsView.h"
+#include "support/TestFolder.h"
 
 namespace {
-
-std::string ReadBytes(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int EntriesIn(const QString& folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
 
@@ -64,7 +60,7 @@ class FullTextFormTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     QByteArray oldTemp;
 
     std::string Base() const { return folder->path().toStdString() + "/"; }
@@ -116,7 +112,7 @@ class FullTextFormTest : public QObject {
 
     // The hit is on screen in the text window, highlighted with exactly its bytes.
     void VerifyHitShown(TFullTextForm& text, const std::string& file, std::int32_t start, std::int32_t end) {
-        const std::string bytes = ReadBytes(file);
+        const std::string bytes = ReadWholeFile(file);
         const int line = int(std::count(bytes.begin(), bytes.begin() + start, '\n'));
         QTRY_COMPARE(text.HitLine(), line);
         QTRY_VERIFY(text.TextWindow->TopIndex() <= line && line <= text.TextWindow->LastVisibleIndex());
@@ -138,7 +134,7 @@ private slots:
         qputenv("TMPDIR", TempFolder().toUtf8());
         program = std::make_unique<Program>(TProgramFolders{Base() + "program/", Base() + "config/", Base()});
         ResetFonts(*program);
-        messages = TDialogFakeMessages();
+        messages = TFakeMessages();
     }
 
     void cleanup() {
@@ -181,7 +177,7 @@ private slots:
         show->click();
         QCOMPARE(TextWindows().size(), std::size_t(2));
         QCOMPARE(ActiveText(), first);
-        QVERIFY(messages.Shown.empty());
+        QVERIFY(messages.Shown().empty());
     }
 
     // A click on the hit in the context pane, and "View Corpus File" with a hit focused, open its
@@ -277,7 +273,7 @@ private slots:
         text->Print();
         const std::vector<std::string> question{"ok/cancel: Print complete text of corpus?\r\n(Approximately " +
                                                 std::to_string(breaks + 1) + " lines)"};
-        QCOMPARE(messages.Shown, asked ? question : std::vector<std::string>{});
+        QCOMPARE(messages.Shown(), asked ? question : std::vector<std::string>{});
         QCOMPARE(QFileInfo(pdf).exists() && QFileInfo(pdf).size() > 0, printed);
         QVERIFY(!program->Busy.PrintingOutput);
         if (printed) QCOMPARE(printer.docName(), QString::fromStdString("Kwixel - " + Base() + "p.txt"));

@@ -12,7 +12,7 @@
 #include "app/Program.h"
 #include "search/ui/HeadingEditDlg.h"
 #include "search/ui/HeadingsDlg.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 
 namespace {
 
@@ -46,14 +46,14 @@ private:
 
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
 };
 
 void HeadingsDlgTest::init() {
     folder = std::make_unique<QTemporaryDir>();
     const std::string path = folder->path().toStdString() + "/";
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
-    messages = TDialogFakeMessages();
+    messages = TFakeMessages();
     program->SetUserInterface(&messages, nullptr, nullptr);
     program->Headings.Headings.Add("Title", {"<t>", "</t>", "<b>", "</b>"});
     program->Headings.Headings.Add("Chapter", {"<c>", "</c>", "<p>", "</p>"});
@@ -83,7 +83,7 @@ void HeadingsDlgTest::aTakenNameKeepsTheEditorOpen() {
     editor.show();
     Fill(editor, " chapter ", Tags);
     editor.OkClicked();
-    QCOMPARE(messages.Shown, std::vector<std::string>{"warning: Heading with name \"chapter\" already exists."});
+    QCOMPARE(messages.Shown(), std::vector<std::string>{"warning: Heading with name \"chapter\" already exists."});
     QVERIFY(editor.isVisible());
     QCOMPARE(Names(), (QStringList{"Title", "Chapter"}));
 
@@ -101,7 +101,7 @@ void HeadingsDlgTest::editingMovesTheHeadingToTheEnd() {
     QCOMPARE(editor.findChild<QLineEdit*>("TextStopEdit")->text(), QString("</b>"));
     editor.findChild<QLineEdit*>("HeadingNameEdit")->setText("CHAPTER");
     editor.OkClicked();
-    QCOMPARE(messages.Shown.size(), std::size_t(1));  // another heading's name
+    QCOMPARE(messages.Shown().size(), std::size_t(1));  // another heading's name
 
     editor.findChild<QLineEdit*>("HeadingNameEdit")->setText("TITLE");  // its own name in another case
     editor.findChild<QLineEdit*>("HeadStartEdit")->setText("<H1#");
@@ -146,7 +146,7 @@ void HeadingsDlgTest::dialogAddsEditsAndRemoves() {
     list->setCurrentRow(1);
     messages.YesNoAnswers = {false, true};
     QTest::keyClick(list, Qt::Key_Delete);
-    QCOMPARE(messages.Shown.back(), std::string("yes/no: Remove \"Chapter\"?"));
+    QCOMPARE(messages.Shown().back(), std::string("yes/no: Remove \"Chapter\"?"));
     QCOMPARE(list->count(), 3);
     remove->click();
     QCOMPARE(Names(), (QStringList{"Title", "Body"}));

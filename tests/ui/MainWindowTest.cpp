@@ -25,7 +25,7 @@
 #include "app/ui/StatusPanels.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ private:
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     std::vector<TCommandId> ran;
 };
 
@@ -82,7 +82,7 @@ void MainWindowTest::init() {
     folder = std::make_unique<QTemporaryDir>();
     path = folder->path().toStdString() + "/";
     program = std::make_unique<Program>(TProgramFolders{path, path + "config/", path});
-    messages = TDialogFakeMessages();
+    messages = TFakeMessages();
     ran.clear();
 }
 
@@ -320,7 +320,7 @@ void MainWindowTest::closingIsRefusedWhileBusy() {
         QVERIFY(frame->isVisible());
         program->Busy.*flag = false;
     }
-    QVERIFY(messages.Shown.empty());   // refused without a word
+    QVERIFY(messages.Shown().empty());   // refused without a word
     QVERIFY(!QFile::exists(settings));
 
     QVERIFY(frame->close());

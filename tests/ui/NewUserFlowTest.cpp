@@ -35,9 +35,10 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPaths.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "widgets/StringsView.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -55,12 +56,6 @@ TModalDriver::TAnswer ChooseFile(const QString& name)
     };
 }
 
-QByteArray ReadAll(const QString& name)
-{
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Runs of blanks as one space and typographic ligatures ("ffi") as their letters, so that a line
 // compares the same in a text file and in a PDF's text.
 QString Squeezed(const QString& text) { return text.normalized(QString::NormalizationForm_KC).simplified(); }
@@ -73,7 +68,7 @@ class NewUserFlowTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     QString corpus;
     QStringList texts;
 
@@ -103,7 +98,7 @@ private slots:
         const std::string base = folder->path().toStdString() + "/";
         program = std::make_unique<Program>(TProgramFolders{base + "program/", base + "config/", base});
         ResetFonts(*program);
-        messages = TDialogFakeMessages();
+        messages = TFakeMessages();
     }
 
     void cleanup()
@@ -144,7 +139,7 @@ private slots:
             });
             Run(TCommandId::Search, driver);
         }
-        QVERIFY2(messages.Shown.empty(), messages.Shown.empty() ? "" : messages.Shown.front().c_str());
+        QVERIFY2(messages.Shown().empty(), messages.Shown().empty() ? "" : messages.Shown().front().c_str());
         TConcordanceForm* form = Active();
         QVERIFY(form);
         QCOMPARE(frame->windowTitle(), QString("Kwixel Pro"));   // " - [Searching]" is gone again
@@ -206,7 +201,7 @@ private slots:
             Run(TCommandId::SaveConcordance, driver);
         }
         QVERIFY(!program->Busy.SavingOutput);
-        QVERIFY(messages.Shown.empty());
+        QVERIFY(messages.Shown().empty());
 
         // The command-line program with the same settings writes the same bytes.
         WriteSettingsFile(*program);
@@ -219,7 +214,7 @@ private slots:
         QVERIFY(process.waitForFinished(120000));
         QCOMPARE(process.exitCode(), 0);
         const QByteArray expected = process.readAllStandardOutput();
-        const QByteArray actual = ReadAll(saved);
+        const QByteArray actual = QByteArray::fromStdString(ReadWholeFile(saved.toStdString()));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(actual.size(), expected.size());
         QVERIFY(actual == expected);

@@ -19,24 +19,10 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
+#include "support/FakeMessages.h"
 
 namespace {
 
-// Records every message and answers questions from a queue (No when it runs dry).
-class TRecordingMessages : public TSilentMessages {
-public:
-    void ShowError(const std::string& text) override { Errors.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        Questions.push_back(text);
-        if (Answers.empty()) return false;
-        bool answer = Answers.front();
-        Answers.pop_front();
-        return answer;
-    }
-    std::vector<std::string> Errors;
-    std::vector<std::string> Questions;
-    std::deque<bool> Answers;
-};
 
 // One call of the pattern editor: the list it was given and the selection.
 struct TEditorCall {
@@ -53,7 +39,7 @@ class SearchTemplateDlgTest : public QObject {
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TSearchTemplateDlg> dialog;
-    TRecordingMessages messages;
+    TFakeMessages messages;
     std::vector<TEditorCall> editorCalls;
 
     void Type(const QString& text) { dialog->PatternBox->setEditText(text); }
@@ -74,7 +60,7 @@ private slots:
         program = std::make_unique<Program>(TProgramFolders{base, base, base});
         program->Config.SetDefaults();
         RebuildCharTables(*program);
-        messages = TRecordingMessages();
+        messages = TFakeMessages();
         program->SetUserInterface(&messages, nullptr, nullptr);
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         editorCalls.clear();
@@ -105,15 +91,15 @@ private slots:
         dialog->PrepareShow(false);
         Type(pattern);
         QVERIFY(!Ok());
-        QCOMPARE(messages.Errors, std::vector<std::string>{message.toStdString()});
-        QVERIFY(messages.Questions.empty());
+        QCOMPARE(messages.Errors(), std::vector<std::string>{message.toStdString()});
+        QVERIFY(messages.Questions().empty());
     }
 
     void emptySearchTermIsRefusedWithoutMessage() {
         dialog->PrepareShow(false);
         Type("   ");
         QVERIFY(!Ok());
-        QVERIFY(messages.Errors.empty());
+        QVERIFY(messages.Errors().empty());
     }
 
     void tagSyntaxAcceptsTheSeparatorOnlyWithPartOfSpeechTags() {
@@ -122,13 +108,13 @@ private slots:
         dialog->SyntaxClicked();
         Type("run&VB");
         QVERIFY(!Ok());
-        QCOMPARE(messages.Errors,
+        QCOMPARE(messages.Errors(),
                  std::vector<std::string>{"You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first."});
 
-        messages.Errors.clear();
+        messages.Clear();
         program->Config.WordTag = 1;
         QVERIFY(Ok());
-        QVERIFY(messages.Errors.empty());
+        QVERIFY(messages.Errors().empty());
         TSearchRec request;
         dialog->FillSearchRequest(request);
         QCOMPARE(request.Syntax, std::uint8_t(sxTag));
@@ -144,13 +130,13 @@ private slots:
         const std::string question = "There are skipping characters in the search term:\r\n-\r\nContinue anyway?";
 
         Type("e-mail");
-        messages.Answers = {false};
+        messages.YesNoAnswers = {false};
         QVERIFY(!Ok());
-        QCOMPARE(messages.Questions, std::vector<std::string>{question});
+        QCOMPARE(messages.Questions(), std::vector<std::string>{question});
 
-        messages.Answers = {true};
+        messages.YesNoAnswers = {true};
         QVERIFY(Ok());
-        QCOMPARE(messages.Questions.size(), std::size_t(2));
+        QCOMPARE(messages.Questions().size(), std::size_t(2));
         TSearchRec request;
         dialog->FillSearchRequest(request);
         QCOMPARE(request.Patterns, std::vector<std::string>{"e-mail"});
@@ -179,7 +165,7 @@ private slots:
         ChooseBatch();
         program->SearchDialog.TextBatchPatterns = {"  colo%r, thr?w", "", "a @ of, end."};
         QVERIFY(!Ok());
-        QCOMPARE(messages.Errors,
+        QCOMPARE(messages.Errors(),
                  std::vector<std::string>{"The following characters in the search pattern are invalid:\r\n."});
         // The editor shows the stripped list with the refused pattern selected.
         QCOMPARE(editorCalls.size(), std::size_t(1));
@@ -222,7 +208,7 @@ private slots:
         ChooseBatch();
         for (const QString& line : lines) program->SearchDialog.TextBatchPatterns.push_back(line.toStdString());
         QVERIFY(!Ok());
-        QVERIFY(messages.Errors.empty());
+        QVERIFY(messages.Errors().empty());
         QCOMPARE(editorCalls.size(), std::size_t(1));
         QCOMPARE(editorCalls[0].Start, 0);
         QCOMPARE(editorCalls[0].Length, 0);

@@ -16,7 +16,8 @@
 #include "app/Program.h"
 #include "search/ui/SentCfgDlg.h"
 #include "search/ui/ViewSentExceptsDlg.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 class SentCfgDlgTest : public QObject {
     Q_OBJECT
@@ -50,14 +51,14 @@ private:
     std::unique_ptr<QTemporaryDir> folder;
     std::string path;
     std::unique_ptr<Program> program;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
 };
 
 void SentCfgDlgTest::init() {
     folder = std::make_unique<QTemporaryDir>();
     path = folder->path().toStdString() + "/";
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
-    messages = TDialogFakeMessages();
+    messages = TFakeMessages();
     program->SetUserInterface(&messages, nullptr, nullptr);
     program->SentenceExceptions = {"dr", "etc"};
 }
@@ -105,7 +106,7 @@ void SentCfgDlgTest::addedWordsAreLowerCaseWithoutTheStop() {
     QCOMPARE(Words(*dialog), (QStringList{"dr", "etc"}));
     messages.InputAnswers = {"  Prof.  ", "ETC.", "."};
     for (int i = 0; i < 3; ++i) Button(*dialog, "AddBtn")->click();
-    QCOMPARE(messages.Shown.front(), std::string("input: Add to List / Enter word to add:"));
+    QCOMPARE(messages.Shown().front(), std::string("input: Add to List / Enter word to add:"));
     QCOMPARE(program->SentenceExceptions, (std::vector<std::string>{"dr", "etc", "prof"}));
     QCOMPARE(Words(*dialog), (QStringList{"dr", "etc", "prof"}));  // sorted
     QCOMPARE(dialog->findChild<QListWidget*>("WordList")->currentItem()->text(), QString("prof"));
@@ -126,7 +127,7 @@ void SentCfgDlgTest::removeAndClearEditTheList() {
     Button(*dialog, "ClearBtn")->click();  // Cancel at the question
     QCOMPARE(Words(*dialog), QStringList{"etc"});
     Button(*dialog, "ClearBtn")->click();
-    QCOMPARE(messages.Shown.back(), std::string("ok/cancel: Remove all words from list?"));
+    QCOMPARE(messages.Shown().back(), std::string("ok/cancel: Remove all words from list?"));
     QVERIFY(program->SentenceExceptions.empty());
     QVERIFY(Words(*dialog).isEmpty());
     QVERIFY(!Button(*dialog, "SaveBtn")->isEnabled());
@@ -138,7 +139,7 @@ void SentCfgDlgTest::cancelAfterChangesAsksAndRestores() {
     Button(*dialog, "AddBtn")->click();
     messages.OkCancelAnswers = {false};
     Button(*dialog, "CancelBtn")->click();  // Cancel at the question: the dialog stays
-    QCOMPARE(messages.Shown.back(),
+    QCOMPARE(messages.Shown().back(),
              std::string("ok/cancel: Setting are modified.\rAre you sure that you want to exit without saving changes ?"));
     QVERIFY(dialog->isVisible());
     messages.OkCancelAnswers = {true};
@@ -152,10 +153,10 @@ void SentCfgDlgTest::cancelAfterChangesAsksAndRestores() {
     Button(*dialog, "AddBtn")->click();
     Button(*dialog, "OKBtn")->click();
     QCOMPARE(program->SentenceExceptions.size(), std::size_t(3));
-    messages.Shown.clear();
+    messages.Clear();
     dialog = Exceptions();
     Button(*dialog, "CancelBtn")->click();
-    QVERIFY(messages.Shown.empty());
+    QVERIFY(messages.Shown().empty());
 }
 
 void SentCfgDlgTest::saveAndLoadTheWordFile() {
@@ -167,9 +168,7 @@ void SentCfgDlgTest::saveAndLoadTheWordFile() {
     };
     Button(*dialog, "SaveBtn")->click();
     const std::string saved = path + "abbrevs.TXT";
-    std::ifstream file(saved, std::ios::binary);
-    QCOMPARE(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()),
-             std::string("dr\r\netc\r\n"));
+    QCOMPARE(ReadWholeFile(saved), std::string("dr\r\netc\r\n"));
     QCOMPARE(program->SentDelimitersPath, path);
     QCOMPARE(dialog->findChild<QLabel*>("FileNameLabel")->text(), QString("abbrevs.TXT"));
     Button(*dialog, "SaveBtn")->click();  // the name is known now
@@ -188,9 +187,9 @@ void SentCfgDlgTest::saveAndLoadTheWordFile() {
     // A file is loaded under its own name: nothing of it is cleaned and no extension is added.
     std::ofstream(path + "list:a?", std::ios::binary) << "ibid\r\n";
     dialog->AskLoadFileName = [&] { return path + "list:a?"; };
-    messages.Shown.clear();
+    messages.Clear();
     Button(*dialog, "LoadBtn")->click();
-    QVERIFY(messages.Shown.empty());
+    QVERIFY(messages.Shown().empty());
     QCOMPARE(program->SentenceExceptions, (std::vector<std::string>{"ibid"}));
     QCOMPARE(dialog->findChild<QLabel*>("FileNameLabel")->text(), QString("list:a?"));
 }
@@ -199,7 +198,7 @@ void SentCfgDlgTest::fileErrorsAreReportedAndKeepTheList() {
     auto dialog = Exceptions();
     dialog->AskLoadFileName = [&] { return path + "missing.txt"; };
     Button(*dialog, "LoadBtn")->click();
-    QCOMPARE(messages.Shown.back(), "error: Unable to load words from \r\n" + path + "missing.txt");
+    QCOMPARE(messages.Shown().back(), "error: Unable to load words from \r\n" + path + "missing.txt");
     QCOMPARE(program->SentenceExceptions, (std::vector<std::string>{"dr", "etc"}));
     QCOMPARE(Words(*dialog), (QStringList{"dr", "etc"}));
 
@@ -213,7 +212,7 @@ void SentCfgDlgTest::fileErrorsAreReportedAndKeepTheList() {
     }
     dialog->AskSaveFileName = [&] { return path + "no/such/folder.txt"; };
     Button(*dialog, "SaveBtn")->click();
-    QCOMPARE(messages.Shown.back(), "error: Unable to save to file \r\n" + path + "no/such/folder.txt");
+    QCOMPARE(messages.Shown().back(), "error: Unable to save to file \r\n" + path + "no/such/folder.txt");
     QVERIFY(TViewSentExceptsDlg::FileName().empty());
     QCOMPARE(dialog->findChild<QLabel*>("FileNameLabel")->text(), QString());
 }

@@ -18,7 +18,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/StatusPanels.h"
 #include "corpus/CorpusRegistry.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "tags/TagInformation.h"
 #include "tags/ui/TagCfgDialog.h"
@@ -65,7 +65,7 @@ private:
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
 };
 
 void TagDialogsTest::init() {
@@ -75,7 +75,7 @@ void TagDialogsTest::init() {
     program->Config.SetDefaults();
     frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});
     frame->CreateDialogs();
-    messages = TDialogFakeMessages();
+    messages = TFakeMessages();
     program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
 }
 
@@ -115,7 +115,7 @@ void TagDialogsTest::okStoresTheSettingsAndWrapsThePageDelimiter() {
     Child<QLineEdit>(dialog, "TagStartEdit")->setText("#");
     dialog.OkClicked();
     QCOMPARE(program->Config.TagStart, static_cast<unsigned char>('<'));
-    QCOMPARE(messages.Shown, (std::vector<std::string>{"info: Tag start could not be \" \"."}));
+    QCOMPARE(messages.Shown(), (std::vector<std::string>{"info: Tag start could not be \" \"."}));
 }
 
 void TagDialogsTest::cancelStoresNothing() {
@@ -158,7 +158,7 @@ void TagDialogsTest::newTagCharactersRewrapTheTrackedTags() {
         return tag.result() == QDialog::Accepted;
     };
     dialog.AddTag();
-    QCOMPARE(messages.Shown, (std::vector<std::string>{"info: Duplicated tag name."}));
+    QCOMPARE(messages.Shown(), (std::vector<std::string>{"info: Duplicated tag name."}));
 
     auto* start = Child<QLineEdit>(dialog, "TagStartEdit");
     auto* stop = Child<QLineEdit>(dialog, "TagStopEdit");
@@ -269,7 +269,7 @@ void TagDialogsTest::collectTagInformationFillsTheStatusBar() {
     QCOMPARE(frame->FileSizeWindow->text(), QString("5 words"));
     frame->UpdateCommands();
     QVERIFY(!frame->Action(TCommandId::CollectTagInfo)->isEnabled());
-    QVERIFY(messages.Shown.empty());
+    QVERIFY(messages.Shown().empty());
 }
 
 void TagDialogsTest::infoWindowShowsTheHitsValues() {

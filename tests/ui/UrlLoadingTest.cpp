@@ -15,7 +15,7 @@
 #include "app/ui/StatusPanels.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/OpenUrlForm.h"
-#include "support/DialogFakeMessages.h"
+#include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "support/TestServer.h"
 
@@ -35,7 +35,7 @@ private:
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
-    TDialogFakeMessages messages;
+    TFakeMessages messages;
     const std::string brown = std::string(KWIXEL_SOURCE_DIR) + "/data/brown/plain/";
 };
 
@@ -43,7 +43,7 @@ void UrlLoadingTest::init() {
     folder = std::make_unique<QTemporaryDir>();
     const std::string path = folder->path().toStdString() + "/";
     program = std::make_unique<Program>(TProgramFolders{path, path + "config/", path});
-    messages = TDialogFakeMessages();
+    messages = TFakeMessages();
 }
 
 void UrlLoadingTest::cleanup() {
@@ -79,7 +79,7 @@ void UrlLoadingTest::openUrlDialogChecksTheTextAndKeepsHistoryWithoutPasswords()
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QCOMPARE(form.ChosenUrl(), std::string("ftp://ann:pw@two/c.txt"));
     }
-    QCOMPARE(messages.Shown, (std::vector<std::string>{"error: \"URL\" field can not be empty.",
+    QCOMPARE(messages.Shown(), (std::vector<std::string>{"error: \"URL\" field can not be empty.",
                                                         "error: \"gopher://ann@h/x\" is incomplete or bad URL."}));
     QCOMPARE(program->UrlHistory,
              (std::vector<std::string>{"ftp://ann@two/c.txt", "http://one/a.txt", "ftp://two/b.txt"}));
@@ -142,7 +142,7 @@ void UrlLoadingTest::stopEndsAStalledDownloadAndKeepsWhatArrived() {
     QTRY_VERIFY_WITH_TIMEOUT(!frame->URLStatusPanel->isVisible(), 20000);
     QCOMPARE(program->UnfinishedUrlCount, 0);
     QCOMPARE(program->Registry->Entry(0).Stream->GetSize(), 100);
-    QVERIFY(messages.Shown.empty());
+    QVERIFY(messages.Shown().empty());
 }
 
 QTEST_MAIN(UrlLoadingTest)
