@@ -11,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -30,6 +29,7 @@
 #include "search/CharTables.h"
 #include "search/SearchRec.h"
 #include "support/FakeMessages.h"
+#include "support/ui/TestDesktop.h"
 #include "support/ModalDriver.h"
 #include "support/TestFolder.h"
 
@@ -68,10 +68,10 @@ void Choose(TAdvancedSortDlg& dialog, int first, int second, int third, const QS
 class AdvancedCollocationTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestDesktop> desktop;
     std::string path;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<TFrameForm> frame;
+    Program* program = nullptr;
+    TFrameForm* frame = nullptr;
     TFakeMessages messages;
     TConcordanceForm* concordance = nullptr;
 
@@ -97,19 +97,15 @@ class AdvancedCollocationTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        path = folder->path().toStdString() + "/";
-        program = std::make_unique<Program>(TProgramFolders{path, path, path});
-        program->Config.SetDefaults();
-        RebuildCharTables(*program);
-        frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});
-        frame->CreateDialogs();
-        frame->resize(900, 600);
-        frame->show();
         messages = TFakeMessages();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
-        const std::string text = path + "cats.txt";
-        std::ofstream(text, std::ios::binary) << "The cat sat. the cat sat. A dog sat on the cat mat. the Cat sat.";
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
+        desktop->CreateFrame({}, QSize(900, 600));
+        path = desktop->Folder.Folder();
+        program = desktop->Prog.get();
+        frame = desktop->Frame.get();
+        frame->show();
+        const std::string text =
+            desktop->Folder.Write("cats.txt", "The cat sat. the cat sat. A dog sat on the cat mat. the Cat sat.");
         program->Registry->LoadCorpusFiles({text});
         TSearchRec request;
         request.Patterns = {"cat"};
@@ -120,10 +116,11 @@ private slots:
     }
 
     void cleanup() {
-        frame.reset();
+        frame = nullptr;
+        program = nullptr;
+        desktop->Frame.reset();
         SettleWindows();
-        program.reset();
-        folder.reset();
+        desktop.reset();
     }
 
     void dialogHasItsCollocationForm() {

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -24,6 +23,7 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "support/TestFolder.h"
 #include "support/FakeMessages.h"
+#include "support/ui/TestDesktop.h"
 
 namespace {
 
@@ -39,18 +39,14 @@ int Count(const std::string& text, const std::string& part) {
 class BatchSearchFileTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<TTestDesktop> desktop;
+    Program* program = nullptr;
     std::unique_ptr<TSearchTemplateDlg> dialog;
     TFakeMessages messages;
 
-    std::string Path(const std::string& name) const { return folder->path().toStdString() + "/" + name; }
+    std::string Path(const std::string& name) const { return desktop->Folder.File(name); }
 
-    void AddText(const std::string& name, const std::string& text) {
-        std::ofstream(Path(name), std::ios::binary) << text;
-        std::string entryName = Path(name);
-        QVERIFY(program->Registry->AddCorpusEntry(entryName, std::string()));
-    }
+    void AddText(const std::string& name, const std::string& text) { QVERIFY(desktop->AddText(name, text)); }
 
     // Runs the search command with the dialog answered as a user would: batch search of lines,
     // saved to a file or not, appended or not.
@@ -84,13 +80,9 @@ class BatchSearchFileTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        const std::string base = folder->path().toStdString() + "/";
-        program = std::make_unique<Program>(TProgramFolders{base, base, base});
-        program->Config.SetDefaults();
-        RebuildCharTables(*program);
         messages = TFakeMessages();
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
+        program = desktop->Prog.get();
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         AddText("a.txt", "The cat sat on the mat.\r\nA dog and a cat.\r\n");
         AddText("b.txt", "No cat here, only a dog.\r\n");
@@ -98,8 +90,8 @@ private slots:
 
     void cleanup() {
         dialog.reset();
-        program.reset();
-        folder.reset();
+        program = nullptr;
+        desktop.reset();
     }
 
     void savedBatchWritesWhatTheLogicWrites_data() {

@@ -8,7 +8,6 @@
 #include <QMdiArea>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <fstream>
@@ -25,6 +24,7 @@
 #include "search/SearchRec.h"
 #include "support/TestFolder.h"
 #include "support/FakeMessages.h"
+#include "support/ui/TestDesktop.h"
 
 namespace {
 
@@ -42,8 +42,8 @@ TSearchRec Request(const std::string& pattern)
 class ConcordanceFormTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<TTestDesktop> desktop;
+    Program* program = nullptr;
     std::unique_ptr<QMdiArea> area;
     TFakeMessages messages;
 
@@ -51,10 +51,7 @@ class ConcordanceFormTest : public QObject {
     void Load(const std::vector<std::string>& texts)
     {
         for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::string name = folder->path().toStdString() + "/text" + std::to_string(i) + ".txt";
-            std::ofstream(name, std::ios::binary) << texts[i];
-            std::string entryName = name;
-            QVERIFY(program->Registry->AddCorpusEntry(entryName, std::string()));
+            QVERIFY(desktop->AddText("text" + std::to_string(i) + ".txt", texts[i]));
         }
     }
 
@@ -66,13 +63,9 @@ class ConcordanceFormTest : public QObject {
 private slots:
     void init()
     {
-        folder = std::make_unique<QTemporaryDir>();
-        const std::string base = folder->path().toStdString() + "/";
-        program = std::make_unique<Program>(TProgramFolders{base, base, base});
-        program->Config.SetDefaults();
-        RebuildCharTables(*program);
-        program->SetUserInterface(&messages, nullptr, nullptr);
         messages.Clear();
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
+        program = desktop->Prog.get();
         area = std::make_unique<QMdiArea>();
         area->resize(800, 600);
         area->show();
@@ -82,8 +75,8 @@ private slots:
     {
         area.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program.reset();
-        folder.reset();
+        program = nullptr;
+        desktop.reset();
     }
 
     void hitsGrowTheViewWhileTheSearchRuns()
@@ -271,7 +264,7 @@ private slots:
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
         Load({"the first cat and the second cat and the third cat\r\n"});
         TConcordanceForm* form = Search("cat");
-        const QString pdf = folder->path() + "/out.pdf";
+        const QString pdf = QString::fromStdString(desktop->Folder.Path()) + "/out.pdf";
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -307,7 +300,7 @@ private slots:
         form->SortWindow(TSortState{skNone, false, skNone, false, skNone, false}, true, &levels.Levels);
         QCOMPARE(form->SortOrderWindow->text(), QString("Advanced sort"));
 
-        const QString saved = folder->path() + "/saved.txt";
+        const QString saved = QString::fromStdString(desktop->Folder.Path()) + "/saved.txt";
         SaveConcordanceToFile(*program, *form, saved.toStdString(), DefaultOutputValues(*program, *form));
 
         QProcess process;

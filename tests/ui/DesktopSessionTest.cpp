@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextEdit>
@@ -50,6 +49,7 @@
 #include "settings/SettingsFile.h"
 #include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
+#include "support/ui/TestDesktop.h"
 #include "tags/ui/TagInfoForm.h"
 #include "widgets/StringsView.h"
 #include "support/TestFolder.h"
@@ -102,25 +102,19 @@ TPaneSpan SpanInPane(TConcordanceForm& form)
 class DesktopSessionTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<TFrameForm> frame;
+    std::unique_ptr<TTestDesktop> desktop;
+    Program* program = nullptr;
+    TFrameForm* frame = nullptr;
     TFakeMessages messages;
     QStringList brownTexts;
 
-    std::string Base() const { return folder->path().toStdString() + "/"; }
+    std::string Base() const { return desktop->Folder.Folder(); }
 
     // The program started on files, as from the command line, its window 1000 by 700.
     void Start(const std::vector<std::string>& files)
     {
-        frame = std::make_unique<TFrameForm>(*program, files);
-        frame->CreateDialogs();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
-        frame->resize(1000, 700);
-        frame->show();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        QTRY_VERIFY(!frame->FirstActivationPending());
+        QVERIFY(desktop->Start(files, QSize(1000, 700)));
+        frame = desktop->Frame.get();
     }
 
     void StartWithBrown()
@@ -142,7 +136,7 @@ class DesktopSessionTest : public QObject {
         });
         const int before = int(frame->MdiArea->subWindowList().size());
         if (!ActivateFrame()) return nullptr;
-        QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
         if (!driver.Unexpected.isEmpty()) qWarning("%s", qPrintable(driver.Unexpected.join(", ")));
         if (!driver.AllAnswered()) qWarning("the search dialog did not come up for %s", qPrintable(typed));
         if (!driver.AllAnswered() || int(frame->MdiArea->subWindowList().size()) != before + 1) return nullptr;
@@ -155,7 +149,7 @@ class DesktopSessionTest : public QObject {
     bool ActivateFrame()
     {
         frame->activateWindow();
-        return QTest::qWaitForWindowActive(frame.get());
+        return QTest::qWaitForWindowActive(frame);
     }
 
     void ClickLine(TConcordanceForm& form, int line, Qt::MouseButton button = Qt::LeftButton)
@@ -181,18 +175,16 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<QTemporaryDir>();
-        program = std::make_unique<Program>(TProgramFolders{Base() + "program/", Base() + "config/", Base()});
-        QDir().mkpath(folder->path() + "/program");
-        ResetFonts(*program);
         messages = TFakeMessages();
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Apart);
+        program = desktop->Prog.get();
     }
 
     void cleanup()
     {
-        frame.reset();
-        program.reset();
-        folder.reset();
+        frame = nullptr;
+        program = nullptr;
+        desktop.reset();
     }
 
     // Only Esc (or a click) cancels a running search; the window of a cancelled search says so.
@@ -291,7 +283,7 @@ private slots:
 
         QCOMPARE(frame->windowTitle(), QString("Kwixel Pro - [Concordance - [mind]]"));
         int titles = 0;
-        connect(frame.get(), &QWidget::windowTitleChanged, this, [&titles] { ++titles; });
+        connect(frame, &QWidget::windowTitleChanged, this, [&titles] { ++titles; });
         // A real event loop, which waits for events (QTest::qWait only polls).
         QEventLoop idle;
         QTimer::singleShot(2000, &idle, &QEventLoop::quit);
@@ -317,15 +309,16 @@ private slots:
     {
         QFETCH(QString, programFolder);
         QFETCH(QString, helpFile);
-        program = std::make_unique<Program>(TProgramFolders{Base() + programFolder.toStdString(), Base() + "config/", Base()});
-        QDir().mkpath(folder->path() + "/" + programFolder);
+        desktop->Prog = std::make_unique<Program>(TProgramFolders{Base() + programFolder.toStdString(), Base() + "config/", Base()});
+        program = desktop->Prog.get();
+        QDir().mkpath(QString::fromStdString(desktop->Folder.Path()) + "/" + programFolder);
         if (!helpFile.isEmpty()) {
-            const QString target = folder->path() + "/" + helpFile;
+            const QString target = QString::fromStdString(desktop->Folder.Path()) + "/" + helpFile;
             QDir().mkpath(QFileInfo(target).absolutePath());
             QVERIFY(QFile::copy(QString(KWIXEL_SOURCE_DIR) + "/docs/help.html", target));
         }
         Start({});
-        QTest::keyClick(frame.get(), Qt::Key_F1);
+        QTest::keyClick(frame, Qt::Key_F1);
         auto* help = frame->findChild<THelpWindow*>();
         if (helpFile.isEmpty()) {
             QVERIFY(!help);
@@ -350,7 +343,7 @@ private slots:
         QCOMPARE(help->Browser->textCursor().block().text().simplified(), last->text(0));
 
         // F1 again raises the same window.
-        QTest::keyClick(frame.get(), Qt::Key_F1);
+        QTest::keyClick(frame, Qt::Key_F1);
         QCOMPARE(int(frame->findChildren<THelpWindow*>().size()), 1);
     }
 
@@ -383,7 +376,7 @@ private slots:
 
         QVERIFY(SearchTyped("mind"));
         inside("opened after tiling");
-        QTest::keyClick(frame.get(), Qt::Key_F5, Qt::ShiftModifier);
+        QTest::keyClick(frame, Qt::Key_F5, Qt::ShiftModifier);
         inside("cascaded");
         QCOMPARE(frame->size(), frameSize);
         // The active window stays on top, with its status bar and hit count in view.

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -37,6 +36,7 @@
 #include "search/CharTables.h"
 #include "search/SearchRec.h"
 #include "support/FakeMessages.h"
+#include "support/ui/TestDesktop.h"
 #include "widgets/TabListBox.h"
 #include "support/TestFolder.h"
 
@@ -61,10 +61,10 @@ void SettleWindows() {
 class FrequencyMenuTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestDesktop> desktop;
     std::string path;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<TFrameForm> frame;
+    Program* program = nullptr;
+    TFrameForm* frame = nullptr;
     TFakeMessages messages;
     std::string savedFile;
     TOutputInfoValues outputValues;
@@ -94,16 +94,12 @@ class FrequencyMenuTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        path = folder->path().toStdString() + "/";
-        program = std::make_unique<Program>(TProgramFolders{path, path, path});
-        program->Config.SetDefaults();
-        RebuildCharTables(*program);
-        frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});
-        frame->CreateDialogs();
-        frame->resize(900, 600);
         messages = TFakeMessages();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
+        desktop->CreateFrame({}, QSize(900, 600));
+        path = desktop->Folder.Folder();
+        program = desktop->Prog.get();
+        frame = desktop->Frame.get();
         savedFile = path + "saved.txt";
         outputValues = TOutputInfoValues{};
         Commands().AskSaveFile = [this](const std::string&, const std::string&, const std::string&) { return savedFile; };
@@ -116,10 +112,11 @@ private slots:
     }
 
     void cleanup() {
-        frame.reset();
+        frame = nullptr;
+        program = nullptr;
+        desktop->Frame.reset();
         SettleWindows();
-        program.reset();
-        folder.reset();
+        desktop.reset();
     }
 
     void wordListsInBothOrdersCountOnce() {

@@ -11,7 +11,6 @@
 #include <QMdiSubWindow>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -32,6 +31,7 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeMessages.h"
+#include "support/ui/TestDesktop.h"
 #include "support/ModalDriver.h"
 #include "widgets/StringsView.h"
 #include "support/TestFolder.h"
@@ -57,30 +57,20 @@ int CountingThreads() {
 class FullTextFormTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<TFrameForm> frame;
+    std::unique_ptr<TTestDesktop> desktop;
+    Program* program = nullptr;
+    TFrameForm* frame = nullptr;
     TFakeMessages messages;
     QByteArray oldTemp;
 
-    std::string Base() const { return folder->path().toStdString() + "/"; }
-    QString TempFolder() const { return folder->path() + "/tmp"; }
+    std::string Base() const { return desktop->Folder.Folder(); }
+    QString TempFolder() const { return QString::fromStdString(desktop->Folder.File("tmp")); }
 
-    std::string Text(const std::string& name, const std::string& bytes) {
-        const std::string file = Base() + name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
+    std::string Text(const std::string& name, const std::string& bytes) { return desktop->Folder.Write(name, bytes); }
 
     void Start(const std::vector<std::string>& files) {
-        frame = std::make_unique<TFrameForm>(*program, files);
-        frame->CreateDialogs();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
-        frame->resize(1000, 700);
-        frame->show();
-        frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        QTRY_VERIFY(!frame->FirstActivationPending());
+        QVERIFY(desktop->Start(files, QSize(1000, 700)));
+        frame = desktop->Frame.get();
     }
 
     std::vector<TFullTextForm*> TextWindows() const {
@@ -104,8 +94,8 @@ class FullTextFormTest : public QObject {
             QTest::keyClick(edit, Qt::Key_Return);
         });
         frame->activateWindow();
-        if (!QTest::qWaitForWindowActive(frame.get())) return nullptr;
-        QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+        if (!QTest::qWaitForWindowActive(frame)) return nullptr;
+        QTest::keyClick(frame, Qt::Key_S, Qt::ControlModifier);
         if (!driver.AllAnswered()) return nullptr;
         return ConcordanceFormOf(frame->MdiArea->currentSubWindow());
     }
@@ -127,22 +117,23 @@ class FullTextFormTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        QDir().mkpath(folder->path() + "/program");
+        messages = TFakeMessages();
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Apart);
+        program = desktop->Prog.get();
         QDir().mkpath(TempFolder());
         oldTemp = qgetenv("TMPDIR");
         qputenv("TMPDIR", TempFolder().toUtf8());
-        program = std::make_unique<Program>(TProgramFolders{Base() + "program/", Base() + "config/", Base()});
-        ResetFonts(*program);
-        messages = TFakeMessages();
     }
 
     void cleanup() {
-        frame.reset();
-        program.reset();
+        frame = nullptr;
+        program = nullptr;
+        desktop->Frame.reset();
+        desktop->Prog.reset();
         QCOMPARE(EntriesIn(TempFolder()), 0);
-        folder.reset();
-        qputenv("TMPDIR", oldTemp);
+        desktop.reset();
+        if (oldTemp.isNull()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", oldTemp);
     }
 
     // The first text of a load opens in a viewer; "&Show" opens the others, one window per text.
@@ -160,8 +151,8 @@ private slots:
 
         // The load's progress window took the activation; the user comes back to the main window.
         frame->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
-        QTest::keyClick(frame.get(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowActive(frame));
+        QTest::keyClick(frame, Qt::Key_V, Qt::ControlModifier);
         TCorporaListDlg* list = frame->CorporaListDlg;
         QTRY_VERIFY(list->isVisible());
         auto* files = list->findChild<QListWidget*>("CorporaList");
@@ -264,7 +255,7 @@ private slots:
         Start({Text("p.txt", bytes)});
         TFullTextForm* text = TextWindows().at(0);
         QTRY_VERIFY(text->Printable());
-        const QString pdf = folder->path() + "/out.pdf";
+        const QString pdf = QString::fromStdString(desktop->Folder.Path()) + "/out.pdf";
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);

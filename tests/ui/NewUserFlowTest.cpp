@@ -19,7 +19,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -36,6 +35,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPaths.h"
 #include "support/FakeMessages.h"
+#include "support/ui/TestDesktop.h"
 #include "support/ModalDriver.h"
 #include "widgets/StringsView.h"
 #include "support/TestFolder.h"
@@ -65,14 +65,14 @@ QString Squeezed(const QString& text) { return text.normalized(QString::Normaliz
 class NewUserFlowTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<Program> program;
-    std::unique_ptr<TFrameForm> frame;
+    std::unique_ptr<TTestDesktop> desktop;
+    Program* program = nullptr;
+    TFrameForm* frame = nullptr;
     TFakeMessages messages;
     QString corpus;
     QStringList texts;
 
-    QString Path(const QString& name) const { return folder->path() + "/" + name; }
+    QString Path(const QString& name) const { return QString::fromStdString(desktop->Folder.File(name.toStdString())); }
 
     // What the user does when a command opens dialogs: run the command, answer them in turn.
     void Run(TCommandId id, TModalDriver& driver)
@@ -94,30 +94,24 @@ private slots:
 
     void init()
     {
-        folder = std::make_unique<QTemporaryDir>();
-        const std::string base = folder->path().toStdString() + "/";
-        program = std::make_unique<Program>(TProgramFolders{base + "program/", base + "config/", base});
-        ResetFonts(*program);
         messages = TFakeMessages();
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Apart);
+        program = desktop->Prog.get();
     }
 
     void cleanup()
     {
-        frame.reset();
-        program.reset();
-        folder.reset();
+        frame = nullptr;
+        program = nullptr;
+        desktop.reset();
     }
 
     void searchSortSaveAndPrintAsTheCommandLineDoes()
     {
         std::vector<std::string> parameters;
         for (const QString& text : texts) parameters.push_back((corpus + "/" + text).toStdString());
-        frame = std::make_unique<TFrameForm>(*program, parameters);
-        frame->CreateDialogs();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-        QTRY_VERIFY(!frame->FirstActivationPending());
+        QVERIFY(desktop->Start(parameters));
+        frame = desktop->Frame.get();
 
         // Started with the texts on the command line: all loaded, counted in the hint panel.
         QCOMPARE(program->Registry->Count(), int(texts.size()));
@@ -126,7 +120,7 @@ private slots:
 
         // The captions the main window goes through while it works.
         QStringList titles;
-        connect(frame.get(), &QWidget::windowTitleChanged, this, [&titles](const QString& title) { titles << title; });
+        connect(frame, &QWidget::windowTitleChanged, this, [&titles](const QString& title) { titles << title; });
 
         // "&Search...": the pattern typed into the dialog, then OK.
         {

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <deque>
@@ -20,6 +19,7 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeMessages.h"
+#include "support/ui/TestDesktop.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ struct TEditorCall {
 class SearchTemplateDlgTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<Program> program;
+    std::unique_ptr<TTestDesktop> desktop;
+    Program* program = nullptr;
     std::unique_ptr<TSearchTemplateDlg> dialog;
     TFakeMessages messages;
     std::vector<TEditorCall> editorCalls;
@@ -55,13 +55,9 @@ class SearchTemplateDlgTest : public QObject {
 
 private slots:
     void init() {
-        folder = std::make_unique<QTemporaryDir>();
-        const std::string base = folder->path().toStdString() + "/";
-        program = std::make_unique<Program>(TProgramFolders{base, base, base});
-        program->Config.SetDefaults();
-        RebuildCharTables(*program);
         messages = TFakeMessages();
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
+        program = desktop->Prog.get();
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         editorCalls.clear();
         dialog->EditPatterns = [this](std::vector<std::string>& lines, int start, int length) {
@@ -72,8 +68,8 @@ private slots:
 
     void cleanup() {
         dialog.reset();
-        program.reset();
-        folder.reset();
+        program = nullptr;
+        desktop.reset();
     }
 
     void refusedSearchTermsKeepTheDialogWithTheMessage_data() {
@@ -311,7 +307,7 @@ private slots:
     }
 
     void historiesInTheSettingsFile() {
-        const std::string path = folder->path().toStdString() + "/KWIXPRO.INI";
+        const std::string path = QString::fromStdString(desktop->Folder.Path()).toStdString() + "/KWIXPRO.INI";
         {
             TIniFile file(path);
             file.WriteString("SearchHistory", "Search9", "stale");
