@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -14,6 +13,7 @@
 #include "search/ConcordConfig.h"
 #include "search/ui/ConcordConfigDlg.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 class ConcordConfigDlgTest : public QObject {
     Q_OBJECT
@@ -38,15 +38,15 @@ private:
         return child;
     }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
     TFakeMessages messages;
     std::unique_ptr<TConcordConfigDlg> dialog;
 };
 
 void ConcordConfigDlgTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    const std::string path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     messages = TFakeMessages();
     program->SetUserInterface(&messages, nullptr, nullptr);

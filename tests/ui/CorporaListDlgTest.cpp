@@ -2,7 +2,6 @@
 // state, showing, removing some and removing all.
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
+#include "support/TestFolder.h"
 
 class CorporaListDlgTest : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ private:
         return file;
     }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TCorporaListDlg> dialog;
@@ -42,8 +42,8 @@ private:
 };
 
 void CorporaListDlgTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     shown.clear();
     dropped.clear();

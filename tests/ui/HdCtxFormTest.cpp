@@ -4,13 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 #include "app/Program.h"
 #include "search/ui/HdCtxForm.h"
+#include "support/TestFolder.h"
 
 class HdCtxFormTest : public QObject {
     Q_OBJECT
@@ -30,13 +30,13 @@ private:
         return child;
     }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
 };
 
 void HdCtxFormTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    const std::string path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
 }
 

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -13,6 +12,7 @@
 #include "search/ui/HeadingEditDlg.h"
 #include "search/ui/HeadingsDlg.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -44,14 +44,14 @@ private:
         return names;
     }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
     TFakeMessages messages;
 };
 
 void HeadingsDlgTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    const std::string path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     messages = TFakeMessages();
     program->SetUserInterface(&messages, nullptr, nullptr);

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -12,6 +11,7 @@
 #include "search/CharTables.h"
 #include "search/Language.h"
 #include "search/ui/LanguageDlg.h"
+#include "support/TestFolder.h"
 
 class LanguageDlgTest : public QObject {
     Q_OBJECT
@@ -32,15 +32,15 @@ private:
         List()->setCurrentItem(found.first());
     }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TLangConfig> dialog;
     std::vector<TFontSpec> applied;
 };
 
 void LanguageDlgTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    const std::string path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     applied.clear();
     program->SystemFontApplied = [this](const TFontSpec& font) { applied.push_back(font); };

@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
@@ -26,6 +25,7 @@
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ private:
         return captions;
     }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
@@ -79,8 +79,8 @@ private:
 };
 
 void MainWindowTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path + "config/", path});
     messages = TFakeMessages();
     ran.clear();

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 
 #include "app/Program.h"
 #include "app/ui/MessageDialog.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ private slots:
     void inputLineGivesTheTextEitherWay();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
 };
 
 void MessageDialogTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    const std::string path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
 }
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +13,7 @@
 
 #include "app/Program.h"
 #include "app/ui/ProgressDialogs.h"
+#include "support/TestFolder.h"
 
 class ProgressFormTest : public QObject {
     Q_OBJECT
@@ -28,13 +28,13 @@ private slots:
     void cancelReachesAJobThatPumpsEvents();
 
 private:
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
 };
 
 void ProgressFormTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    const std::string path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
 }
 

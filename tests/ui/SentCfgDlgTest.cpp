@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
@@ -48,15 +47,15 @@ private:
     }
     static QPushButton* Button(QDialog& dialog, const char* name) { return dialog.findChild<QPushButton*>(name); }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::string path;
     std::unique_ptr<Program> program;
     TFakeMessages messages;
 };
 
 void SentCfgDlgTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     messages = TFakeMessages();
     program->SetUserInterface(&messages, nullptr, nullptr);

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "tags/ui/TagCfgDialog.h"
 #include "tags/ui/TagInfoForm.h"
 #include "tags/ui/WordTagsCfgDialog.h"
+#include "support/TestFolder.h"
 
 class TagDialogsTest : public QObject {
     Q_OBJECT
@@ -61,7 +61,7 @@ private:
         QVERIFY(driver.AllAnswered());
     }
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
@@ -69,8 +69,8 @@ private:
 };
 
 void TagDialogsTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     program->Config.SetDefaults();
     frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});

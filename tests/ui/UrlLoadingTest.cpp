@@ -3,7 +3,6 @@
 // the window staying responsive meanwhile, and "Stop Loading U&RL(s)" ending a stalled download.
 #include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +17,7 @@
 #include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "support/TestServer.h"
+#include "support/TestFolder.h"
 
 class UrlLoadingTest : public QObject {
     Q_OBJECT
@@ -32,7 +32,7 @@ private slots:
 private:
     void MakeFrame();
 
-    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TFrameForm> frame;
     TFakeMessages messages;
@@ -40,8 +40,8 @@ private:
 };
 
 void UrlLoadingTest::init() {
-    folder = std::make_unique<QTemporaryDir>();
-    const std::string path = folder->path().toStdString() + "/";
+    folder = std::make_unique<TTestFolder>();
+    const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path + "config/", path});
     messages = TFakeMessages();
 }
