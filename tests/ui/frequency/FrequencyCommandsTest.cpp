@@ -298,4 +298,4 @@ private slots:
 };
 
 QTEST_MAIN(FrequencyMenuTest)
-#include "FrequencyMenuTest.moc"
+#include "FrequencyCommandsTest.moc"

@@ -146,4 +146,4 @@ void UrlLoadingTest::stopEndsAStalledDownloadAndKeepsWhatArrived() {
 }
 
 QTEST_MAIN(UrlLoadingTest)
-#include "UrlLoadingTest.moc"
+#include "OpenUrlFormTest.moc"

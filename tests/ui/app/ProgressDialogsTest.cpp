@@ -167,4 +167,4 @@ void ProgressFormTest::cancelReachesAJobThatPumpsEvents() {
 }
 
 QTEST_MAIN(ProgressFormTest)
-#include "ProgressFormTest.moc"
+#include "ProgressDialogsTest.moc"
