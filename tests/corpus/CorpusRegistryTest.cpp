@@ -11,8 +11,8 @@
 #include "app/Program.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
-#include "support/TestFolder.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "corpus/SynchroStream.h"
 #include "search/ConcordConfig.h"
 #include "support/MemoryStream.h"
+#include "support/ProcessThreads.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -239,18 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Filters, FileStringsSuppress, testing::ValuesIn(suppres
 
 namespace {
 
-// The line-index threads of the process, by the name they carry.
-int CountingThreads() {
-    int count = 0;
-    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == TCountThread::ThreadName) ++count;
-    }
-    return count;
-}
-
 int FilesIn(const std::string& folder) {
     int count = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder)) ++count;
@@ -281,11 +270,11 @@ TEST(FileStrings, DestroyedWhileCountingLeavesNoOffsetFileAndNoThread) {
             [&, onFile](TFileStrings&) { completions += onFile ? 0 : 1; }, temp.Folder());
         if (round % 4 < 2) WaitFor([&] { return list->GetCount() > 1; });
         if (!onFile && round % 4 < 2) {
-            EXPECT_EQ(CountingThreads(), 1) << "a download's counting waits for data";
+            EXPECT_EQ(ThreadsNamed(TCountThread::ThreadName), 1) << "a download's counting waits for data";
         }
         list.reset();
         // The system lists a joined thread a moment longer; one left running would stay.
-        EXPECT_TRUE(WaitFor([] { return CountingThreads() == 0; })) << "round " << round;
+        EXPECT_TRUE(WaitFor([] { return ThreadsNamed(TCountThread::ThreadName) == 0; })) << "round " << round;
         EXPECT_EQ(FilesIn(temp.Folder()), 0) << "round " << round;
     }
     EXPECT_EQ(completions.load(), 0) << "a download that never ends never completes";

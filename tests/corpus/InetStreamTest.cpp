@@ -15,11 +15,11 @@
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/InetStream.h"
+#include "support/CaseLabel.h"
 #include "support/CliRun.h"
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"
 #include "support/TestServer.h"
-#include "support/CaseLabel.h"
 
 namespace {
 

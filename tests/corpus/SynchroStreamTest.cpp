@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "app/Errors.h"
-#include "support/TestFolder.h"
 #include "corpus/FileHandle.h"
 #include "corpus/SynchroStream.h"
+#include "support/TestFolder.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseLabel.h"
 #include "support/CliRun.h"
 #include "support/TestFolder.h"
 #include "support/TestServer.h"
-#include "support/CaseLabel.h"
 
 namespace {
 

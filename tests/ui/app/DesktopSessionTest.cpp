@@ -40,6 +40,9 @@
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/ContextOptionsDlg.h"
 #include "concordance/ui/DistributionForm.h"
+#include "support/FakeMessages.h"
+#include "support/TestFolder.h"
+#include "support/ui/TestDesktop.h"
 #include "tags/IndexedStream.h"
 #include "tags/TagInformation.h"
 #include "corpus/CorpusRegistry.h"
@@ -47,12 +50,9 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "search/ui/SentCfgDlg.h"
 #include "settings/SettingsFile.h"
-#include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
-#include "support/ui/TestDesktop.h"
 #include "tags/ui/TagInfoForm.h"
 #include "widgets/StringsView.h"
-#include "support/TestFolder.h"
 
 namespace {
 

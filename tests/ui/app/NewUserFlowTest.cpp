@@ -35,10 +35,10 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPaths.h"
 #include "support/FakeMessages.h"
-#include "support/ui/TestDesktop.h"
 #include "support/ModalDriver.h"
-#include "widgets/StringsView.h"
 #include "support/TestFolder.h"
+#include "support/ui/TestDesktop.h"
+#include "widgets/StringsView.h"
 
 namespace {
 

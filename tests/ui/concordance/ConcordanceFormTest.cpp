@@ -22,8 +22,8 @@
 #include "search/CharTables.h"
 #include "search/Search.h"
 #include "search/SearchRec.h"
-#include "support/TestFolder.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {

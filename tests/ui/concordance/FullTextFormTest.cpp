@@ -31,26 +31,15 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeMessages.h"
-#include "support/ui/TestDesktop.h"
 #include "support/ModalDriver.h"
-#include "widgets/StringsView.h"
+#include "support/ProcessThreads.h"
 #include "support/TestFolder.h"
+#include "support/ui/TestDesktop.h"
+#include "widgets/StringsView.h"
 
 namespace {
 
 int EntriesIn(const QString& folder) { return int(QDir(folder).entryList(QDir::Files).size()); }
-
-// The line-index threads of the process, by the name they carry.
-int CountingThreads() {
-    int count = 0;
-    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == TCountThread::ThreadName) ++count;
-    }
-    return count;
-}
 
 }  // namespace
 
@@ -288,7 +277,7 @@ private slots:
             form->parentWidget()->close();
             QCOMPARE(EntriesIn(TempFolder()), 0);
             // The system lists a joined thread a moment longer; one left running would stay.
-            QTRY_COMPARE(CountingThreads(), 0);
+            QTRY_COMPARE(ThreadsNamed(TCountThread::ThreadName), 0);
             QCoreApplication::processEvents();
         }
         QVERIFY(closedEarly > 0);
@@ -301,7 +290,7 @@ private slots:
         QPointer<TFullTextForm> watched(form);
         program->Registry->RemoveCorpusEntry(0);
         QCOMPARE(EntriesIn(TempFolder()), 0);
-        QTRY_COMPARE(CountingThreads(), 0);
+        QTRY_COMPARE(ThreadsNamed(TCountThread::ThreadName), 0);
         QTRY_VERIFY(!watched);
     }
 };

@@ -16,8 +16,8 @@
 #include "corpus/ui/OpenUrlForm.h"
 #include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
-#include "support/TestServer.h"
 #include "support/TestFolder.h"
+#include "support/TestServer.h"
 
 class UrlLoadingTest : public QObject {
     Q_OBJECT

@@ -29,9 +29,9 @@
 #include "search/CharTables.h"
 #include "search/SearchRec.h"
 #include "support/FakeMessages.h"
-#include "support/ui/TestDesktop.h"
 #include "support/ModalDriver.h"
 #include "support/TestFolder.h"
+#include "support/ui/TestDesktop.h"
 
 namespace {
 

@@ -36,9 +36,9 @@
 #include "search/CharTables.h"
 #include "search/SearchRec.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 #include "support/ui/TestDesktop.h"
 #include "widgets/TabListBox.h"
-#include "support/TestFolder.h"
 
 namespace {
 

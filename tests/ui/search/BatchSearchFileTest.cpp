@@ -21,8 +21,8 @@
 #include "search/Search.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/SearchTemplateDlg.h"
-#include "support/TestFolder.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "corpus/CorpusRegistry.h"
 #include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
+#include "support/TestFolder.h"
 #include "tags/TagInformation.h"
 #include "tags/ui/TagCfgDialog.h"
 #include "tags/ui/TagInfoForm.h"
 #include "tags/ui/WordTagsCfgDialog.h"
-#include "support/TestFolder.h"
 
 class TagDialogsTest : public QObject {
     Q_OBJECT
