@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "support/CliRun.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -14,24 +15,15 @@ class HeadingsCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(KWIXEL_CLI_PATH)) GTEST_SKIP() << "kwixel-cli is not built";
-        folder = std::filesystem::temp_directory_path() / ("kwxheadings" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        corpus = (folder / "corpus.txt").string();
-        WriteWholeFile(corpus,
+        corpus = folder.Write("corpus.txt",
                        "<h>news</h><t>cats one. Dr. cats</t> cats <h>sport</h><t>cats</t>\r\n"
                        "L cats R cats\r\n");
-        settings = (folder / "KWIXPRO.INI").string();
-        WriteWholeFile(settings,
+        settings = folder.Write("KWIXPRO.INI",
                        "[Headings]\r\nNamesCount=1\r\nNames0=Docs\r\n"
                        "[Heading.Docs]\r\nHeadStart=<H>\r\nHeadStop=</H>\r\nTextStart=<T>\r\nTextStop=</T>\r\n");
-        exceptions = (folder / "exceptions.txt").string();
-        WriteWholeFile(exceptions, "Dr\r\n");
+        exceptions = folder.Write("exceptions.txt", "Dr\r\n");
     }
-    void TearDown() override {
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
+    TTestFolder folder;
     std::string corpus, settings, exceptions;
 };
 

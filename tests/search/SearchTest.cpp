@@ -11,6 +11,7 @@
 #include "app/Errors.h"
 #include "corpus/CorpusRegistry.h"
 #include "SearchFixture.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -170,32 +171,8 @@ TEST_F(SearchDriverTest, ProgressDialogShowsTheFileThePatternAndTheCorpusProgres
     EXPECT_EQ(search->ProgressDialog, nullptr);
 }
 
-}  // namespace
-
-namespace {
-
-class TTempFiles {
-public:
-    TTempFiles() {
-        folder = std::filesystem::temp_directory_path() / ("kwxsearch" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    ~TTempFiles() {
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-    }
-    std::string Write(const std::string& name, const std::string& text) {
-        std::filesystem::path path = folder / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path.string();
-    }
-
-private:
-    std::filesystem::path folder;
-};
-
 TEST_F(SearchDriverTest, RunSearchWalksTheCorpusRegistryInOrder) {
-    TTempFiles files;
+    TTestFolder files;
     program.Registry->LoadCorpusFiles({files.Write("b.txt", "the cat\r\n"), files.Write("a.txt", "a cat, the cat")});
     ASSERT_EQ(program.Registry->Count(), 2);
     TSearch searchRun(program);
