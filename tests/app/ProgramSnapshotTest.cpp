@@ -9,12 +9,11 @@
 #include "app/ProgramSnapshot.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SizeFormat.h"
+#include "support/TestFolder.h"
 
 TEST(ProgramSnapshot, StateAndTextsFollowTheProgram) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("kwixel-app-snapshot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string tempFolder = folder.string() + "/";
+    TTestFolder folder;
+    const std::string tempFolder = folder.Folder();
     Program program({tempFolder, tempFolder, tempFolder});
 
     TCommandState empty = CommandStateOf(program, {});
@@ -51,5 +50,4 @@ TEST(ProgramSnapshot, StateAndTextsFollowTheProgram) {
     EXPECT_EQ(SizePanelTextOf(program), FormatWordCount(3));
 
     program.Registry->UnloadCorpus();
-    std::filesystem::remove_all(folder);
 }

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "app/SettingsFile.h"
 #include "concordance/SortCustomText.h"
 #include "concordance/SortKeys.h"
 #include "concordance/SortSettings.h"
-#include "settings/IniFile.h"
-#include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
 #include "text/CharTables.h"
+#include "settings/IniFile.h"
+#include "app/SettingsFile.h"
+#include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 namespace {
 

@@ -39,6 +39,9 @@ struct ClassCase {
     std::int32_t startLength;    // WordTagStartLength afterwards
 };
 
+// The case by its name, for the test names and failure messages.
+void PrintTo(const ClassCase& c, std::ostream* out) { *out << c.name; }
+
 const ClassCase classCases[] = {
     {"CrLf", "a\r\nb", true, '>', 0, {}, '>', "4324", 0},
     {"Lf", "a\nb", true, '>', 0, {}, '>', "434", 0},

@@ -44,6 +44,9 @@ struct FindCase {
     std::int32_t expected;
 };
 
+// The case by its name, for the test names and failure messages.
+void PrintTo(const FindCase& c, std::ostream* out) { *out << c.name; }
+
 const FindCase findCases[] = {
     {"First", "the cats sat by the cat", "cat", false, 0, 4},
     {"FromThePosition", "the cats sat by the cat", "cat", false, 5, 20},
@@ -141,6 +144,9 @@ struct MarkerCase {
     std::int32_t from;
     std::int32_t start, stop, next;
 };
+
+// The case by its name, for the test names and failure messages.
+void PrintTo(const MarkerCase& c, std::ostream* out) { *out << c.name; }
 
 // Start "<t>", stop "</text>", next "<h>".
 const MarkerCase markerCases[] = {

@@ -8,7 +8,7 @@
 #include "app/Program.h"
 #include "corpus/CorporaListRules.h"
 #include "corpus/CorpusRegistry.h"
-#include "corpus/CorpusTestFiles.h"
+#include "support/TestFolder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "corpus/CorpusNames.h"
-#include "corpus/CorpusTestFiles.h"
+#include "support/TestFolder.h"
 
 TEST(LooksLikeText, CountsControlBytesUpToTheFirstNul) {
     TTestFolder folder;

@@ -11,8 +11,8 @@
 #include "base/Errors.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
-#include "corpus/CorpusTestFiles.h"
 #include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 namespace {
 

@@ -13,13 +13,14 @@
 #include <thread>
 #include <vector>
 
-#include "CorpusTestFiles.h"
 #include "base/Errors.h"
 #include "corpus/BufStream.h"
 #include "corpus/FileStrings.h"
 #include "corpus/SynchroStream.h"
-#include "support/MemoryStream.h"
 #include "tagset/ConcordConfig.h"
+#include "support/MemoryStream.h"
+#include "support/ProcessThreads.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ struct LineCase {
     std::string text;
     std::vector<std::string> lines;
 };
+
+// The case by its name, for the test names and failure messages.
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
 const std::string block(65536, 'x');
 
@@ -197,6 +201,9 @@ struct SuppressCase {
     std::string expected;  // the text of the last line
 };
 
+// The case by its name, for the test names and failure messages.
+void PrintTo(const SuppressCase& c, std::ostream* out) { *out << c.name; }
+
 const SuppressCase suppressCases[] = {
     {"WordsLeaveTagsAndSingleSpaces", false, false, true, "<s> The cat </s>", "<s> </s>"},
     {"TagsLeaveWords", true, false, false, "<s> The cat </s>", " The cat "},
@@ -233,18 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Filters, FileStringsSuppress, testing::ValuesIn(suppres
 
 namespace {
 
-// The line-index threads of the process, by the name they carry.
-int CountingThreads() {
-    int count = 0;
-    for (auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(entry.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == TCountThread::ThreadName) ++count;
-    }
-    return count;
-}
-
 int FilesIn(const std::string& folder) {
     int count = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(folder)) ++count;
@@ -275,11 +270,11 @@ TEST(FileStrings, DestroyedWhileCountingLeavesNoOffsetFileAndNoThread) {
             [&, onFile](TFileStrings&) { completions += onFile ? 0 : 1; }, temp.Folder());
         if (round % 4 < 2) WaitFor([&] { return list->GetCount() > 1; });
         if (!onFile && round % 4 < 2) {
-            EXPECT_EQ(CountingThreads(), 1) << "a download's counting waits for data";
+            EXPECT_EQ(ThreadsNamed(TCountThread::ThreadName), 1) << "a download's counting waits for data";
         }
         list.reset();
         // The system lists a joined thread a moment longer; one left running would stay.
-        EXPECT_TRUE(WaitFor([] { return CountingThreads() == 0; })) << "round " << round;
+        EXPECT_TRUE(WaitFor([] { return ThreadsNamed(TCountThread::ThreadName) == 0; })) << "round " << round;
         EXPECT_EQ(FilesIn(temp.Folder()), 0) << "round " << round;
     }
     EXPECT_EQ(completions.load(), 0) << "a download that never ends never completes";

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "corpus/CorpusTestFiles.h"
 #include "corpus/FileHandle.h"
 #include "corpus/SynchroStream.h"
+#include "support/TestFolder.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "corpus/UrlForDisplay.h"
+#include "support/CaseLabel.h"
 
 struct UrlCase {
     const char* url;
     const char* shown;
 };
+
+void PrintTo(const UrlCase& c, std::ostream* out) { *out << CaseLabel(c.url); }
 
 class UrlForDisplayTable : public ::testing::TestWithParam<UrlCase> {};
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "corpus/UrlParts.h"
+#include "support/CaseLabel.h"
 
 struct ParseCase {
     const char* text;
@@ -14,6 +15,8 @@ struct ParseCase {
     const char* port;
     const char* path;
 };
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << CaseLabel(c.text); }
 
 class ParseUrlTable : public ::testing::TestWithParam<ParseCase> {};
 

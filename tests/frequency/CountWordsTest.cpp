@@ -23,6 +23,9 @@ struct TCountCase {
     std::int64_t Total;
 };
 
+// The case by its name, for the test names and failure messages.
+void PrintTo(const TCountCase& c, std::ostream* out) { *out << c.Name; }
+
 const std::string Letters70(70, 'x');
 const std::string Cut64 = std::string(64, 'x');
 

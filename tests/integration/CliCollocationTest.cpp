@@ -97,9 +97,9 @@ TEST(CliCollocationTest, RowsMatchAnIndependentCountOverTheSampleCorpus) {
 }
 
 TEST(CliCollocationTest, WritesTheResultWindowText) {
-    TTempFolder folder;
+    TTestFolder folder;
     const std::string corpus =
-        folder.File("c.txt", "The cat sat. the cat ran. A dog sat on the cat mat. the Cat sat. the cat sat.");
+        folder.Write("c.txt", "The cat sat. the cat ran. A dog sat on the cat mat. the Cat sat. the cat sat.");
     const struct {
         std::vector<std::string> Options;
         const char* Out;
@@ -134,8 +134,8 @@ TEST(CliCollocationTest, WritesTheResultWindowText) {
 }
 
 TEST(CliCollocationTest, BadLevelsAndCountsAreUsageErrors) {
-    TTempFolder folder;
-    const std::string corpus = folder.File("c.txt", "the cat sat");
+    TTestFolder folder;
+    const std::string corpus = folder.Write("c.txt", "the cat sat");
     const struct {
         std::vector<std::string> Options;
         const char* Message;

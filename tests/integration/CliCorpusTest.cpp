@@ -13,6 +13,7 @@
 
 #include "corpus/SizeFormat.h"
 #include "support/CliRun.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ TEST(CliCorpus, ListsTheBrownCorpusWithTheStatusTexts) {
 }
 
 TEST(CliCorpus, ReportsFilesThatCannotBeOpenedAndGoesOn) {
-    std::string folder = (std::filesystem::temp_directory_path() / ("kwxcli" + std::to_string(::getpid()))).string();
+    TTestFolder temporary;
+    const std::string folder = temporary.Path();
     std::filesystem::create_directories(folder + "/sub");
     std::ofstream(folder + "/b.txt", std::ios::binary) << "bb";
     std::ofstream(folder + "/a.txt", std::ios::binary) << std::string(1024, 'a');
@@ -81,7 +83,6 @@ TEST(CliCorpus, ReportsFilesThatCannotBeOpenedAndGoesOn) {
     TRunResult empty = RunCli({"corpus", "--no-settings", folder + "/sub/none"});
     EXPECT_EQ(empty.ExitCode, 1);
     EXPECT_EQ(Lines(empty.Out), (std::vector<std::string>{" No files loaded", ""}));
-    std::filesystem::remove_all(folder);
 }
 
 TEST(CliCorpus, BadUsageExitsWithTwo) {

@@ -43,10 +43,10 @@ TEST(CliDistributionTest, TableMatchesAnIndependentCountOverTheSampleCorpus) {
 }
 
 TEST(CliDistributionTest, WritesTheSavedTableForTheCorpusOrOneFile) {
-    TTempFolder folder;
+    TTestFolder folder;
     // a: 5 lines, hits on lines 1, 3, 3 and 5; b: 4 lines, hits on lines 2 and 4 (the last, no break).
-    const std::string a = folder.File("a.txt", "the\nx\nthe the\ny\nthe\n");
-    const std::string b = folder.File("b.txt", "x\nthe\ny\nthe");
+    const std::string a = folder.Write("a.txt", "the\nx\nthe the\ny\nthe\n");
+    const std::string b = folder.Write("b.txt", "x\nthe\ny\nthe");
     const struct {
         std::vector<std::string> Options;
         const char* Table;
@@ -80,8 +80,8 @@ TEST(CliDistributionTest, WritesTheSavedTableForTheCorpusOrOneFile) {
 }
 
 TEST(CliDistributionTest, BadStepsAndFilesAreUsageErrors) {
-    TTempFolder folder;
-    const std::string corpus = folder.File("c.txt", "the cat sat");
+    TTestFolder folder;
+    const std::string corpus = folder.Write("c.txt", "the cat sat");
     const struct {
         std::vector<std::string> Options;
         const char* Message;

@@ -13,10 +13,10 @@
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "frequency/CountWords.h"
+#include "text/CharTables.h"
 #include "support/CliRun.h"
 #include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
-#include "text/CharTables.h"
+#include "support/TestFolder.h"
 
 using namespace clirun;
 
@@ -85,14 +85,14 @@ TEST(CliFreqTest, CorpusWordTotalMatchesTheIndependentTotal) {
 }
 
 TEST(CliFreqTest, OutputFileStopListAndUsage) {
-    TTempFolder folder;
-    std::string stop = folder.File("stop.txt", "THE\r\nof\r\n");
-    std::string corpus = folder.File("c.txt", "The cat of the dog. The cat sat; a dog, of course.");
+    TTestFolder folder;
+    std::string stop = folder.Write("stop.txt", "THE\r\nof\r\n");
+    std::string corpus = folder.Write("c.txt", "The cat of the dog. The cat sat; a dog, of course.");
     std::string out = folder.Path() + "/out.txt";
     TRunResult run = RunCli({"freq", "--no-settings", "--min", "2", "--stop-list", stop, "--output", out, corpus});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(clirun::ReadWholeFile(out),
+    EXPECT_EQ(ReadWholeFile(out),
               "Batch Frequency Data - Frequency Order\r\n--------------------------------------\r\n"
               "         2: 16.6667% cat\r\n         2: 16.6667% dog\r\n");
     TRunResult cased = RunCli({"freq", "--no-settings", "--case-sensitive", "--min", "2", corpus});
@@ -105,8 +105,8 @@ TEST(CliFreqTest, OutputFileStopListAndUsage) {
 }
 
 TEST(CliCollocatesTest, WritesTheCollocateWindowText) {
-    TTempFolder folder;
-    std::string corpus = folder.File("c.txt", "a big dog ran. the big dog sat. one big dog, the Big cat.");
+    TTestFolder folder;
+    std::string corpus = folder.Write("c.txt", "a big dog ran. the big dog sat. one big dog, the Big cat.");
     TRunResult run = RunCli({"collocates", "--no-settings", "--min", "1", "--lines", "2", "big", corpus});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     // The last hit ends the file: its 2-Right word is the empty word.

@@ -46,8 +46,8 @@ TEST(CliHostilePatternTest, ManyWildcardsInAWordEnd) {
     EXPECT_EQ(stars.ExitCode, 0) << stars.Out;
     EXPECT_EQ(stars.Out, "1294\n");
 
-    TTempFolder folder;
-    std::string file = folder.File("long.txt", Repeat("a", 40) + " bbb " + Repeat("c", 200) + "d\n");
+    TTestFolder folder;
+    std::string file = folder.Write("long.txt", Repeat("a", 40) + " bbb " + Repeat("c", 200) + "d\n");
     TRunResult percents = RunBounded({"search", "--count", Repeat("%", 25), file});
     EXPECT_EQ(percents.ExitCode, 0) << percents.Out;
     EXPECT_EQ(percents.Out, "1\n");   // bbb: the other words are longer than 25
@@ -56,8 +56,8 @@ TEST(CliHostilePatternTest, ManyWildcardsInAWordEnd) {
 }
 
 TEST(CliHostilePatternTest, LongChainsOfWordRangesEnd) {
-    TTempFolder folder;
-    std::string file = folder.File("x.txt", Repeat("x ", 400) + "y\n");
+    TTestFolder folder;
+    std::string file = folder.Write("x.txt", Repeat("x ", 400) + "y\n");
     struct TCase {
         std::string Pattern;
         const char* Count;
@@ -79,8 +79,8 @@ TEST(CliHostilePatternTest, LongChainsOfWordRangesEnd) {
 }
 
 TEST(CliHostilePatternTest, ControlCharactersInPatternsAreRefused) {
-    TTempFolder folder;
-    std::string file = folder.File("a.txt", "made up his mind\n");
+    TTestFolder folder;
+    std::string file = folder.Write("a.txt", "made up his mind\n");
     TRunResult search = RunBounded({"search", "made\nup", file});
     EXPECT_EQ(search.ExitCode, 1);
     EXPECT_EQ(search.Out, "The search term holds an invalid control character (code 10)\n");
@@ -92,8 +92,8 @@ TEST(CliHostilePatternTest, ControlCharactersInPatternsAreRefused) {
 }
 
 TEST(CliHostilePatternTest, PatternsTooLongForTheMatcherAreRefused) {
-    TTempFolder folder;
-    std::string file = folder.File("a.txt", Repeat("a ", 5000) + "\n");
+    TTestFolder folder;
+    std::string file = folder.Write("a.txt", Repeat("a ", 5000) + "\n");
     // The longest pattern accepted, 1000 tokens: each match takes 1333 words, the ranges taking 2
     // each, and is found at the depth all the tokens give.
     std::string longest = "a" + Repeat(" @ a", 333) + Repeat(" a", 333);
@@ -101,7 +101,7 @@ TEST(CliHostilePatternTest, PatternsTooLongForTheMatcherAreRefused) {
     EXPECT_EQ(run.ExitCode, 0) << run.Out;
     EXPECT_EQ(run.Out, "3\n");
     // One pattern of 200 000 words from a pattern file once overflowed the matcher's stack.
-    std::string patterns = folder.File("patterns.txt", "a" + Repeat(" @ a", 100000) + "\n");
+    std::string patterns = folder.Write("patterns.txt", "a" + Repeat(" @ a", 100000) + "\n");
     TRunResult refused = RunBounded({"search", "--count", "--patterns", patterns, file});
     EXPECT_EQ(refused.ExitCode, 1);
     EXPECT_EQ(refused.Out, "The search pattern holds more than 1000 words\n");

@@ -16,15 +16,14 @@ namespace {
 using clirun::RunCliWith;
 using clirun::TRunLimits;
 using clirun::TRunResult;
-using clirun::TTempFolder;
 
 constexpr int TimeBound = 120;
 
 }  // namespace
 
 TEST(CliInputFiles, AFifoInPlaceOfAnyInputFileIsRefusedAtOnce) {
-    TTempFolder folder;
-    const std::string text = folder.File("text.txt", "the cat and the dog\n");
+    TTestFolder folder;
+    const std::string text = folder.Write("text.txt", "the cat and the dog\n");
     const std::string fifo = folder.Path() + "/fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     // The settings file read by default lives in the user's configuration folder.
@@ -74,9 +73,9 @@ TEST(CliInputFiles, AFifoInPlaceOfAnyInputFileIsRefusedAtOnce) {
 }
 
 TEST(CliInputFiles, ACorpusOfManyMoreFilesThanOpenDescriptorsIsSearchedWhole) {
-    TTempFolder folder;
+    TTestFolder folder;
     const int files = 300, limit = 64;
-    for (int i = 0; i < files; ++i) folder.File("t" + std::to_string(10000 + i) + ".txt", "the cat and the dog\r\n");
+    for (int i = 0; i < files; ++i) folder.Write("t" + std::to_string(10000 + i) + ".txt", "the cat and the dog\r\n");
     TRunResult run = RunCliWith({"search", "--no-settings", "--count", "the", folder.Path()},
                                 TRunLimits{TimeBound * 4, limit, {}});
     EXPECT_EQ(run.ExitCode, 0) << run.Err.substr(0, 400);

@@ -67,7 +67,7 @@ public:
     }
     std::string Dir() const { return folder.Path() + "/corpus"; }
     std::string Text(const std::string& name) const { return Dir() + "/" + name; }
-    const TTempFolder& Folder() const { return folder; }
+    const TTestFolder& Folder() const { return folder; }
 
     void ExpectUnchanged(const std::string& shown) const {
         EXPECT_EQ(Names(Dir()), (std::vector<std::string>{"ca01.txt", "ca02.txt", "ca03.txt"})) << shown;
@@ -75,7 +75,7 @@ public:
     }
 
 private:
-    TTempFolder folder;
+    TTestFolder folder;
     std::map<std::string, TFileState> before;
 };
 
@@ -241,7 +241,7 @@ TEST(CliOutputSafety, ASuccessfulRunReplacesTheFileKeepingItsModeAndItsLinks) {
 
 // An interrupt or a termination while the file is being made removes what was written so far.
 TEST(CliOutputSafety, ASignalDuringTheRunLeavesNoTemporaryFile) {
-    TTempFolder folder;
+    TTestFolder folder;
     std::string out = folder.Path() + "/hits.txt";
     WriteWholeFile(out, "an older concordance\r\n");
     MakeOld(out);
@@ -268,10 +268,10 @@ TEST(CliOutputSafety, ASignalDuringTheRunLeavesNoTemporaryFile) {
 // Writing into a file the run reads would change it while it is read, or destroy it.
 TEST(CliOutputSafety, NoOutputMayBeAFileTheRunReads) {
     TCorpusCopy corpus;
-    const TTempFolder& folder = corpus.Folder();
-    std::string patterns = folder.File("patterns.txt", "the\n");
-    std::string settings = folder.File("settings.ini", "[GeneralConfiguration]\r\n");
-    std::string exceptions = folder.File("exceptions.txt", "Mr.\n");
+    const TTestFolder& folder = corpus.Folder();
+    std::string patterns = folder.Write("patterns.txt", "the\n");
+    std::string settings = folder.Write("settings.ini", "[GeneralConfiguration]\r\n");
+    std::string exceptions = folder.Write("exceptions.txt", "Mr.\n");
     std::string link = folder.Path() + "/link.txt";
     std::filesystem::create_symlink(corpus.Text("ca01.txt"), link);
     for (const std::string& file : {patterns, settings, exceptions}) MakeOld(file);
@@ -356,8 +356,8 @@ TEST(CliOutputSafety, MessagesBreakTheirLinesWithLineFeeds) {
 
 // When no text could be loaded (every file missing or refused), listing fails as searching does.
 TEST(CliOutputSafety, NothingLoadedFailsListingAndSearchingAlike) {
-    TTempFolder folder;
-    std::string binary = folder.File("x.bin", std::string("\x01\x02\x03\x04\x05\x06", 6));
+    TTestFolder folder;
+    std::string binary = folder.Write("x.bin", std::string("\x01\x02\x03\x04\x05\x06", 6));
     TRunResult listed = RunCli({"corpus", "--no-settings", binary});
     TRunResult searched = RunCli(Search({"the", binary}));
     EXPECT_EQ(listed.ExitCode, 1) << listed.Err;

@@ -42,7 +42,7 @@ struct TBoundedRun {
 // that is possible; standard output is discarded.
 TBoundedRun RunBounded(const std::vector<std::string>& arguments, unsigned seconds)
 {
-    TTempFolder folder;
+    TTestFolder folder;
     const std::string errFile = folder.Path() + "/err.txt";
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(KWIXEL_CLI_PATH));
@@ -87,8 +87,8 @@ std::string Repeat(const std::string& piece, int times)
 
 TEST(CliRegexLimits, HostileExpressionsAreRefusedWithoutCrashOrExhaustion)
 {
-    TTempFolder folder;
-    const std::string text = folder.File("text.txt", "The aaa jury said Friday that abc was done.\r\n");
+    TTestFolder folder;
+    const std::string text = folder.Write("text.txt", "The aaa jury said Friday that abc was done.\r\n");
     const std::vector<std::string> patterns = {
         "()(\\1\\1)*",
         "(a*)(\\1\\1)*",
@@ -110,8 +110,8 @@ TEST(CliRegexLimits, ExponentialBackReferenceMatchingIsCutShort)
 {
     // Each + doubles the copies of the referencing group and multiplies the matcher's paths: with
     // eleven, one search of this short text would take hours.
-    TTempFolder folder;
-    const std::string text = folder.File("text.txt", "2++++++++++\x94+++++++++\r\n");
+    TTestFolder folder;
+    const std::string text = folder.Write("text.txt", "2++++++++++\x94+++++++++\r\n");
     TBoundedRun run =
         RunBounded({"--no-settings", "search", "--syntax", "regex", "()(\\1\\1)" + Repeat("+", 11), text}, 120);
     EXPECT_TRUE(run.Exited) << "signal " << run.Signal;
@@ -121,8 +121,8 @@ TEST(CliRegexLimits, ExponentialBackReferenceMatchingIsCutShort)
 
 TEST(CliRegexLimits, BackReferencesThatConsumeTextStillSearch)
 {
-    TTempFolder folder;
-    const std::string text = folder.File("text.txt", "The aaa jury said Friday that abc was done.\r\n");
+    TTestFolder folder;
+    const std::string text = folder.Write("text.txt", "The aaa jury said Friday that abc was done.\r\n");
     TRunResult result = RunCli({"--no-settings", "search", "--count", "--syntax", "regex", "(a)(\\1\\1)*", text});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
     // "aaa" once, and the single a of said, Friday, that, abc and was.

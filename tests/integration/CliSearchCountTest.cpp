@@ -240,17 +240,17 @@ TEST(CliSearchCount, TaggedBrownPairsWordsWithTheirJoinedTags) {
 }
 
 TEST(CliSearchCount, EmptyTagIsNoEndOfText) {
-    TTempFolder folder;
-    std::string file = folder.File("t.txt", "the/at end/nn ./. a/at dog/nn ran/vbd\r\n");
+    TTestFolder folder;
+    std::string file = folder.Write("t.txt", "the/at end/nn ./. a/at dog/nn ran/vbd\r\n");
     EXPECT_EQ(CliCount({"--syntax", "tag", "--pos-delimiter", "/", "&NN", file}), 2);
 }
 
 // Word and tag parts as the pattern compiler splits them: "&NN" is ("*", "nn"), "run" and "run&"
 // are ("run", "*"), "**" is ("*", no tag).
 TEST(CliSearchCount, TagPatternsOnASmallText) {
-    TTempFolder folder;
+    TTestFolder folder;
     std::string text = "They run/vb , It ran/vbd fast/rb ; A run/nn and run/vbd run/vbn run ok/jj run\r\n";
-    std::string file = folder.File("t.txt", text);
+    std::string file = folder.Write("t.txt", text);
     struct TCase {
         const char* Pattern;
         const char* Word;

@@ -63,9 +63,9 @@ std::string Repeat(const std::string& text, int times) {
 // The program's own batch search saved to a file, run here in-process on the same texts, is what
 // the command must write, to a file and to standard output alike; unsorted and sorted.
 TEST(CliSearchOutput, IsTheBatchSearchFileByteForByte) {
-    TTempFolder folder;
-    std::string first = folder.File("one.txt", "The cat sat.\r\nA dog and a cat,\r\nthe end of the cat story\r\n");
-    std::string second = folder.File("two.txt", "Cats and one CAT; no cat-like dogs.\n\tcat\n");
+    TTestFolder folder;
+    std::string first = folder.Write("one.txt", "The cat sat.\r\nA dog and a cat,\r\nthe end of the cat story\r\n");
+    std::string second = folder.Write("two.txt", "Cats and one CAT; no cat-like dogs.\n\tcat\n");
     for (bool sorted : {false, true}) {
         Program program({"/nonexistent/p/", "/nonexistent/c/", folder.Path() + "/"});
         program.Config.SetDefaults();
@@ -103,8 +103,8 @@ TEST(CliSearchOutput, IsTheBatchSearchFileByteForByte) {
 }
 
 TEST(CliSearchOutput, WritesNumberedBracketedBlocksWithCrLf) {
-    TTempFolder folder;
-    std::string file = folder.File("a.txt", "We made up our mind at last.\n");
+    TTestFolder folder;
+    std::string file = folder.Write("a.txt", "We made up our mind at last.\n");
     TRunResult run = RunCli({"search", "--no-settings", "made @ mind", file});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Out.substr(0, 6), "   1. ");
@@ -117,9 +117,9 @@ TEST(CliSearchOutput, WritesNumberedBracketedBlocksWithCrLf) {
 // The match count runs over all files: 4 matches in the first file and 3 in the second give the
 // 3rd and the 6th as hits.
 TEST(CliSearchOutput, EveryNthMatchCountsAcrossFiles) {
-    TTempFolder folder;
-    std::string first = folder.File("a.txt", "x one x two x three x four\n");
-    std::string second = folder.File("b.txt", "x five x six x seven\n");
+    TTestFolder folder;
+    std::string first = folder.Write("a.txt", "x one x two x three x four\n");
+    std::string second = folder.Write("b.txt", "x five x six x seven\n");
     std::vector<std::string> hits = Search({"--every", "3", "--context", "words:3", "x", first, second});
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(WordAfter(hits[0]), "three");
@@ -128,9 +128,9 @@ TEST(CliSearchOutput, EveryNthMatchCountsAcrossFiles) {
 }
 
 TEST(CliSearchOutput, MaxHitsStopsInTheMiddleOfAFile) {
-    TTempFolder folder;
-    std::string first = folder.File("a.txt", Repeat("the word ", 60));
-    std::string second = folder.File("b.txt", Repeat("the other ", 10));
+    TTestFolder folder;
+    std::string first = folder.Write("a.txt", Repeat("the word ", 60));
+    std::string second = folder.Write("b.txt", Repeat("the other ", 10));
     TRunResult run = RunCli({"search", "--no-settings", "--show-files", "--max-hits", "50", "the", first, second});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(HitLines(run.Out).size(), 50u);
@@ -143,8 +143,8 @@ TEST(CliSearchOutput, MaxHitsStopsInTheMiddleOfAFile) {
 }
 
 TEST(CliSearchOutput, SortOrdersByTheFirstWordToTheLeft) {
-    TTempFolder folder;
-    std::string file = folder.File("a.txt", "zebra cat . apple cat . Mango cat . banana cat .\n");
+    TTestFolder folder;
+    std::string file = folder.Write("a.txt", "zebra cat . apple cat . Mango cat . banana cat .\n");
     std::vector<std::string> words;
     for (const auto& hit : Search({"--sort", "1l", "cat", file})) words.push_back(WordBefore(hit));
     EXPECT_EQ(words, (std::vector<std::string>{"apple", "banana", "Mango", "zebra"}));
@@ -158,10 +158,10 @@ TEST(CliSearchOutput, SortOrdersByTheFirstWordToTheLeft) {
 
 // Within a file all hits of the first pattern come before those of the second.
 TEST(CliSearchOutput, PatternListsSearchPatternByPatternWithinEachFile) {
-    TTempFolder folder;
-    std::string first = folder.File("a.txt", "dog cat bird cat\n");
-    std::string second = folder.File("b.txt", "bird dog\n");
-    std::string list = folder.File("list.txt", "  cat, dog  \r\n\r\n bird\r\n");
+    TTestFolder folder;
+    std::string first = folder.Write("a.txt", "dog cat bird cat\n");
+    std::string second = folder.Write("b.txt", "bird dog\n");
+    std::string list = folder.Write("list.txt", "  cat, dog  \r\n\r\n bird\r\n");
     std::vector<std::string> expected = {"cat", "cat", "dog", "bird", "dog", "bird"};
     for (const auto& arguments : std::vector<std::vector<std::string>>{{"--patterns", list, first, second},
                                                                        {"-e", "cat", "-e", "dog", "-e", "bird", first, second},
@@ -175,9 +175,9 @@ TEST(CliSearchOutput, PatternListsSearchPatternByPatternWithinEachFile) {
 }
 
 TEST(CliSearchOutput, ExitStatusesAndMessages) {
-    TTempFolder folder;
-    std::string file = folder.File("a.txt", "a cat of the house\n");
-    std::string badList = folder.File("bad.txt", "cat, end.\n");
+    TTestFolder folder;
+    std::string file = folder.Write("a.txt", "a cat of the house\n");
+    std::string badList = folder.Write("bad.txt", "cat, end.\n");
     struct TCase {
         std::vector<std::string> Arguments;
         int Exit;
@@ -218,9 +218,9 @@ TEST(CliSearchOutput, ExitStatusesAndMessages) {
 }
 
 TEST(CliSearchOutput, AFileThatCannotBeOpenedIsReportedAndTheOthersSearched) {
-    TTempFolder folder;
+    TTestFolder folder;
     std::string missing = folder.Path() + "/missing.txt";
-    std::string file = folder.File("a.txt", "a cat\n");
+    std::string file = folder.Write("a.txt", "a cat\n");
     TRunResult run = RunCli({"search", "--no-settings", "cat", missing, file});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(run.Err, "Unable to open file: " + missing + ".\n");
@@ -230,8 +230,8 @@ TEST(CliSearchOutput, AFileThatCannotBeOpenedIsReportedAndTheOthersSearched) {
 // The joined tag delimiter stops being a word delimiter, as the part-of-speech dialog's OK makes
 // it, so text search sees "dog/nn" as one word.
 TEST(CliSearchOutput, PosDelimiterLeavesTheWordDelimiters) {
-    TTempFolder folder;
-    std::string file = folder.File("a.txt", "the/at dog/nn barks/vbz\n");
+    TTestFolder folder;
+    std::string file = folder.Write("a.txt", "the/at dog/nn barks/vbz\n");
     TRunResult plain = RunCli({"search", "--no-settings", "--count", "dog", file});
     TRunResult joined = RunCli({"search", "--no-settings", "--count", "--pos-delimiter", "/", "dog", file});
     TRunResult whole = RunCli({"search", "--no-settings", "--count", "--pos-delimiter", "/", "dog/nn", file});

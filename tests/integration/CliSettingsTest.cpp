@@ -40,10 +40,10 @@ TEST(CliSettings, NumbersOutsideTheDialogsLimitsSearchWithTheNearestAllowedValue
          "[ConcordanceConfiguration]\r\nMatchWordsLo=0\r\nMatchWordsHi=9\r\n"},
     };
     if (!std::filesystem::is_directory(BrownFolder("plain"))) GTEST_SKIP() << "the sample corpus is not set up";
-    TTempFolder folder;
+    TTestFolder folder;
     for (const Case& c : cases) {
-        TRunResult stored = SearchWithSettings(folder.File("stored.ini", c.stored));
-        TRunResult allowed = SearchWithSettings(folder.File("allowed.ini", c.allowed));
+        TRunResult stored = SearchWithSettings(folder.Write("stored.ini", c.stored));
+        TRunResult allowed = SearchWithSettings(folder.Write("allowed.ini", c.allowed));
         EXPECT_EQ(stored.ExitCode, 0) << c.stored << stored.Err;
         EXPECT_EQ(allowed.ExitCode, 0) << c.allowed << allowed.Err;
         EXPECT_EQ(stored.Err, "") << c.stored;
@@ -53,6 +53,6 @@ TEST(CliSettings, NumbersOutsideTheDialogsLimitsSearchWithTheNearestAllowedValue
         for (const std::string& hit : hits) EXPECT_NE(hit.find("]]"), std::string::npos) << c.stored << hit;
     }
     // The context of the first case: fifteen characters on either side, not none.
-    TRunResult narrow = SearchWithSettings(folder.File("stored.ini", cases[0].stored));
+    TRunResult narrow = SearchWithSettings(folder.Write("stored.ini", cases[0].stored));
     for (const std::string& hit : HitLines(narrow.Out)) EXPECT_GE(hit.find("[["), 10u) << hit;
 }

@@ -64,11 +64,11 @@ TEST(CliTagInfo, LineNumbersOfTheBrownTextsAgreeWithAnIndependentCount) {
 }
 
 TEST(CliTagInfo, PagesRelativeLinesAndTrackedTagsInTheSavedBlocks) {
-    TTempFolder folder;
+    TTestFolder folder;
     std::string text = "<speaker>Lear</speaker> nothing\r\n<pb>\r\n<pb><speaker>Kent</speaker>\r\n";
     for (int i = 0; i < 10; ++i) text += "line\r\n";
     text += "the hit\r\n";
-    const std::string corpus = folder.File("play.txt", text);
+    const std::string corpus = folder.Write("play.txt", text);
     {
         TIniFile ini(folder.Path() + "/KWIXPRO.INI");
         ConcordConfig config;
@@ -94,7 +94,7 @@ TEST(CliTagInfo, PagesRelativeLinesAndTrackedTagsInTheSavedBlocks) {
 TEST(CliTagInfo, ARunEndedByASignalLeavesNoIndexFiles) {
     const std::string folder = BrownFolder("tagged");
     if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "the sample corpus is not set up";
-    TTempFolder temp;
+    TTestFolder temp;
     const char* previous = std::getenv("TMPDIR");
     const std::string kept = previous ? previous : "";
     ::setenv("TMPDIR", temp.Path().c_str(), 1);
@@ -118,7 +118,7 @@ TEST(CliTagInfo, ARunEndedByASignalLeavesNoIndexFiles) {
 // Every command that loads texts makes its index files only when its output needs them and takes
 // them away again: the temporary folder is as empty afterwards as it was before.
 TEST(CliTagInfo, NoCommandLeavesIndexFilesBehind) {
-    TTempFolder texts;
+    TTestFolder texts;
     const std::string dir = texts.Path() + "/corpus";
     std::filesystem::create_directory(dir);
     for (const char* name : {"a.txt", "b.txt"})
@@ -134,7 +134,7 @@ TEST(CliTagInfo, NoCommandLeavesIndexFilesBehind) {
         {"distribution", "--no-settings", "the", dir},
     };
     for (const auto& arguments : commands) {
-        TTempFolder temp;
+        TTestFolder temp;
         TRunLimits limits;
         limits.TimeoutSeconds = 300;
         limits.Environment = {"TMPDIR=" + temp.Path()};

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "support/CaseLabel.h"
 #include "support/CliRun.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -33,6 +34,11 @@ struct CliUrlCase {
     const char* path;     // before the file name
     const char* login;    // shown as "user@" when it names a password
 };
+
+void PrintTo(const CliUrlCase& c, std::ostream* out)
+{
+    *out << CaseLabel(std::string(c.server) + "://" + c.login + c.path);
+}
 
 class CliUrlCases : public ::testing::TestWithParam<CliUrlCase> {};
 

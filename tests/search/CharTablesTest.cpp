@@ -33,6 +33,9 @@ struct TLetterCase {
     unsigned char Counterpart;   // the other case
 };
 
+// The case by its name, for the test names and failure messages.
+void PrintTo(const TLetterCase& c, std::ostream* out) { *out << c.Language; }
+
 class LetterCaseTest : public CharTablesTest, public ::testing::WithParamInterface<TLetterCase> {};
 
 TEST_P(LetterCaseTest, LetterHasItsCaseAndCounterpart) {
@@ -192,6 +195,9 @@ struct TComparison {
     bool IgnoreCase;
     int Expected;
 };
+
+// The case by its name, for the test names and failure messages.
+void PrintTo(const TComparison& c, std::ostream* out) { *out << c.Name; }
 
 class CompareTextLocaleTest : public CharTablesTest, public ::testing::WithParamInterface<TComparison> {};
 

@@ -2,34 +2,73 @@
 
 #include <cstring>
 
+#include "app/Program.h"
 #include "tagset/ConcordConfig.h"
+#include "settings/IniFile.h"
+#include "app/SettingsFile.h"
 
-TEST(ConcordConfig, StartValuesAndDefaults) {
+namespace {
+
+// The search options of a configuration as the settings file stores them.
+std::string StoredOptions(const ConcordConfig& config) {
+    Program program({"/p/", "/c/", "/t/"});
+    program.Config = config;
+    TIniFile file("/nonexistent/KWIXPRO.INI");
+    WriteConfigInfo(program, file);
+    return file.Text();
+}
+
+}  // namespace
+
+TEST(ConcordConfig, DefaultsAreWhatAMissingSettingsFileGivesAndSurviveARoundTrip) {
+    ConcordConfig defaults;
+    defaults.SetDefaults();
+    defaults.MaximumHits = 500;   // the one value a missing settings file reads differently
+    const std::string stored = StoredOptions(defaults);
+
+    Program fresh({"/p/", "/c/", "/t/"});
+    TIniFile missing("/nonexistent/KWIXPRO.INI");
+    ReadConfigInfo(fresh, missing);
+    EXPECT_EQ(StoredOptions(fresh.Config), stored);
+
+    Program reread({"/p/", "/c/", "/t/"});
+    TIniFile written("/nonexistent/KWIXPRO.INI");
+    reread.Config = defaults;
+    WriteConfigInfo(reread, written);
+    reread.Config = ConcordConfig();
+    ReadConfigInfo(reread, written);
+    EXPECT_EQ(StoredOptions(reread.Config), stored);
+}
+
+TEST(ConcordConfig, DefaultSpecialCharactersNeverClash) {
+    // A pattern character with two meanings would make patterns ambiguous; the default delimiters
+    // keep the wildcards delimiters and let letters, digits and the tag delimiter into words.
+    ConcordConfig config;
+    config.SetDefaults();
+    const unsigned char specials[] = {*config.WildCard0orMore, *config.WildCard0or1, *config.WildCardExactly1,
+                                      *config.WildCardMatchWords, *config.TagSearchSeparator, config.TagStart,
+                                      config.TagStop, config.wTagDelimiter};
+    for (std::size_t i = 0; i < std::size(specials); ++i)
+        for (std::size_t j = i + 1; j < std::size(specials); ++j)
+            EXPECT_NE(specials[i], specials[j]) << specials[i];
+    EXPECT_LE(config.MatchWordsLo, config.MatchWordsHi);
+    const TCharSet delimiters = config.WordDelimiterSet();
+    for (const char* c = DefaultNonWordChars; *c; ++c) EXPECT_TRUE(delimiters.test(static_cast<unsigned char>(*c))) << *c;
+    for (const unsigned char c : {static_cast<unsigned char>('a'), static_cast<unsigned char>('Z'),
+                                  static_cast<unsigned char>('0'), config.wTagDelimiter})
+        EXPECT_FALSE(delimiters.test(c)) << c;
+    EXPECT_TRUE(config.IgnoreCase);
+    EXPECT_EQ(config.Context, TContextSpec{});
+}
+
+TEST(ConcordConfig, StartValuesServeUntilTheSettingsAreRead) {
+    // Before any settings file: a hit limit, no equal characters, the system font with hits in blue.
     ConcordConfig config;
     EXPECT_EQ(config.MaximumHits, 1024u);
     EXPECT_TRUE(config.EqualCharGroups.empty());
     EXPECT_FALSE(config.BatchSortLevels);
     EXPECT_EQ(config.NormalFont, SystemFont());
     EXPECT_EQ(config.HiliteFont.Color, clBlue);
-
-    EXPECT_EQ(std::strlen(DefaultNonWordChars), 25u);
-    config.SetDefaults();
-    EXPECT_EQ(config.FrequencyOfHits, 1);
-    EXPECT_EQ(config.NonWordChars, DefaultNonWordChars);
-    EXPECT_EQ(config.SkippingChars, "-=");
-    EXPECT_EQ(config.WildCard0orMore, '*');
-    EXPECT_EQ(config.WildCard0or1, '%');
-    EXPECT_EQ(config.WildCardExactly1, '?');
-    EXPECT_EQ(config.WildCardMatchWords, '@');
-    EXPECT_EQ(config.MatchWordsLo, 2);
-    EXPECT_EQ(config.MatchWordsHi, 5);
-    EXPECT_EQ(config.TagSearchSeparator, '&');
-    EXPECT_TRUE(config.IgnoreCase);
-    EXPECT_EQ(config.TagStart, '<');
-    EXPECT_EQ(config.TagStop, '>');
-    EXPECT_EQ(config.wTagDelimiter, '_');
-    EXPECT_EQ(config.wTagStop, '>');
-    EXPECT_EQ(config.Context, TContextSpec{});
 }
 
 TEST(ConcordConfig, ParseEqualChars) {

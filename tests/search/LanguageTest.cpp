@@ -6,18 +6,49 @@
 #include <optional>
 #include <set>
 
+#include <unicode/uchar.h>
+
 #include "platform/CodePage.h"
+#include "text/CharTables.h"
+#include "tagset/ConcordConfig.h"
 #include "text/Language.h"
 
 namespace {
 
-TEST(LanguageTable, HoldsTheKnownLanguagesWithUsableCodePages) {
-    const auto& table = LanguageTable();
-    ASSERT_EQ(table.size(), 74u);
+TEST(LanguageTable, EveryLanguageIsFoundAndItsTablesKnowItsLetters) {
+    ConcordConfig config;
+    config.SetDefaults();
     std::set<std::uint16_t> ids;
-    for (const TLangMap& entry : table) {
+    for (const TLangMap& entry : LanguageTable()) {
+        SCOPED_TRACE(entry.Name);
         EXPECT_TRUE(ids.insert(entry.Id).second) << std::hex << entry.Id;
-        EXPECT_NO_THROW(TCodePage{entry.CodePage}) << entry.Name;
+        EXPECT_EQ(FindLanguage(entry.Id), &entry);
+        EXPECT_NE(LanguageIdByName(entry.Name), 0);
+        EXPECT_EQ(LanguageName(LanguageIdByName(entry.Name)), entry.Name);
+
+        TCharTables tables;
+        ASSERT_TRUE(tables.RebuildCharTables(entry.Id, config));
+        EXPECT_EQ(tables.CodePage(), entry.CodePage);
+        // Every upper-case letter of the code page beyond ASCII whose lower-case form it also holds:
+        // both are letters, of their case, and each maps to the other.
+        const TCodePage codePage(entry.CodePage);
+        int pairs = 0;
+        for (int upper = 0x80; upper <= 0xFF; ++upper) {
+            const char32_t point = codePage.ToCodePoint(static_cast<unsigned char>(upper));
+            if (point == TCodePage::NoCodePoint || !u_isupper(static_cast<UChar32>(point))) continue;
+            const UChar32 lowerPoint = u_tolower(static_cast<UChar32>(point));
+            const int lower = codePage.FromCodePoint(static_cast<char32_t>(lowerPoint));
+            if (lower < 0 || lowerPoint == static_cast<UChar32>(point) || u_toupper(lowerPoint) != static_cast<UChar32>(point))
+                continue;
+            ++pairs;
+            const auto u = static_cast<unsigned char>(upper), l = static_cast<unsigned char>(lower);
+            EXPECT_TRUE(tables.IsCharAlpha(u) && tables.IsCharAlpha(l)) << upper;
+            EXPECT_TRUE(tables.IsCharUpper(u)) << upper;
+            EXPECT_FALSE(tables.IsCharUpper(l)) << lower;
+            EXPECT_EQ(tables.LowerChar(u), l) << upper;
+            EXPECT_EQ(tables.UpperChar(l), u) << lower;
+        }
+        EXPECT_GT(pairs, 0) << entry.CodePage;   // each of these code pages has letters beyond ASCII
     }
 }
 

@@ -60,7 +60,7 @@ protected:
         std::sort(names.begin(), names.end());
         names.resize(std::min(names.size(), count));
         std::vector<std::string> texts;
-        for (const auto& name : names) texts.push_back(clirun::ReadWholeFile(name.string()));
+        for (const auto& name : names) texts.push_back(ReadWholeFile(name.string()));
         return texts;
     }
 };

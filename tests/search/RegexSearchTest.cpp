@@ -116,6 +116,9 @@ struct TScanCase {
     std::vector<std::string> Hits;
 };
 
+// The case by its name, for the test names and failure messages.
+void PrintTo(const TScanCase& c, std::ostream* out) { *out << c.Name; }
+
 class RegexScanTable : public ::testing::TestWithParam<TScanCase> {};
 
 TEST_P(RegexScanTable, FindsTheHitsAtTheirTextOffsets)

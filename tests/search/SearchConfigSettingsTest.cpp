@@ -3,7 +3,7 @@
 #include "app/Program.h"
 #include "search/SearchConfigSettings.h"
 #include "settings/IniFile.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 
 
 TEST(SearchConfig, AbsentSectionGivesTheDefaults) {

@@ -6,10 +6,10 @@
 
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
+#include "text/CharTables.h"
 #include "search/SearchOptionsForm.h"
 #include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
-#include "text/CharTables.h"
+#include "support/TestFolder.h"
 
 namespace {
 

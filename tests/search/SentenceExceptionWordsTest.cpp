@@ -6,16 +6,11 @@
 #include <iterator>
 
 #include "base/Errors.h"
-#include "search/SentenceExceptionWords.h"
-#include "support/SettingsTestFolder.h"
 #include "text/CharTables.h"
+#include "search/SentenceExceptionWords.h"
+#include "support/TestFolder.h"
 
 namespace {
-
-std::string ReadAll(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 TEST(SentenceExceptionWords, TypedWordsBecomeLowerCaseWithoutOneFinalStop) {
     TCharTables tables;
@@ -41,7 +36,7 @@ TEST(SentenceExceptionWords, TheFileHoldsOneWordPerLine) {
     TTestFolder folder;
     const std::string name = folder.File("words.txt");
     WriteWordListFile(name, {"dr", "etc", "prof"});
-    EXPECT_EQ(ReadAll(name), "dr\r\netc\r\nprof\r\n");
+    EXPECT_EQ(ReadWholeFile(name), "dr\r\netc\r\nprof\r\n");
     EXPECT_EQ(ReadWordListFile(name), (std::vector<std::string>{"dr", "etc", "prof"}));
 
     // Lines as they stand, whatever ends them; empty lines are no words.

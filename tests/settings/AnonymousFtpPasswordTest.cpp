@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "app/SettingsFile.h"
 #include "settings/IniFile.h"
-#include "support/SettingsTestFolder.h"
+#include "app/SettingsFile.h"
+#include "support/TestFolder.h"
 
 // The address anonymous FTP logins send: a default, kept across runs, and an empty value in the
 // file does not make anonymous logins send an empty password.

@@ -8,7 +8,8 @@
 
 #include "base/Errors.h"
 #include "settings/IniFile.h"
-#include "support/SettingsTestFolder.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFolder.h"
 
 TEST(IniFile, MissingFileReadsEmpty) {
     TTestFolder folder;

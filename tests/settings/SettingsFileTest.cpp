@@ -4,17 +4,19 @@
 #include <functional>
 
 #include "app/Program.h"
-#include "app/SettingsFile.h"
-#include "settings/IniFile.h"
-#include "support/SettingsTestFolder.h"
 #include "text/Language.h"
+#include "settings/IniFile.h"
+#include "app/SettingsFile.h"
+#include "support/FakeMessages.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFolder.h"
 
 namespace {
 
 // A program whose folders lie in a fresh temporary folder, reporting errors to a recorder.
 struct TSettingsProgram {
     TTestFolder root;
-    TRecordingMessages messages;
+    TFakeMessages messages;
     std::unique_ptr<Program> program;
 
     TSettingsProgram() { Renew(); }
@@ -32,7 +34,7 @@ TEST(SettingsFile, NoFileGivesDefaultsAndTheEndOfTheRunCreatesOne) {
     TSettingsProgram s;
     Program& p = *s.program;
     ReadSettingsFile(p);
-    EXPECT_TRUE(s.messages.Errors.empty());
+    EXPECT_TRUE(s.messages.Errors().empty());
     EXPECT_EQ(p.Config.MaximumHits, 500u);
     EXPECT_EQ(p.Config.FrequencyOfHits, 1);
     EXPECT_EQ(p.Config.NonWordChars, DefaultNonWordChars);
@@ -42,7 +44,7 @@ TEST(SettingsFile, NoFileGivesDefaultsAndTheEndOfTheRunCreatesOne) {
     EXPECT_EQ(p.SystemFontValue, SystemFont());
 
     WriteSettingsFile(p);
-    EXPECT_TRUE(s.messages.Errors.empty());
+    EXPECT_TRUE(s.messages.Errors().empty());
     TIniFile written(s.ConfigFile());
     EXPECT_TRUE(written.SectionExists("ConcordanceConfiguration"));
     EXPECT_TRUE(written.ValueExists("GeneralConfiguration", "WorkspacePath"));
@@ -72,7 +74,7 @@ TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
         p.Config.MaximumHits = 777;
         WriteSettingsFile(p);
     }
-    EXPECT_TRUE(s.messages.Errors.empty());
+    EXPECT_TRUE(s.messages.Errors().empty());
     const std::string text = ReadWholeFile(s.ConfigFile());
     EXPECT_NE(text.find("CorpusFont=Arial,10,1,255,0\r\n"), std::string::npos);
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
@@ -81,7 +83,7 @@ TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
     Program& q = *s.program;
     ReadSettingsFile(q);
     ReadSaveOnExitAndWorkspacePath(q);
-    EXPECT_TRUE(s.messages.Errors.empty());
+    EXPECT_TRUE(s.messages.Errors().empty());
     EXPECT_EQ(q.CorpusPath, "/corpora/brown/");
     EXPECT_EQ(q.StopListPath, "/lists/");
     EXPECT_EQ(q.ConcordancePath, "/out/conc/");
@@ -115,7 +117,7 @@ TEST(SettingsFile, LongValuesSurviveTheRoundTrip) {
     }
     s.Renew();
     ReadSettingsFile(*s.program);
-    EXPECT_TRUE(s.messages.Errors.empty());
+    EXPECT_TRUE(s.messages.Errors().empty());
     ASSERT_EQ(s.program->Config.MetaTags.size(), 1u);
     EXPECT_EQ(s.program->Config.MetaTags[0].Patterns, metaTag.Patterns);
     EXPECT_EQ(s.program->CorpusPath, folder);
@@ -143,7 +145,7 @@ TEST(SettingsFile, ReadErrorIsReported) {
     TSettingsProgram s;
     std::filesystem::create_directories(s.ConfigFile());  // a folder where the file should be
     ReadSettingsFile(*s.program);
-    EXPECT_EQ(s.messages.Errors,
+    EXPECT_EQ(s.messages.Errors(),
               std::vector<std::string>{"Could not read from configuration file " + s.ConfigFile() + "!"});
 }
 
@@ -159,7 +161,7 @@ TEST(SettingsFile, FailedWriteIsReportedAndKeepsTheOldFile) {
         TFileSizeLimit limit(before.size());
         WriteSettingsFile(*s.program);
     }
-    EXPECT_EQ(s.messages.Errors,
+    EXPECT_EQ(s.messages.Errors(),
               std::vector<std::string>{"Could not write to configuration file " + s.ConfigFile() + "!"});
     EXPECT_EQ(ReadWholeFile(s.ConfigFile()), before);
 }

@@ -5,7 +5,7 @@
 
 #include "app/Program.h"
 #include "app/SettingsPaths.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 
 namespace {
 

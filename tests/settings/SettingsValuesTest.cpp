@@ -2,7 +2,7 @@
 
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
-#include "support/SettingsTestFolder.h"
+#include "support/TestFolder.h"
 
 namespace {
 

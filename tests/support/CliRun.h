@@ -1,5 +1,5 @@
 // Running the real kwixel-cli from tests: its exit status, standard output and standard
-// error; small corpus files in a fresh temporary folder; the CR LF lines of an output.
+// error; the CR LF lines of an output; where the sample corpus lies.
 #pragma once
 
 #include <fcntl.h>
@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFolder.h"
+
 namespace clirun {
 
 struct TRunResult {
@@ -27,18 +29,6 @@ inline std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
-}
-
-inline std::string ReadWholeFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteWholeFile(const std::string& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
 }
 
 // Runs a shell command and returns its standard output; its wait status goes to status when
@@ -166,32 +156,6 @@ inline std::vector<std::string> HitLines(const std::string& output) {
     }
     return hits;
 }
-
-// A temporary folder for one test, removed with everything in it.
-class TTempFolder {
-public:
-    TTempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kwxsearchXXXXXX").string();
-        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~TTempFolder() {
-        std::error_code error;
-        if (!path.empty()) std::filesystem::remove_all(path, error);
-    }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    // Writes a file into the folder and returns its path.
-    std::string File(const std::string& name, const std::string& text) const {
-        std::string file = path + "/" + name;
-        WriteWholeFile(file, text);
-        return file;
-    }
-    const std::string& Path() const { return path; }
-
-private:
-    std::string path;
-};
 
 inline std::string BrownFolder(const std::string& form) {
     return std::string(KWIXEL_SOURCE_DIR) + "/data/brown/" + form;

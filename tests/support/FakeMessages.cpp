@@ -81,9 +81,9 @@ bool TFakeMessages::AskOkCancel(const std::string& text) {
     return TakeAnswer(OkCancelAnswers, DefaultOkCancel);
 }
 
-bool TFakeMessages::InputLine(const std::string&, const std::string& prompt, const TFontSpec&,
+bool TFakeMessages::InputLine(const std::string& title, const std::string& prompt, const TFontSpec&,
                               std::string& text) {
-    Messages.push_back({TMessageKind::Input, prompt});
+    Messages.push_back({TMessageKind::Input, prompt, title});
     if (InputAnswers.empty()) return false;
     text = InputAnswers.front();
     InputAnswers.pop_front();
@@ -102,6 +102,21 @@ std::vector<std::string> TFakeMessages::Questions() const {
     for (const auto& message : Messages)
         if (message.Kind == TMessageKind::YesNo || message.Kind == TMessageKind::OkCancel)
             result.push_back(message.Text);
+    return result;
+}
+
+std::vector<std::string> TFakeMessages::Shown() const {
+    std::vector<std::string> result;
+    for (const auto& message : Messages) {
+        switch (message.Kind) {
+        case TMessageKind::Error: result.push_back("error: " + message.Text); break;
+        case TMessageKind::Warning: result.push_back("warning: " + message.Text); break;
+        case TMessageKind::Info: result.push_back("info: " + message.Text); break;
+        case TMessageKind::YesNo: result.push_back("yes/no: " + message.Text); break;
+        case TMessageKind::OkCancel: result.push_back("ok/cancel: " + message.Text); break;
+        case TMessageKind::Input: result.push_back("input: " + message.Title + " / " + message.Text); break;
+        }
+    }
     return result;
 }
 

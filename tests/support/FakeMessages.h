@@ -1,5 +1,6 @@
-// Recording fakes of the user-interface interfaces for tests of the logic. TFakeMessages records
-// every message box in order and answers questions from queues (then from a default answer);
+// Recording fakes of the user-interface interfaces, for the logic's tests and the Qt tests alike.
+// TFakeMessages records every message box in order and answers questions from queues (then from a
+// default answer), so that no test ever waits on a real message box;
 // TFakeMainWindow counts the main window's notifications; TFakeProgressFactory hands out progress
 // dialogs that record their texts and can be told to request a cancel after a number of progress
 // points. Single-threaded, like the user interface they stand in for.
@@ -18,7 +19,8 @@ enum class TMessageKind { Error, Warning, Info, YesNo, OkCancel, Input };
 
 struct TRecordedMessage {
     TMessageKind Kind;
-    std::string Text;   // for InputLine: the prompt
+    std::string Text;    // for InputLine: the prompt
+    std::string Title;   // for InputLine: the window title
 };
 
 class TFakeMessages : public IMessages {
@@ -36,6 +38,9 @@ public:
     std::vector<std::string> Errors() const { return Texts(TMessageKind::Error); }
     std::vector<std::string> Warnings() const { return Texts(TMessageKind::Warning); }
     std::vector<std::string> Questions() const;   // YesNo and OkCancel texts
+    // Every message as "kind: text" ("error: ", "warning: ", "info: ", "yes/no: ", "ok/cancel: ",
+    // and "input: title / prompt"), in the order shown.
+    std::vector<std::string> Shown() const;
     void Clear() { Messages.clear(); }
 
     std::vector<TRecordedMessage> Messages;

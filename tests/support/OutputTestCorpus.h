@@ -11,11 +11,12 @@
 #include "app/Program.h"
 #include "base/ProgressForms.h"
 #include "base/SilentProgress.h"
-#include "corpus/CorpusRegistry.h"
 #include "search/ConcordItem.h"
-#include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
+#include "corpus/CorpusRegistry.h"
 #include "text/CharTables.h"
+#include "support/FakeMessages.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestFolder.h"
 
 struct TProgressRecord {
     std::string Caption;

@@ -9,8 +9,8 @@
 
 #include "base/Errors.h"
 #include "corpus/CorpusNames.h"
+#include "support/TestFolder.h"
 #include "corpus/IndexedStream.h"
-#include "support/SettingsTestFolder.h"
 
 namespace {
 

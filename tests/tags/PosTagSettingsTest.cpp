@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "settings/IniFile.h"
-#include "support/SettingsTestFolder.h"
 #include "tagset/ConcordConfig.h"
+#include "settings/IniFile.h"
+#include "support/TestFolder.h"
 #include "tagset/PosTagSettings.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include "app/Program.h"
 #include "base/SilentProgress.h"
 #include "corpus/CorpusRegistry.h"
-#include "corpus/IndexedStream.h"
-#include "support/FakeMessages.h"
-#include "support/SettingsTestFolder.h"
-#include "tags/TagInformation.h"
 #include "text/CharTables.h"
+#include "support/FakeMessages.h"
+#include "support/TestFolder.h"
+#include "corpus/IndexedStream.h"
+#include "tags/TagInformation.h"
 
 namespace {
 

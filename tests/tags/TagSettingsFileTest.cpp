@@ -2,12 +2,13 @@
 
 #include "app/Program.h"
 #include "app/SettingsFile.h"
-#include "support/SettingsTestFolder.h"
+#include "support/FakeMessages.h"
+#include "support/TestFolder.h"
 
 // The tag sections travel with the settings file as a whole, as at the end and start of a run.
 TEST(TagSettingsFile, TagAndPartOfSpeechSettingsSurviveTheNextStart) {
     TTestFolder root;
-    TRecordingMessages messages;
+    TFakeMessages messages;
     TProgramFolders folders{root.File(""), root.File("config/"), root.File("")};
     {
         Program program(folders);
@@ -23,7 +24,7 @@ TEST(TagSettingsFile, TagAndPartOfSpeechSettingsSurviveTheNextStart) {
     Program program(folders);
     program.SetUserInterface(&messages, nullptr, nullptr);
     ReadSettingsFile(program);
-    EXPECT_TRUE(messages.Errors.empty());
+    EXPECT_TRUE(messages.Errors().empty());
     EXPECT_EQ(program.Config.TagStart, '<');
     EXPECT_EQ(program.Config.PageSeparator, "<pb>");
     ASSERT_EQ(program.TrackedTags.size(), 1u);

@@ -1,0 +1,126 @@
+// "List of Open Corpora": the loaded texts in order, the buttons following selection and busy
+// state, showing, removing some and removing all.
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+
+#include "app/Program.h"
+#include "corpus/CorpusRegistry.h"
+#include "corpus/ui/CorporaListDlg.h"
+#include "support/TestFolder.h"
+
+class CorporaListDlgTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void listShowsEntriesAndButtonsFollowTheSelection();
+    void showOpensTheViewersAndUnselects();
+    void removingSomeKeepsTheDialogOpen();
+    void removingTheLastUnloadsAndCloses();
+
+private:
+    QListWidget* List() { return dialog->findChild<QListWidget*>("CorporaList"); }
+    QPushButton* Button(const char* name) { return dialog->findChild<QPushButton*>(name); }
+    std::string Text(const std::string& name) {
+        const std::string file = path + name;
+        std::ofstream(file) << "some words";
+        return file;
+    }
+
+    std::unique_ptr<TTestFolder> folder;
+    std::string path;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<TCorporaListDlg> dialog;
+    std::vector<std::string> shown;
+    std::vector<int> dropped;
+    int unloads = 0;
+};
+
+void CorporaListDlgTest::init() {
+    folder = std::make_unique<TTestFolder>();
+    path = folder->Folder();
+    program = std::make_unique<Program>(TProgramFolders{path, path, path});
+    shown.clear();
+    dropped.clear();
+    unloads = 0;
+    program->Registry->LoadCorpusFiles({Text("a.txt"), Text("b.txt"), Text("c.txt")});
+    TCorpusHooks& hooks = program->Registry->Hooks;
+    hooks.ShowCorpusText = [this](const std::string& name, bool minimized) {
+        QVERIFY(!minimized);
+        shown.push_back(name);
+    };
+    hooks.DropFileHits = [this](int index) { dropped.push_back(index); };
+    hooks.CloseAllChildWindows = [this] { ++unloads; };
+    dialog = std::make_unique<TCorporaListDlg>(*program, nullptr);
+    dialog->ShowCorporaList();
+}
+
+void CorporaListDlgTest::cleanup() {
+    dialog.reset();
+    program.reset();
+    folder.reset();
+}
+
+void CorporaListDlgTest::listShowsEntriesAndButtonsFollowTheSelection() {
+    QCOMPARE(dialog->windowTitle(), QString("List of Open Corpora"));
+    QCOMPARE(List()->count(), 3);
+    QCOMPARE(List()->item(1)->text().toStdString(), path + "b.txt");
+    for (const char* name : {"RemoveBtn", "ShowBtn", "ReloadBtn"}) QVERIFY(!Button(name)->isEnabled());
+
+    List()->item(0)->setSelected(true);
+    List()->item(2)->setSelected(true);
+    QCOMPARE(dialog->Selection(), (std::vector<int>{0, 2}));
+    QVERIFY(Button("RemoveBtn")->isEnabled());
+    QVERIFY(Button("ShowBtn")->isEnabled());
+    QVERIFY(!Button("ReloadBtn")->isEnabled());  // local files: nothing to reload
+
+    program->Busy.SearchRunning = true;
+    List()->item(1)->setSelected(true);
+    QVERIFY(!Button("RemoveBtn")->isEnabled());
+    QVERIFY(Button("ShowBtn")->isEnabled());
+}
+
+void CorporaListDlgTest::showOpensTheViewersAndUnselects() {
+    List()->item(0)->setSelected(true);
+    List()->item(2)->setSelected(true);
+    Button("ShowBtn")->click();
+    QCOMPARE(shown, (std::vector<std::string>{path + "a.txt", path + "c.txt"}));
+    QVERIFY(dialog->Selection().empty());
+    QVERIFY(dialog->isVisible());
+
+    // A double click shows that text and closes the dialog.
+    emit List()->itemDoubleClicked(List()->item(1));
+    QCOMPARE(shown.back(), path + "b.txt");
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(program->Registry->Count(), 3);
+}
+
+void CorporaListDlgTest::removingSomeKeepsTheDialogOpen() {
+    List()->item(0)->setSelected(true);
+    List()->item(2)->setSelected(true);
+    Button("RemoveBtn")->click();
+    QCOMPARE(dropped, (std::vector<int>{2, 0}));  // last to first
+    QCOMPARE(program->Registry->Count(), 1);
+    QCOMPARE(List()->count(), 1);
+    QCOMPARE(List()->item(0)->text().toStdString(), path + "b.txt");
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(unloads, 0);
+    QVERIFY(!Button("RemoveBtn")->isEnabled());
+}
+
+void CorporaListDlgTest::removingTheLastUnloadsAndCloses() {
+    List()->selectAll();
+    Button("RemoveBtn")->click();
+    QCOMPARE(program->Registry->Count(), 0);
+    QCOMPARE(unloads, 1);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(List()->count(), 0);
+}
+
+QTEST_MAIN(CorporaListDlgTest)
+#include "CorporaListDlgTest.moc"
