@@ -14,7 +14,7 @@ using clirun::WriteWholeFile;
 class HeadingsCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(KWIXEL_CLI_PATH)) GTEST_SKIP() << "kwixel-cli is not built";
+        if (!std::filesystem::exists(KWIXEL_CLI_PATH)) FAIL() << "kwixel-cli is missing: scripts/setup.sh (or cmake --build build) builds it";
         folder = std::filesystem::temp_directory_path() / ("kwxheadings" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         corpus = (folder / "corpus.txt").string();
