@@ -66,7 +66,7 @@ public:
     static constexpr const char* ProductTitle = "Kwixel Pro";
     static constexpr const char* HelpFileName = "KWIXPRO.HLP";
 
-    std::string VersionText;            // "Version 2.0 (Build 229)"
+    std::string VersionText;            // e.g. "Version 2.0 (Build 229)"
     TProgramFolders Folders;
     std::string TitleText = ProductTitle;
     TBusyFlags Busy;
@@ -128,5 +128,5 @@ private:
     std::unique_ptr<IMainWindow> silentMainWindow;
 };
 
-// "Version %s (Build %.3d)" with "2.0" and 229.
+// "Version %s (Build %.3d)" with the version and build number of the build (e.g. "2.0", 229).
 std::string BuildVersionText();
