@@ -14,6 +14,7 @@
 #include <string>
 
 #include "concordance/ViewFormat.h"
+#include "search/SearchRec.h"
 
 class TBufStream;
 
@@ -55,5 +56,5 @@ constexpr std::int32_t KeyWordReach = 255;
 // ends stay visible. Changes the reader's range and position. Raises the reader's error when the
 // bytes around the hit cannot be read.
 void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
-                   std::uint8_t syntax);
+                   TSearchSyntax syntax);
 

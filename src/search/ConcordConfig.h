@@ -12,6 +12,7 @@
 #include "concordance/ContextRecord.h"
 #include "concordance/SortKey.h"
 #include "search/CharSet.h"
+#include "search/WordTagForm.h"
 #include "settings/FontSetting.h"
 
 class TIniFile;
@@ -75,7 +76,7 @@ public:
     bool ShowLines = false;
     bool ShowPages = false;
     bool RelativeLines = false;
-    std::uint8_t WordTag = 0;        // 0 none, 1 embedded in the word, 2 outside the word
+    TWordTagForm WordTag = wtNone;
     bool wTagBefore = false;
     unsigned char wTagDelimiter = 0;
     std::vector<std::string> wTagStarts;

@@ -105,7 +105,7 @@ private slots:
 
         auto search = std::make_unique<TSearch>(*program);
         std::string errorText;
-        std::uint8_t stage = 0;
+        TErrorStage stage = TErrorStage::None;
         search->PrepareSearch(Request("cat"), errorText, stage);
         form->Hits().SetSearch(std::move(search));
         std::vector<std::pair<int, QString>> seen;

@@ -194,7 +194,7 @@ TSearchTemplateDlg::TSearchTemplateDlg(Program& program, QWidget* parent)
 
 TSearchTemplateDlg::~TSearchTemplateDlg() = default;
 
-std::uint8_t TSearchTemplateDlg::CurrentSyntax() const {
+TSearchSyntax TSearchTemplateDlg::CurrentSyntax() const {
     if (RegExpSyntaxButton->isChecked()) return sxRegExp;
     if (TagSyntaxButton->isChecked()) return sxTag;
     return sxText;
@@ -429,10 +429,10 @@ bool TSearchTemplateDlg::ValidatePatternBox(const std::string& word, bool emptyA
 }
 
 void TSearchTemplateDlg::accept() {
-    const std::uint8_t syntax = CurrentSyntax();
+    const TSearchSyntax syntax = CurrentSyntax();
     ConcordConfig& config = program.Config;
     TSearchDialogState& state = program.SearchDialog;
-    if (syntax == sxTag && config.WordTag == 0) {
+    if (syntax == sxTag && config.WordTag == wtNone) {
         program.Ui.Messages->ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
         return;
     }
@@ -451,7 +451,7 @@ void TSearchTemplateDlg::accept() {
 }
 
 bool TSearchTemplateDlg::CheckBatch() {
-    const std::uint8_t syntax = CurrentSyntax();
+    const TSearchSyntax syntax = CurrentSyntax();
     std::vector<std::string>& list = CurrentBatchList();
     checkedPatterns.clear();
     if (AllLinesEmpty(list)) {
@@ -587,7 +587,7 @@ void SearchCommand(Program& program, TSearchTemplateDlg& dialog, bool advanced, 
     TSearchRunningGuard running(program);
     TSearch search(program);
     std::string errorText;
-    std::uint8_t errorStage = 0;
+    TErrorStage errorStage = TErrorStage::None;
     search.PrepareSearch(request, errorText, errorStage);
     const std::string fileName = hooks.ChooseBatchFile ? hooks.ChooseBatchFile(parent, !state.AppendSearch)
                                                        : ChooseBatchResultsFile(parent, !state.AppendSearch);
