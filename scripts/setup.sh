@@ -51,6 +51,9 @@ PACKAGES=(
   npm
   perl
 
+  # scripts/format.sh: formats sources with the repository's .clang-format.
+  clang-format
+
   # Tests: pdftotext reads back the printed PDF files; python3 runs scripts/check-packages.py.
   poppler-utils
   python3
