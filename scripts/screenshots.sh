@@ -13,9 +13,9 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-"$root/build"}
-program="$build/bin/kwixel"
+program="$build/bin/kwixel-screenshots"
 out="$root/screenshots"
-[ -x "$program" ] || { echo "no program at $program; build the kwixel target first" >&2; exit 2; }
+[ -x "$program" ] || { echo "no program at $program; build the kwixel-screenshots target first (CMake option KWIXEL_SCREENSHOTS)" >&2; exit 2; }
 
 config=$(mktemp -d)
 server=""
@@ -39,5 +39,5 @@ if [ -f "$root/data/brown/plain/ca10.txt" ] && [ -x /usr/bin/python3 ]; then
     [ -n "$port" ] && set -- "$@" "http://127.0.0.1:$port/stall/ca10.txt"
 fi
 
-XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen "$program" --screenshot "$out" "$@"
+XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=offscreen "$program" "$out" "$@"
 ls "$out"/*.png

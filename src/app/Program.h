@@ -50,7 +50,7 @@ public:
     static constexpr const char* ProductTitle = ProductName;
     static constexpr const char* HelpFileName = "KWIXPRO.HLP";
 
-    std::string VersionText;            // "Version 2.0 (Build 229)"
+    std::string VersionText;            // e.g. "Version 2.0 (Build 229)"
     TProgramFolders Folders;
     std::string TitleText = ProductTitle;
     TBusyFlags Busy;

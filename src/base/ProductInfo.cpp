@@ -4,6 +4,6 @@
 
 std::string BuildVersionText() {
     char text[64];
-    std::snprintf(text, sizeof text, "Version %s (Build %.3d)", "2.0", 229);
+    std::snprintf(text, sizeof text, "Version %s (Build %.3d)", KWIXEL_VERSION, KWIXEL_BUILD);
     return text;
 }

@@ -6,5 +6,6 @@
 
 inline constexpr const char* ProductName = "Kwixel Pro";
 
-// "Version %s (Build %.3d)" with "2.0" and 229.
+// "Version %s (Build %.3d)" with the version and build number of the build (project() in the
+// top CMakeLists.txt), e.g. "Version 2.0 (Build 229)".
 std::string BuildVersionText();

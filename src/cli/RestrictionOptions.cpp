@@ -18,7 +18,7 @@ const char* const DelimiterOptions[4] = {"heading-start", "heading-stop", "text-
 void CheckRestrictionPattern(Program& program, const std::string& pattern, const std::string& word) {
     std::string message;
     bool confirm = false;
-    std::uint8_t syntax = ChosenSyntax(program.Config);
+    TSearchSyntax syntax = ChosenSyntax(program.Config);
     if (!ValidatePattern(program.Config, *program.CharTables, syntax, pattern, word, message, confirm))
         throw EKwixelError(message);
     if (confirm && !program.Ui.Messages->AskYesNo(message)) throw EAbort();

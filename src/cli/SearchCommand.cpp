@@ -69,7 +69,7 @@ void ApplySearchOptions(TSearchJob& job, const TParsedArguments& arguments) {
         for (int i = 0; i < 4; ++i)
             if (name == names[i]) type = i;
         if (type < 0) throw EUsageError("--context: expected chars, words, lines or sentence, got '" + name + "'");
-        config.BatchContext.Type = static_cast<std::uint8_t>(type);
+        config.BatchContext.Type = static_cast<TContextType>(type);
         if (colon != std::string::npos) {
             const TContextRange& range = ContextRanges[static_cast<std::size_t>(type)];
             config.BatchContext.Sizes[static_cast<std::size_t>(type)] = static_cast<std::int32_t>(
@@ -99,10 +99,10 @@ void ApplyTagOptions(TSearchJob& job, const TParsedArguments& arguments) {
     if (joined || outside) {
         TPosTagDialogValues values = PosTagDialogValues(config);
         if (joined) {
-            values.WordTag = 1;
+            values.WordTag = wtEmbedded;
             values.Delimiter = OneCharacter("pos-delimiter", arguments.Value("pos-delimiter"));
         } else {
-            values.WordTag = 2;
+            values.WordTag = wtOutside;
             values.TagStartRows = SplitAtCommas(arguments.Value("pos-starts"));
             bool anyStart = false;
             for (const auto& row : values.TagStartRows)
@@ -177,7 +177,7 @@ const std::vector<TSearchOptionGroup>& SearchOptionGroups() {
     return groups;
 }
 
-std::uint8_t ChosenSyntax(const ConcordConfig& config) {
+TSearchSyntax ChosenSyntax(const ConcordConfig& config) {
     if (config.TagSearch) return sxTag;
     if (config.RegularExpressions) return sxRegExp;
     return sxText;
@@ -205,7 +205,7 @@ std::vector<std::string> ReadPatternList(const std::string& path) {
 
 // The patterns of a run of command: -e and --patterns FILE, or else the first positional argument
 // after the command. Returns the corpus arguments left over.
-std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, std::uint8_t syntax,
+std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments& arguments, TSearchSyntax syntax,
                                          const std::string& command) {
     std::vector<std::string> rest(arguments.Positional.begin() + 1, arguments.Positional.end());
     if (job.Patterns.empty() && !arguments.Has("patterns")) {
@@ -227,7 +227,7 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
 }
 
 // Checks every pattern as the search dialog's OK does; the first refusal is shown and gives false.
-bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t syntax) {
+bool ValidatePatterns(Program& program, const TSearchJob& job, TSearchSyntax syntax) {
     if (!CheckTagSearchAvailable(program.Config, syntax, *program.Ui.Messages)) return false;
     const char* word = job.PatternList ? "search pattern" : "search term";
     for (const auto& pattern : job.Patterns)
@@ -236,7 +236,7 @@ bool ValidatePatterns(Program& program, const TSearchJob& job, std::uint8_t synt
     return true;
 }
 
-void FillRequest(TSearchJob& job, std::uint8_t syntax) {
+void FillRequest(TSearchJob& job, TSearchSyntax syntax) {
     const ConcordConfig& config = job.Prog.Config;
     TSearchRec& request = job.Request;
     request.Syntax = syntax;
@@ -251,7 +251,7 @@ bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std
     Program& program = job.Prog;
     for (const auto& group : SearchOptionGroups()) group.Apply(job, arguments);
     RebuildCharTables(program);
-    std::uint8_t syntax = ChosenSyntax(program.Config);
+    TSearchSyntax syntax = ChosenSyntax(program.Config);
     std::vector<std::string> names = CollectPatterns(job, arguments, syntax, command);
     if (!ValidatePatterns(program, job, syntax)) return false;
     FillRequest(job, syntax);
@@ -267,9 +267,9 @@ bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std
 
 bool PrepareSearchJob(TSearch& search, TSearchJob& job) {
     std::string errorText;
-    std::uint8_t errorStage = 0;
+    TErrorStage errorStage = TErrorStage::None;
     search.PrepareSearch(job.Request, errorText, errorStage);
-    if (errorStage == 0) return true;
+    if (errorStage == TErrorStage::None) return true;
     job.Prog.Ui.Messages->ShowError(errorText);
     return false;
 }

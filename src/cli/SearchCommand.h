@@ -44,7 +44,7 @@ struct TSearchOptionGroup {
 const std::vector<TSearchOptionGroup>& SearchOptionGroups();
 
 // The syntax the options and settings ask for, as the search dialog's advanced layout picks it.
-std::uint8_t ChosenSyntax(const ConcordConfig& config);
+TSearchSyntax ChosenSyntax(const ConcordConfig& config);
 
 // The first steps of a run of command ("search", "collocates"): the option groups applied to job,
 // the patterns collected and checked as the search dialog's OK checks them, the request filled and

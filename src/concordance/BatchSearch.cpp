@@ -108,7 +108,7 @@ void SaveBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& 
         ~TRunning() { busy.SearchRunning = false; }
     } running(environment.Busy);
     std::string errorText;
-    std::uint8_t errorStage = 0;
+    TErrorStage errorStage = TErrorStage::None;
     search.PrepareSearch(request, errorText, errorStage);
     const std::string fileName = chooseFile ? chooseFile(!append) : std::string();
     if (fileName.empty()) return;

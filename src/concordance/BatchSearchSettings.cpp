@@ -24,7 +24,7 @@ TSortKey ReadSortKey(const TIniFile& file, const char* key) {
 }  // namespace
 
 void ReadBatchSearchConfig(ConcordConfig& config, const TCharTables& tables, const TIniFile& file) {
-    config.BatchContext.Type = ReadSmallEnum(file, Section, "BatchContextType");
+    config.BatchContext.Type = ReadSmallEnum<TContextType>(file, Section, "BatchContextType");
     TContextSizes sizes{};
     ReadContextSizes(file, Section, "batch", sizes);
     config.BatchContext.Sizes = sizes;

@@ -143,7 +143,7 @@ namespace {
 
 std::string OnOff(bool on) { return on ? "ON" : "OFF"; }
 
-std::string SearchTypeText(std::uint8_t syntax) {
+std::string SearchTypeText(TSearchSyntax syntax) {
     switch (syntax) {
     case sxRegExp: return "Regex";
     case sxTag: return "Tag";

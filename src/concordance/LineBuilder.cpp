@@ -210,8 +210,9 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     TBufStream& reader = source.Reader;
     const std::int64_t s = item.HitStart;
     const std::int64_t e = std::max(item.HitEnd, item.HitStart);
-    const std::uint8_t type = context.Type <= ctSentence ? context.Type : std::uint8_t(ctCharacters);
-    const std::int64_t size = context.Sizes[type];
+    const std::size_t typeIndex = ContextTypeIndex(context.Type);
+    const TContextType type = static_cast<TContextType>(typeIndex);
+    const std::int64_t size = context.Sizes[typeIndex];
     const std::int64_t lo = std::max<std::int64_t>(0, s - LineReach);
     const std::int64_t hi = std::min<std::int64_t>(reader.StreamSize(), e + LineReach);
 

@@ -4,13 +4,13 @@
 #include "settings/IniFile.h"
 #include "settings/SettingsValues.h"
 
-std::vector<std::string>& TSearchDialogState::History(std::uint8_t syntax) {
+std::vector<std::string>& TSearchDialogState::History(TSearchSyntax syntax) {
     if (syntax == sxRegExp) return GrepHistory;
     if (syntax == sxTag) return TagHistory;
     return SearchHistory;
 }
 
-std::vector<std::string>& TSearchDialogState::BatchPatterns(std::uint8_t syntax) {
+std::vector<std::string>& TSearchDialogState::BatchPatterns(TSearchSyntax syntax) {
     if (syntax == sxRegExp) return GrepBatchPatterns;
     if (syntax == sxTag) return TagBatchPatterns;
     return TextBatchPatterns;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "concordance/ConcordanceWriter.h"
+#include "search/SearchRec.h"
 
 class TIniFile;
 
@@ -34,8 +35,8 @@ struct TSearchDialogState {
     TOutputOptions SaveOutputOptions;
 
     // The history and the batch list of a syntax (a TSearchSyntax value; others count as text).
-    std::vector<std::string>& History(std::uint8_t syntax);
-    std::vector<std::string>& BatchPatterns(std::uint8_t syntax);
+    std::vector<std::string>& History(TSearchSyntax syntax);
+    std::vector<std::string>& BatchPatterns(TSearchSyntax syntax);
 };
 
 // Section "SearchHistory": the numbered lists "Search", "Grep" and "Tag". Writing erases the

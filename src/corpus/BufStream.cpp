@@ -77,9 +77,9 @@ void TBufStream::RebuildPlainClasses() {
         TCharClass plain;
         if (c == 0)
             plain = ccDelimiter;
-        else if (WordTagMode == 1 && c == WordTagDelimiter)
+        else if (WordTagMode == wtEmbedded && c == WordTagDelimiter)
             plain = TCharClass(0);
-        else if (WordTagMode == 2 && WordTagFirstChars.test(c))
+        else if (WordTagMode == wtOutside && WordTagFirstChars.test(c))
             plain = TCharClass(0);
         else if (c == TagStartChar)
             plain = TCharClass(0);
@@ -236,7 +236,7 @@ TCharClass TBufStream::BreakClass(unsigned char prev, unsigned char c) const {
 TCharClass TBufStream::ClassifyNext(unsigned char c, unsigned char prev, bool& inTag,
                                     bool& inWordTag) const {
     if (inWordTag) {
-        if (WordTagMode == 1) {
+        if (WordTagMode == wtEmbedded) {
             if (!Delimiters.test(c)) return ccWordTag;
             inWordTag = false;
             return BreakClass(prev, c);
@@ -248,7 +248,7 @@ TCharClass TBufStream::ClassifyNext(unsigned char c, unsigned char prev, bool& i
         if (TagStopSet.test(c)) inTag = false;
         return ccTag;
     }
-    if (WordTagMode == 1 && c == WordTagDelimiter) {
+    if (WordTagMode == wtEmbedded && c == WordTagDelimiter) {
         inWordTag = true;
         return ccWordTag;
     }
@@ -287,7 +287,7 @@ unsigned char TBufStream::ReadClassifiedSlow(TCharClass& charClass) {
         return 0;
     }
     unsigned char prev = Cur > Buffer ? Cur[-1] : 0;
-    if (!InTag && !InWordTag && WordTagMode == 2 && WordTagFirstChars.test(c) &&
+    if (!InTag && !InWordTag && WordTagMode == wtOutside && WordTagFirstChars.test(c) &&
         MatchWordTagStart() > 0) {
         // The start string's first byte opens the tag; its other bytes are read inside it.
         InWordTag = true;
@@ -356,7 +356,7 @@ void TBufStream::ClassifyRange(std::int32_t start, std::int32_t end) {
     Classes.Origin = CurIndex();
     Classes.InTag = Classes.InWordTag = false;
     UpdatePlainLimit();
-    if (WordTagMode == 2) CompleteClasses();
+    if (WordTagMode == wtOutside) CompleteClasses();
 }
 
 // Stores the classes of the range's bytes [from, to), starting in the given tag state, which it
@@ -383,7 +383,7 @@ std::int32_t TBufStream::ClassifyBytes(std::int32_t from, std::int32_t to, bool&
             }
             i = static_cast<std::int32_t>(p - bytes);
             if (i >= to) break;
-            if (WordTagMode == 2 && WordTagFirstChars.test(bytes[i])) {
+            if (WordTagMode == wtOutside && WordTagFirstChars.test(bytes[i])) {
                 std::int32_t matched = 0;
                 for (const TWordTagStart& tagStart : WordTagStarts) {
                     if (tagStart.Length <= length - i &&
@@ -413,10 +413,10 @@ std::int32_t TBufStream::ClassifyBytes(std::int32_t from, std::int32_t to, bool&
 // before it that cannot open a tag (the tag start character, the part-of-speech delimiter) are
 // passed over with a fast scan and left as the gap.
 void TBufStream::ClassifyForward(std::int32_t index) {
-    if (Classes.Done == 0 && WordTagMode != 2) {
+    if (Classes.Done == 0 && WordTagMode != wtOutside) {
         const unsigned char* bytes = Buffer + Classes.Origin;
         std::int32_t quiet = index;
-        for (unsigned char opener : {TagStartChar, WordTagMode == 1 ? WordTagDelimiter : (unsigned char)0}) {
+        for (unsigned char opener : {TagStartChar, WordTagMode == wtEmbedded ? WordTagDelimiter : (unsigned char)0}) {
             if (opener == 0 || quiet == 0) continue;
             const void* found = std::memchr(bytes, opener, quiet);
             if (found) quiet = static_cast<std::int32_t>(static_cast<const unsigned char*>(found) - bytes);

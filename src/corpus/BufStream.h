@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "corpus/SynchroStream.h"
+#include "tagset/WordTagForm.h"
 #include "text/CharSet.h"
 
 class ConcordConfig;
@@ -182,7 +183,7 @@ public:
     unsigned char TagStartChar = 0;
     unsigned char TagStopChar = 0;
     TCharSet TagStopSet;
-    std::uint8_t WordTagMode = 0;  // 0 none, 1 joined by WordTagDelimiter, 2 opened by start strings
+    TWordTagForm WordTagMode = wtNone;  // embedded: joined by WordTagDelimiter; outside: opened by start strings
     std::vector<TWordTagStart> WordTagStarts;
     unsigned char WordTagStopChar = 0;
     TCharSet WordTagStopSet;

@@ -52,7 +52,7 @@ std::string RegexHitText(TBufStream& reader, std::int32_t s, std::int32_t e) {
 }  // namespace
 
 void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
-                   std::uint8_t syntax) {
+                   TSearchSyntax syntax) {
     const std::int32_t s = hitStart;
     const std::int32_t e = std::max(hitEnd, hitStart);
     const std::int32_t size = reader.StreamSize();

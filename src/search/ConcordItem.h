@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "search/SearchRec.h"
 #include "search/ViewFormat.h"
 
 class TBufStream;
@@ -68,5 +69,5 @@ constexpr std::int32_t KeyWordReach = 255;
 // ends stay visible. Changes the reader's range and position. Raises the reader's error when the
 // bytes around the hit cannot be read.
 void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
-                   std::uint8_t syntax);
+                   TSearchSyntax syntax);
 

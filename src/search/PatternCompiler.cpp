@@ -10,7 +10,7 @@
 #include "text/CharTables.h"
 
 TTerm::TTerm() = default;
-TTerm::TTerm(std::uint8_t kind, std::string text) : TermKind(kind), TermText(std::move(text)) {}
+TTerm::TTerm(TTermKind kind, std::string text) : TermKind(kind), TermText(std::move(text)) {}
 TTerm::~TTerm() = default;
 
 TSearchContext::TSearchContext() = default;
@@ -60,10 +60,10 @@ void AddTagPair(TSearchContext& context, std::string word, std::string tag) {
     const ConcordConfig& config = *context.Config;
     bool hasWildcard = false;
     for (unsigned char c : tag) hasWildcard = hasWildcard || IsCharWildcard(config, c);
-    std::uint8_t tagKind = (!hasWildcard && FindMetaTag(context, tag)) ? tkMetaTag : tkTag;
+    TTermKind tagKind = (!hasWildcard && FindMetaTag(context, tag)) ? tkMetaTag : tkTag;
     auto wordTerm = std::make_unique<TTerm>(tkWord, std::move(word));
     auto tagTerm = std::make_unique<TTerm>(tagKind, std::move(tag));
-    if (config.WordTag != 1 && config.wTagBefore) {
+    if (config.WordTag != wtEmbedded && config.wTagBefore) {
         context.Terms.push_back(std::move(tagTerm));
         context.Terms.push_back(std::move(wordTerm));
     } else {
@@ -390,7 +390,7 @@ std::string NextPatternToken(std::string_view pattern, std::size_t& pos, OptChar
 
 std::unique_ptr<TSearchContext> CompileContext(const TMatchTables& tables, const std::string& pattern,
                                                bool caseSensitive, const std::string& equalCharsText,
-                                               const TCharSet& skipSet, std::uint8_t syntax) {
+                                               const TCharSet& skipSet, TSearchSyntax syntax) {
     auto context = std::make_unique<TSearchContext>();
     context->Config = &tables.Config;
     context->Tables = &tables.CharTables;
@@ -456,7 +456,7 @@ const std::string& ReadSearchWord(TSearchContext& context) {
         }
         if (tokenClass == ccWord) {
             word = std::move(run);
-        } else if (context.Config->WordTag == 2) {
+        } else if (context.Config->WordTag == wtOutside) {
             word = OutsideTagText(context, run);
         } else {
             word = run.substr(run.empty() ? 0 : 1);

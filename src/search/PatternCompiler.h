@@ -37,7 +37,7 @@ class TRegExp;
 class TSearch;
 
 // Values of TTerm::TermKind.
-enum TTermKind : std::uint8_t {
+enum class TTermKind : std::uint8_t {
     tkWord = 0,        // one word: a word pattern with wildcards
     tkTag = 1,         // one part-of-speech tag: a tag pattern with wildcards, possibly empty
     tkMetaTag = 2,     // one part-of-speech tag matching a meta tag: the meta tag's name
@@ -45,16 +45,17 @@ enum TTermKind : std::uint8_t {
     tkWordRange = 4,   // MatchWordsLo to MatchWordsHi arbitrary words
     tkAnyWords = 5,    // any number of words, zero included
 };
+using enum TTermKind;
 
 class TTerm {
 public:
     TTerm();
-    TTerm(std::uint8_t kind, std::string text);
+    TTerm(TTermKind kind, std::string text);
     ~TTerm();
 
-    std::uint8_t TermKind = tkWord;
+    TTermKind TermKind = tkWord;
     std::string TermText;
-    std::unique_ptr<TRegExp> TermRegExp;   // kind 3 only
+    std::unique_ptr<TRegExp> TermRegExp;   // tkRegExp only
 };
 
 using TTermArray = std::vector<std::unique_ptr<TTerm>>;
@@ -74,7 +75,7 @@ public:
     TSearchContext& operator=(const TSearchContext&) = delete;
 
     TSearch* Owner = nullptr;             // gives the cancel flag and progress; none outside a search
-    std::uint8_t Syntax = sxText;
+    TSearchSyntax Syntax = sxText;
     TTermArray Terms;
     std::int32_t TermCount = 0;
     TBufStream* CurrentReader = nullptr;  // the reader currently matched against; not owned
@@ -119,7 +120,7 @@ std::string NextPatternToken(std::string_view pattern, std::size_t& pos, OptChar
 // does not compile raises ERegExp with the engine's message.
 std::unique_ptr<TSearchContext> CompileContext(const TMatchTables& tables, const std::string& pattern,
                                                bool caseSensitive, const std::string& equalCharsText,
-                                               const TCharSet& skipSet, std::uint8_t syntax);
+                                               const TCharSet& skipSet, TSearchSyntax syntax);
 
 // Reads the next word (text syntax) or token (tag syntax) from the context's CurrentReader into
 // WordBuffer and returns it, lower-cased unless the context is case-sensitive. At the end of the

@@ -31,8 +31,8 @@ bool IsUnmatchableControl(char c) { return static_cast<unsigned char>(c) < 0x20 
 // but the tab, which separates a pattern's words as a space does. Words end at every control
 // character; only a tag standing outside its word may run over one, so with such tags the tag
 // part of a tag-pattern word (after its separator) is not looked at.
-const char* UnmatchableControlChar(const ConcordConfig& config, std::uint8_t syntax, const std::string& pattern) {
-    const bool tagsMayHoldThem = syntax == sxTag && config.WordTag == 2 && config.TagSearchSeparator;
+const char* UnmatchableControlChar(const ConcordConfig& config, TSearchSyntax syntax, const std::string& pattern) {
+    const bool tagsMayHoldThem = syntax == sxTag && config.WordTag == wtOutside && config.TagSearchSeparator;
     bool inTagPart = false;
     for (const char& c : pattern) {
         if (c == ' ' || c == '\t') inTagPart = false;
@@ -44,7 +44,7 @@ const char* UnmatchableControlChar(const ConcordConfig& config, std::uint8_t syn
 
 }  // namespace
 
-bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
+bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, TSearchSyntax syntax,
                      const std::string& pattern, const std::string& word, std::string& message, bool& confirm) {
     message.clear();
     confirm = false;
@@ -92,7 +92,7 @@ bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std
     return true;
 }
 
-std::string DoubleWordRangeMessage(const ConcordConfig& config, std::uint8_t syntax, const std::string& pattern,
+std::string DoubleWordRangeMessage(const ConcordConfig& config, TSearchSyntax syntax, const std::string& pattern,
                                    const std::string& word) {
     if (syntax == sxRegExp || !config.WildCardMatchWords) return {};
     const std::string twice(2, static_cast<char>(*config.WildCardMatchWords));
@@ -100,13 +100,13 @@ std::string DoubleWordRangeMessage(const ConcordConfig& config, std::uint8_t syn
     return "You cannot specify " + twice + " in the " + word;
 }
 
-bool CheckTagSearchAvailable(const ConcordConfig& config, std::uint8_t syntax, IMessages& messages) {
-    if (syntax != sxTag || config.WordTag != 0) return true;
+bool CheckTagSearchAvailable(const ConcordConfig& config, TSearchSyntax syntax, IMessages& messages) {
+    if (syntax != sxTag || config.WordTag != wtNone) return true;
     messages.ShowError("You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first.");
     return false;
 }
 
-bool CheckSearchPattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
+bool CheckSearchPattern(const ConcordConfig& config, const TCharTables& tables, TSearchSyntax syntax,
                         const std::string& pattern, const std::string& word, IMessages& messages) {
     std::string message;
     bool confirm = false;
@@ -123,7 +123,7 @@ bool CheckSearchPattern(const ConcordConfig& config, const TCharTables& tables, 
     return true;
 }
 
-std::vector<TBatchPattern> SplitBatchPatterns(std::uint8_t syntax, std::vector<std::string>& lines) {
+std::vector<TBatchPattern> SplitBatchPatterns(TSearchSyntax syntax, std::vector<std::string>& lines) {
     std::vector<TBatchPattern> patterns;
     std::int32_t lineOffset = 0;
     for (std::string& line : lines) {
@@ -146,7 +146,7 @@ std::vector<TBatchPattern> SplitBatchPatterns(std::uint8_t syntax, std::vector<s
     return patterns;
 }
 
-int CheckBatchPatterns(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
+int CheckBatchPatterns(const ConcordConfig& config, const TCharTables& tables, TSearchSyntax syntax,
                        const std::vector<TBatchPattern>& patterns, IMessages& messages) {
     for (std::size_t i = 0; i < patterns.size(); ++i)
         if (!CheckSearchPattern(config, tables, syntax, patterns[i].Text, "search pattern", messages))
@@ -154,7 +154,7 @@ int CheckBatchPatterns(const ConcordConfig& config, const TCharTables& tables, s
     return -1;
 }
 
-std::string SyntaxExamplesText(const ConcordConfig& config, std::uint8_t syntax) {
+std::string SyntaxExamplesText(const ConcordConfig& config, TSearchSyntax syntax) {
     auto shown = [](const OptChar& c) { return c ? std::string(1, static_cast<char>(*c)) : std::string(); };
     if (syntax == sxRegExp) return "e.g. \"colou?r\", \"\\ba\\W\\w+\\Wof\\b\", \"(\\b[A-Z]\\w*\\W){2}\"";
     if (syntax == sxTag) {

@@ -22,24 +22,24 @@ class TCharTables;
 // with skipping characters in use, a pattern holding some is accepted but asks for confirmation.
 // Returns false with message when refused; true with confirm set and message the question when
 // the user must agree first; true with an empty message otherwise.
-bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
+bool ValidatePattern(const ConcordConfig& config, const TCharTables& tables, TSearchSyntax syntax,
                      const std::string& pattern, const std::string& word, std::string& message, bool& confirm);
 
 // "You cannot specify " + the word-range wildcard twice + " in the " + word, when a text or tag
 // pattern holds that wildcard twice in a row; empty otherwise. Search patterns are refused for
 // it; context patterns are not asked.
-std::string DoubleWordRangeMessage(const ConcordConfig& config, std::uint8_t syntax, const std::string& pattern,
+std::string DoubleWordRangeMessage(const ConcordConfig& config, TSearchSyntax syntax, const std::string& pattern,
                                    const std::string& word);
 
 // Tag syntax needs part-of-speech tags to be defined (a word tag set in config). When they are not,
 // shows "You cannot use "Tag Search". Define "Part of Speech Tags" first." and gives false; true
 // for any other syntax or when tags are defined. The search dialog's OK and the command line ask it
 // before any pattern is looked at.
-bool CheckTagSearchAvailable(const ConcordConfig& config, std::uint8_t syntax, IMessages& messages);
+bool CheckTagSearchAvailable(const ConcordConfig& config, TSearchSyntax syntax, IMessages& messages);
 
 // A search pattern as OK checks it: ValidatePattern (errors shown, questions asked; No refuses),
 // then the double word-range test. True when the pattern may be searched.
-bool CheckSearchPattern(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
+bool CheckSearchPattern(const ConcordConfig& config, const TCharTables& tables, TSearchSyntax syntax,
                         const std::string& pattern, const std::string& word, IMessages& messages);
 
 // One pattern of a batch list and where it stands in the list's text (lines joined with CR LF),
@@ -53,19 +53,19 @@ struct TBatchPattern {
 // Strips every line of surrounding spaces (lines is updated) and splits the list: a regular
 // expression is a whole line; in text and tag syntax a line holds patterns separated by commas
 // (the commas and spaces after a pattern are skipped). Empty lines and empty pieces give no pattern.
-std::vector<TBatchPattern> SplitBatchPatterns(std::uint8_t syntax, std::vector<std::string>& lines);
+std::vector<TBatchPattern> SplitBatchPatterns(TSearchSyntax syntax, std::vector<std::string>& lines);
 
 // Checks every pattern in order as OK does ("search pattern"); returns the index of the first one
 // refused, or -1 when all may be searched.
-int CheckBatchPatterns(const ConcordConfig& config, const TCharTables& tables, std::uint8_t syntax,
+int CheckBatchPatterns(const ConcordConfig& config, const TCharTables& tables, TSearchSyntax syntax,
                        const std::vector<TBatchPattern>& patterns, IMessages& messages);
 
 // The examples line under the pattern box for a syntax, from the current special characters.
-std::string SyntaxExamplesText(const ConcordConfig& config, std::uint8_t syntax);
+std::string SyntaxExamplesText(const ConcordConfig& config, TSearchSyntax syntax);
 
 // What the search dialog holds when its checks have passed.
 struct TSearchDialogInput {
-    std::uint8_t Syntax = sxText;
+    TSearchSyntax Syntax = sxText;
     bool Batch = false;
     std::vector<TBatchPattern> BatchPatterns;   // when Batch
     std::string PatternText;                    // the box, when not Batch

@@ -32,7 +32,7 @@ int ClampToInt(std::int64_t value) {
     return static_cast<int>(std::clamp<std::int64_t>(value, 0, INT_MAX));
 }
 
-const char* SyntaxName(std::uint8_t syntax) {
+const char* SyntaxName(TSearchSyntax syntax) {
     switch (syntax) {
     case sxRegExp: return "Regex";
     case sxTag: return "Tag";
@@ -73,10 +73,10 @@ std::unique_ptr<TSearchContext> TSearch::Compile(const std::string& pattern) {
     return context;
 }
 
-void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, std::uint8_t& errorStage) {
+void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, TErrorStage& errorStage) {
     const ConcordConfig& config = environment.Config;
     errorText.clear();
-    errorStage = 0;
+    errorStage = TErrorStage::None;
     Request.Assign(request);
     Request.HitFrequency = static_cast<std::uint32_t>(std::max(config.FrequencyOfHits, 0));
     hitFrequency = std::max(config.FrequencyOfHits, 1);
@@ -90,7 +90,7 @@ void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, s
         Request.EqualCharsText = config.EqualChars;
     }
 
-    std::uint8_t stage = 0;
+    TErrorStage stage = TErrorStage::None;
     try {
         HeadingSearch = request.HasFlag(sfHeadingSearch);
         if (HeadingSearch) {
@@ -98,20 +98,20 @@ void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, s
             HeadStopText = HeadingDelimiterText(environment.CharTables, request.HeadStop, CaseSensitive);
             TextStartText = HeadingDelimiterText(environment.CharTables, request.TextStart, CaseSensitive);
             TextStopText = HeadingDelimiterText(environment.CharTables, request.TextStop, CaseSensitive);
-            stage = 3;
+            stage = TErrorStage::HeadingPattern;
             HeadContext = Compile(request.HeadPattern);
         }
         ContextSearch = request.HasFlag(sfContextSearch);
         if (ContextSearch) {
-            stage = 1;
+            stage = TErrorStage::LeftContext;
             LeftContextCtx = Compile(request.LeftContext);
             RightContextLength = static_cast<std::int32_t>(request.RightContext.size());
             if (!request.RightContext.empty()) {
-                stage = 2;
+                stage = TErrorStage::RightContext;
                 RightContextCtx = Compile(request.RightContext);
             }
         }
-        stage = 4;
+        stage = TErrorStage::SearchPattern;
         for (std::size_t i = 0; i < request.Patterns.size(); ++i) {
             auto context = Compile(request.Patterns[i]);
             context->PatternName = i < request.PatternNames.size() ? request.PatternNames[i] : request.Patterns[i];

@@ -47,6 +47,15 @@ struct TSearchRange {
     std::int32_t Resume = 0;
 };
 
+// The pattern of a request whose regular expression did not compile in PrepareSearch.
+enum class TErrorStage : std::uint8_t {
+    None = 0,
+    LeftContext = 1,
+    RightContext = 2,
+    HeadingPattern = 3,
+    SearchPattern = 4,
+};
+
 class TSearch {
 public:
     explicit TSearch(const TSearchEnvironment& environment);
@@ -56,9 +65,8 @@ public:
 
     // Copies the request and compiles its patterns. A regular expression that does not compile
     // stops the preparation: errorText receives the engine's message and errorStage tells which
-    // pattern failed (3 heading pattern, 1 left context, 2 right context, 4 a search pattern);
-    // on success errorStage is 0.
-    void PrepareSearch(const TSearchRec& request, std::string& errorText, std::uint8_t& errorStage);
+    // pattern failed; on success errorStage is TErrorStage::None.
+    void PrepareSearch(const TSearchRec& request, std::string& errorText, TErrorStage& errorStage);
 
     // Searches the corpus entries of environment.Registry in order (the file index of a hit is the
     // entry's position). maximumHits 0 means no limit.

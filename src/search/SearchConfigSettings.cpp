@@ -30,7 +30,7 @@ void ReadSearchConfig(const TSearchConfigParts& parts, const TIniFile& file) {
     config.MaximumHits = static_cast<std::uint32_t>(
         ReadBoundedInteger(file, Section, "MaximumHits", 500, 1, std::numeric_limits<std::int32_t>::max()));
     config.FrequencyOfHits = ReadBoundedInteger(file, Section, "FrequencyOfHits", 1, 1, MaxFrequencyOfHits);
-    config.Context.Type = ReadSmallEnum(file, Section, "ContextType");
+    config.Context.Type = ReadSmallEnum<TContextType>(file, Section, "ContextType");
     ReadContextSizes(file, Section, "", config.Context.Sizes);
     config.NonWordChars = file.ReadString(Section, "NonWordChars", DefaultNonWordChars);
     config.SkippingChars = file.ReadString(Section, "SkippingChars", "-=");

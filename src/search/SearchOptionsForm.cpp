@@ -51,7 +51,7 @@ TSearchOptionsFields SearchOptionsFieldsOf(const ConcordConfig& config, const st
     TSearchOptionsFields fields;
     fields.MaxSearchHits = std::to_string(config.MaximumHits);
     fields.FrequencyOfHits = Field(config.FrequencyOfHits, 1, MaxFrequencyOfHits);
-    fields.ContextType = config.Context.Type < 4 ? config.Context.Type : 0;
+    fields.ContextType = static_cast<int>(ContextTypeIndex(config.Context.Type));
     const TContextRange& range = ContextRanges[static_cast<std::size_t>(fields.ContextType)];
     fields.ContextSize = Field(config.Context.Sizes[static_cast<std::size_t>(fields.ContextType)], range.Least,
                                range.Greatest);
@@ -105,14 +105,14 @@ bool ApplySearchOptions(const TSearchEnvironment& environment, TSearchOptionsFie
         ClampEditValue(fields.MaxSearchHits, maxFallback, 1, std::numeric_limits<std::int32_t>::max()));
     config.FrequencyOfHits = Clamp(fields.FrequencyOfHits);
     const int type = std::clamp(fields.ContextType, 0, 3);
-    config.Context.Type = static_cast<std::uint8_t>(type);
+    config.Context.Type = static_cast<TContextType>(type);
     config.Context.Sizes[static_cast<std::size_t>(type)] = Clamp(fields.ContextSize);
     const int lower = Clamp(fields.WordMatchLo);
     const int upper = Clamp(fields.WordMatchHi);
 
     const bool delimitersChanged = fields.Delimiters != config.NonWordChars;
     config.NonWordChars = fields.Delimiters;
-    if (config.WordTag == 1 && config.NonWordChars.find(static_cast<char>(config.wTagDelimiter)) != std::string::npos) {
+    if (config.WordTag == wtEmbedded && config.NonWordChars.find(static_cast<char>(config.wTagDelimiter)) != std::string::npos) {
         environment.Ui.Messages->ShowInfo(TagDelimiterMessage(config.wTagDelimiter));
         // Every occurrence goes: one left behind would still split the tagged words.
         std::erase(config.NonWordChars, static_cast<char>(config.wTagDelimiter));

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-// Values of TSearchRec::Syntax.
-enum TSearchSyntax : std::uint8_t { sxText = 0, sxRegExp = 1, sxTag = 2 };
+// Values of TSearchRec::Syntax. The numbers are those of the settings file and the search history.
+enum class TSearchSyntax : std::uint8_t { sxText = 0, sxRegExp = 1, sxTag = 2 };
+using enum TSearchSyntax;
 
 // Bits of TSearchRec::SearchFlags.
 enum TSearchFlag : std::uint8_t {
@@ -21,7 +22,7 @@ enum TSearchFlag : std::uint8_t {
 
 class TSearchRec {
 public:
-    std::uint8_t Syntax = sxText;
+    TSearchSyntax Syntax = sxText;
     std::uint8_t SearchFlags = 0;
     std::vector<std::string> PatternNames;   // display name of each pattern
     std::vector<std::string> Patterns;       // the pattern texts, parallel to PatternNames

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/FontSetting.h"
@@ -72,3 +73,14 @@ void WriteSuppressFlags(TIniFile& file, const std::string& section, const std::s
 // 0 when they are 4 or more (default 0).
 std::uint8_t ReadSmallEnum(const TIniFile& file, const std::string& section, const std::string& key);
 void WriteSmallEnum(TIniFile& file, const std::string& section, const std::string& key, std::uint8_t value);
+// The same for a field of an enumeration type: the stored number is the enumerator's value.
+template <typename TEnum>
+    requires std::is_enum_v<TEnum>
+TEnum ReadSmallEnum(const TIniFile& file, const std::string& section, const std::string& key) {
+    return static_cast<TEnum>(ReadSmallEnum(file, section, key));
+}
+template <typename TEnum>
+    requires std::is_enum_v<TEnum>
+void WriteSmallEnum(TIniFile& file, const std::string& section, const std::string& key, TEnum value) {
+    WriteSmallEnum(file, section, key, static_cast<std::uint8_t>(value));
+}

@@ -81,7 +81,7 @@ class TWordCounter {
 public:
     TWordCounter(const ConcordConfig& config, bool skipTags) : skipTags(skipTags) {
         delimiters = config.WordDelimiterSet();
-        outside = config.WordTag == 2;
+        outside = config.WordTag == wtOutside;
         if (!outside) delimiters.reset(config.wTagDelimiter);
         tagStart = config.TagStart;
         markupStop = StopSet(config.TagStop);

@@ -47,7 +47,7 @@ void ConcordConfig::SetDefaults() {
     ShowLines = false;
     ShowPages = false;
     RelativeLines = false;
-    WordTag = 0;
+    WordTag = wtNone;
     wTagBefore = false;
     wTagDelimiter = '_';
     wTagStarts.clear();

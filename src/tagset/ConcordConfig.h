@@ -13,6 +13,7 @@
 #include "base/FontSetting.h"
 #include "tagset/ContextRecord.h"
 #include "tagset/SortKey.h"
+#include "tagset/WordTagForm.h"
 #include "text/CharSet.h"
 #include "text/CharTableOptions.h"
 
@@ -72,7 +73,7 @@ public:
     bool ShowLines = false;
     bool ShowPages = false;
     bool RelativeLines = false;
-    std::uint8_t WordTag = 0;        // 0 none, 1 embedded in the word, 2 outside the word
+    TWordTagForm WordTag = wtNone;
     bool wTagBefore = false;
     unsigned char wTagDelimiter = 0;
     std::vector<std::string> wTagStarts;

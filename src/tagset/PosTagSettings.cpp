@@ -83,12 +83,12 @@ bool ApplyPosTagDialog(ConcordConfig& config, const TPosTagDialogValues& values)
 
     std::vector<std::string> starts = NonBlankTrimmed(values.TagStartRows);
     bool changed = values.WordTag != config.WordTag ||
-                   (values.WordTag == 1 && values.Delimiter != config.wTagDelimiter) ||
-                   (values.WordTag == 2 && (values.TagStop != config.wTagStop || starts != config.wTagStarts));
+                   (values.WordTag == wtEmbedded && values.Delimiter != config.wTagDelimiter) ||
+                   (values.WordTag == wtOutside && (values.TagStop != config.wTagStop || starts != config.wTagStarts));
 
     config.WordTag = values.WordTag;
     config.wTagDelimiter = values.Delimiter;
-    if (config.WordTag == 1) RemoveTagDelimiterFromWordDelimiters(config, config.wTagDelimiter);
+    if (config.WordTag == wtEmbedded) RemoveTagDelimiterFromWordDelimiters(config, config.wTagDelimiter);
     config.wTagStop = values.TagStop;
     config.wTagBefore = values.TagBefore;
     config.wTagStarts = std::move(starts);
@@ -99,7 +99,7 @@ void ReadPosTagSettings(ConcordConfig& config, const TIniFile& file) {
     config.ClearWordTagLists();
     std::int32_t form = file.ReadInteger(Section, "WordTag", 0);
     // Only the three known forms; anything else would enable tag search with no form to match.
-    config.WordTag = (form >= 0 && form <= 2) ? static_cast<std::uint8_t>(form) : 0;
+    config.WordTag = (form >= 0 && form <= 2) ? static_cast<TWordTagForm>(form) : wtNone;
     config.wTagDelimiter = ReadTagChar(file, Section, "wTagDelimiter", '_');
     config.wTagStop = ReadTagChar(file, Section, "wTagStop", '>');
     config.wTagBefore = file.ReadBool(Section, "wTagBefore", false);
@@ -120,7 +120,7 @@ void ReadPosTagSettings(ConcordConfig& config, const TIniFile& file) {
 }
 
 void WritePosTagSettings(const ConcordConfig& config, TIniFile& file) {
-    file.WriteInteger(Section, "WordTag", config.WordTag);
+    file.WriteInteger(Section, "WordTag", static_cast<std::int32_t>(config.WordTag));
     file.WriteString(Section, "wTagDelimiter", std::string(1, static_cast<char>(config.wTagDelimiter)));
     file.WriteBool(Section, "wTagBefore", config.wTagBefore);
     file.WriteString(Section, "wTagStop", std::string(1, static_cast<char>(config.wTagStop)));

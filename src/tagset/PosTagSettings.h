@@ -22,7 +22,7 @@ using TMetaTagTable = std::vector<TMetaTagRow>;
 
 // What the dialog holds when OK is pressed.
 struct TPosTagDialogValues {
-    std::uint8_t WordTag = 0;                // 0 none, 1 embedded in the word, 2 outside the word
+    TWordTagForm WordTag = wtNone;
     unsigned char Delimiter = '_';           // "Delimiter Character:"
     std::vector<std::string> TagStartRows;   // the "Tag Start:" rows as typed
     unsigned char TagStop = '>';             // "Tag Stop:"

@@ -19,7 +19,7 @@ const std::nullopt_t none = std::nullopt;
 
 class KeyWordsTest : public THitTestReader {
 protected:
-    TWords KeyWords(const std::string& text, const std::string& hit, std::uint8_t syntax = sxText) {
+    TWords KeyWords(const std::string& text, const std::string& hit, TSearchSyntax syntax = sxText) {
         std::size_t at = text.find(hit);
         EXPECT_NE(at, std::string::npos);
         TConcordItem item;
@@ -57,7 +57,7 @@ TEST_F(KeyWordsTest, HitText) {
     struct Case {
         const char* Name;
         std::string Text, Hit;
-        std::uint8_t Syntax;
+        TSearchSyntax Syntax;
         std::string Expected;
     };
     const Case cases[] = {

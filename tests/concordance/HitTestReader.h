@@ -61,10 +61,10 @@ protected:
         return line.substr(static_cast<std::size_t>(span.Start - 1), static_cast<std::size_t>(span.Length));
     }
 
-    static TContextSpec Context(std::uint8_t type, std::int32_t size) {
+    static TContextSpec Context(TContextType type, std::int32_t size) {
         TContextSpec context;
         context.Type = type;
-        context.Sizes[type] = size;
+        context.Sizes[ContextTypeIndex(type)] = size;
         return context;
     }
 

@@ -23,7 +23,7 @@ struct TLineCase {
     const char* Name;
     std::string Text;
     std::string HitText;        // the first occurrence of it is the hit
-    std::uint8_t Type;
+    TContextType Type;
     std::int32_t Size;
     std::string Expected;
 };

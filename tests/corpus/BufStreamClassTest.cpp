@@ -32,7 +32,7 @@ struct ClassCase {
     std::string text;
     bool applyTags;              // false: a new reader that knows no tags
     unsigned char tagStop;       // TagStart is '<'
-    std::uint8_t wordTagMode;
+    TWordTagForm wordTagMode;
     std::vector<std::string> starts;
     unsigned char wordTagStop;
     std::string expected;        // one class digit per byte
@@ -43,20 +43,20 @@ struct ClassCase {
 void PrintTo(const ClassCase& c, std::ostream* out) { *out << c.name; }
 
 const ClassCase classCases[] = {
-    {"CrLf", "a\r\nb", true, '>', 0, {}, '>', "4324", 0},
-    {"Lf", "a\nb", true, '>', 0, {}, '>', "434", 0},
-    {"Cr", "a\rb", true, '>', 0, {}, '>', "434", 0},
-    {"TagsUnknownToNewReader", "x<p>y", false, '>', 0, {}, '>', "41414", 0},
-    {"MarkupTag", "x<p>y", true, '>', 0, {}, '>', "45554", 0},
-    {"MarkupTagStopAtSpace", "<p y", true, '#', 0, {}, '>', "5554", 0},
-    {"MarkupTagStopAtCrLf", "<p\r\ny", true, '#', 0, {}, '>', "55524", 0},
-    {"EmbeddedTag", "dog_NN cat", true, '>', 1, {}, '>', "4446662444", 0},
-    {"EmbeddedTagBeforeCrLf", "dog_NN\r\ncat", true, '>', 1, {}, '>', "44466632444", 0},
-    {"OutsideTag", "a<wNN>b", true, '>', 2, {"<w"}, '>', "4666664", 2},
-    {"OutsideTagFirstStartWins", "a<w>b", true, '>', 2, {"<", "<w"}, '>', "46664", 1},
-    {"OutsideTagLaterStartMatches", "a<w>b", true, '>', 2, {"<x", "<w"}, '>', "46664", 2},
-    {"OutsideTagFallsBackToMarkup", "a<p>b", true, '>', 2, {"<w"}, '>', "45554", 0},
-    {"OutsideTagStopAtSpace", "dog/NN cat", true, '>', 2, {"/"}, '#', "4446666444", 1},
+    {"CrLf", "a\r\nb", true, '>', wtNone, {}, '>', "4324", 0},
+    {"Lf", "a\nb", true, '>', wtNone, {}, '>', "434", 0},
+    {"Cr", "a\rb", true, '>', wtNone, {}, '>', "434", 0},
+    {"TagsUnknownToNewReader", "x<p>y", false, '>', wtNone, {}, '>', "41414", 0},
+    {"MarkupTag", "x<p>y", true, '>', wtNone, {}, '>', "45554", 0},
+    {"MarkupTagStopAtSpace", "<p y", true, '#', wtNone, {}, '>', "5554", 0},
+    {"MarkupTagStopAtCrLf", "<p\r\ny", true, '#', wtNone, {}, '>', "55524", 0},
+    {"EmbeddedTag", "dog_NN cat", true, '>', wtEmbedded, {}, '>', "4446662444", 0},
+    {"EmbeddedTagBeforeCrLf", "dog_NN\r\ncat", true, '>', wtEmbedded, {}, '>', "44466632444", 0},
+    {"OutsideTag", "a<wNN>b", true, '>', wtOutside, {"<w"}, '>', "4666664", 2},
+    {"OutsideTagFirstStartWins", "a<w>b", true, '>', wtOutside, {"<", "<w"}, '>', "46664", 1},
+    {"OutsideTagLaterStartMatches", "a<w>b", true, '>', wtOutside, {"<x", "<w"}, '>', "46664", 2},
+    {"OutsideTagFallsBackToMarkup", "a<p>b", true, '>', wtOutside, {"<w"}, '>', "45554", 0},
+    {"OutsideTagStopAtSpace", "dog/NN cat", true, '>', wtOutside, {"/"}, '#', "4446666444", 1},
 };
 
 class BufStreamClasses : public testing::TestWithParam<ClassCase> {

@@ -17,15 +17,15 @@ namespace {
 struct TTagSetup {
     const char* Name;
     unsigned char TagStop;     // the markup tag starts with '<'
-    std::uint8_t WordTagMode;
+    TWordTagForm WordTagMode;
     std::vector<std::string> Starts;
 };
 
 const TTagSetup setups[] = {
-    {"MarkupOnly", '>', 0, {}},
-    {"MarkupStopAtBlank", '#', 0, {}},
-    {"JoinedTags", '>', 1, {}},
-    {"OutsideTags", '>', 2, {"{", "<w"}},
+    {"MarkupOnly", '>', wtNone, {}},
+    {"MarkupStopAtBlank", '#', wtNone, {}},
+    {"JoinedTags", '>', wtEmbedded, {}},
+    {"OutsideTags", '>', wtOutside, {"{", "<w"}},
 };
 
 void PrintTo(const TTagSetup& setup, std::ostream* out) { *out << setup.Name; }
@@ -145,7 +145,7 @@ TEST_P(RangeClassesTest, ClassesSurviveAWindowMoveAndASettingsChange) {
     // Settings changed after ClassifyRange do not change the range's classes.
     ConcordConfig other = config;
     other.TagStart = 0;
-    other.WordTag = 0;
+    other.WordTag = wtNone;
     reader.ClassifyRange(start, end);
     ASSERT_EQ(ClassAt(reader, end - 1), expected.back());
     reader.ApplyTagSettings(other);

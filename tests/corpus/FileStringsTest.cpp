@@ -224,7 +224,7 @@ class FileStringsSuppress : public testing::TestWithParam<SuppressCase> {};
 TEST_P(FileStringsSuppress, LineTexts) {
     const SuppressCase& c = GetParam();
     ConcordConfig config = TagConfig();
-    config.WordTag = 1;
+    config.WordTag = wtEmbedded;
     config.wTagDelimiter = '_';
     TIndexedText text(c.text, false, config);
     ASSERT_TRUE(text.WaitComplete());

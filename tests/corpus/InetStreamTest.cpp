@@ -143,7 +143,7 @@ TEST_F(UrlDownloadTest, TheRequestCarriesTheEncodedPathTheAgentAndTheLogin) {
     const std::string head = Contents(*stream);
     EXPECT_EQ(head.rfind("GET /echo/a%20b HTTP/1.1\r\n", 0), 0u) << head;
     EXPECT_NE(head.find("\r\nHost: 127.0.0.1\r\n"), std::string::npos) << head;
-    EXPECT_NE(head.find("\r\nAgent: Kwixel Pro Version 2.0 (Build 229)\r\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nAgent: Kwixel Pro " + BuildVersionText() + "\r\n"), std::string::npos) << head;
     EXPECT_NE(head.find("\r\nAuthorization: Basic YW5uOnB3\r\n"), std::string::npos) << head;
     for (const auto& text : window.StatusTexts) EXPECT_EQ(text.find("pw"), std::string::npos) << text;
 }

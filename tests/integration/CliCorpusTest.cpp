@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Program.h"
 #include "corpus/SizeFormat.h"
 #include "support/CliRun.h"
 #include "support/TestFolder.h"
@@ -28,7 +29,7 @@ const std::string BrownPlain = std::string(KWIXEL_SOURCE_DIR) + "/data/brown/pla
 }  // namespace
 
 TEST(CliCorpus, ListsTheBrownCorpusWithTheStatusTexts) {
-    if (!std::filesystem::is_directory(BrownPlain)) GTEST_SKIP() << "the sample corpus is not set up";
+    if (!std::filesystem::is_directory(BrownPlain)) FAIL() << "the sample corpus is missing under data/brown/: scripts/setup.sh installs it";
     TRunResult run = RunCli({"corpus", "--no-settings", BrownPlain});
     ASSERT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
@@ -113,7 +114,7 @@ TEST(CliCorpus, HelpVersionAndAMissingSettingsFile) {
     EXPECT_NE(help.Out.find("kwixel-cli corpus"), std::string::npos);
     TRunResult version = RunCli({"--version"});
     EXPECT_EQ(version.ExitCode, 0);
-    EXPECT_EQ(version.Out, "Version 2.0 (Build 229)\n");
+    EXPECT_EQ(version.Out, BuildVersionText() + "\n");
     std::string missing = "/nonexistent/KWIXPRO.INI";
     TRunResult settings = RunCli({"corpus", "--settings", missing, "/etc/hostname"});
     EXPECT_EQ(settings.ExitCode, 1);

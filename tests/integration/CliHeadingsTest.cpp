@@ -14,7 +14,7 @@ using clirun::RunCli;
 class HeadingsCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(KWIXEL_CLI_PATH)) GTEST_SKIP() << "kwixel-cli is not built";
+        if (!std::filesystem::exists(KWIXEL_CLI_PATH)) FAIL() << "kwixel-cli is missing: scripts/setup.sh (or cmake --build build) builds it";
         corpus = folder.Write("corpus.txt",
                        "<h>news</h><t>cats one. Dr. cats</t> cats <h>sport</h><t>cats</t>\r\n"
                        "L cats R cats\r\n");

@@ -214,7 +214,7 @@ TEST(CliSearchCount, IndependentCounterFollowsTheRules) {
 
 TEST(CliSearchCount, PlainBrownCountsMatchTheDocumentedRules) {
     std::string plain = BrownFolder("plain");
-    if (!std::filesystem::is_directory(plain)) GTEST_SKIP() << "the sample corpus is not set up";
+    if (!std::filesystem::is_directory(plain)) FAIL() << "the sample corpus is missing under data/brown/: scripts/setup.sh installs it";
     for (const char* pattern : {"the", "colo%r", "thr?w", "a * of", "made @ mind", "*ing"}) {
         long expected = CountInFolder(plain, pattern);
         EXPECT_GT(expected, 0) << pattern;
@@ -226,7 +226,7 @@ TEST(CliSearchCount, PlainBrownCountsMatchTheDocumentedRules) {
 // taken for the end of the text (EmptyTagIsNoEndOfText shows it small).
 TEST(CliSearchCount, TaggedBrownPairsWordsWithTheirJoinedTags) {
     std::string tagged = BrownFolder("tagged");
-    if (!std::filesystem::is_directory(tagged)) GTEST_SKIP() << "the sample corpus is not set up";
+    if (!std::filesystem::is_directory(tagged)) FAIL() << "the sample corpus is missing under data/brown/: scripts/setup.sh installs it";
     struct TCase {
         const char* Pattern;
         const char* Word;

@@ -78,7 +78,7 @@ TEST(CliSearchOutput, IsTheBatchSearchFileByteForByte) {
         TSearchRec request;
         request.Patterns = request.PatternNames = {"cat"};
         std::string errorText;
-        std::uint8_t errorStage = 0;
+        TErrorStage errorStage = TErrorStage::None;
         search.PrepareSearch(request, errorText, errorStage);
         TOutputOptions options;
         options.ShowFileNames = true;

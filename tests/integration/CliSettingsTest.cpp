@@ -39,7 +39,7 @@ TEST(CliSettings, NumbersOutsideTheDialogsLimitsSearchWithTheNearestAllowedValue
         {"[ConcordanceConfiguration]\r\nMatchWordsLo=-1\r\nMatchWordsHi=300\r\n",
          "[ConcordanceConfiguration]\r\nMatchWordsLo=0\r\nMatchWordsHi=9\r\n"},
     };
-    if (!std::filesystem::is_directory(BrownFolder("plain"))) GTEST_SKIP() << "the sample corpus is not set up";
+    if (!std::filesystem::is_directory(BrownFolder("plain"))) FAIL() << "the sample corpus is missing under data/brown/: scripts/setup.sh installs it";
     TTestFolder folder;
     for (const Case& c : cases) {
         TRunResult stored = SearchWithSettings(folder.Write("stored.ini", c.stored));

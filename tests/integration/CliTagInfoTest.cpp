@@ -44,7 +44,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(CliTagInfo, LineNumbersOfTheBrownTextsAgreeWithAnIndependentCount) {
     const std::string folder = BrownFolder("tagged");
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "the sample corpus is not set up";
+    if (!std::filesystem::is_directory(folder)) FAIL() << "the sample corpus is missing under data/brown/: scripts/setup.sh installs it";
     std::vector<std::string> files;
     for (const auto& item : std::filesystem::directory_iterator(folder)) files.push_back(item.path().string());
     std::sort(files.begin(), files.end());
@@ -93,7 +93,7 @@ TEST(CliTagInfo, PagesRelativeLinesAndTrackedTagsInTheSavedBlocks) {
 
 TEST(CliTagInfo, ARunEndedByASignalLeavesNoIndexFiles) {
     const std::string folder = BrownFolder("tagged");
-    if (!std::filesystem::is_directory(folder)) GTEST_SKIP() << "the sample corpus is not set up";
+    if (!std::filesystem::is_directory(folder)) FAIL() << "the sample corpus is missing under data/brown/: scripts/setup.sh installs it";
     TTestFolder temp;
     const char* previous = std::getenv("TMPDIR");
     const std::string kept = previous ? previous : "";

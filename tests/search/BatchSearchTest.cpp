@@ -24,9 +24,9 @@ protected:
         request.PatternNames = patterns;
         TSearch search(*corpus.program);
         std::string errorText;
-        std::uint8_t errorStage = 0;
+        TErrorStage errorStage = TErrorStage::None;
         search.PrepareSearch(request, errorText, errorStage);
-        ASSERT_EQ(errorStage, 0) << errorText;
+        ASSERT_EQ(errorStage, TErrorStage::None) << errorText;
         RunBatchSearchToFile(*corpus.program, search, output, append, options);
     }
 
@@ -60,7 +60,7 @@ TEST_F(BatchSearchTest, SortedHitsAreWrittenAtTheEndInSortedOrder) {
     ConcordConfig& config = corpus.program->Config;
     config.BatchFirstKey = kwRight1;
     config.BatchContext.Type = ctWords;
-    config.BatchContext.Sizes[ctWords] = 3;
+    config.BatchContext.Sizes[ContextTypeIndex(ctWords)] = 3;
     Run({"the"}, false, {.ShowFileNames = true});
     std::string a = corpus.folder.File("a.txt"), b = corpus.folder.File("b.txt");
     EXPECT_EQ(Written(),

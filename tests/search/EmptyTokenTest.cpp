@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(EmptyTokenTest, EmptyEmbeddedTagsDoNotEndTheSearch) {
-    program.Config.WordTag = 1;
+    program.Config.WordTag = wtEmbedded;
     program.Config.wTagDelimiter = '_';
     // "._." and "``_``" carry a tag with no text, as punctuation does in tagged corpora.
     const std::string text = "end_NN ._. a_AT dog_NN ``_`` ran_VBD away_RB ._. here";
@@ -41,7 +41,7 @@ TEST_F(EmptyTokenTest, EmptyEmbeddedTagsDoNotEndTheSearch) {
 }
 
 TEST_F(EmptyTokenTest, EmptyOutsideTagsDoNotEndTheSearch) {
-    program.Config.WordTag = 2;
+    program.Config.WordTag = wtOutside;
     program.Config.wTagStarts = {"<"};
     program.Config.wTagStop = '>';
     program.Config.wTagBefore = false;
@@ -57,7 +57,7 @@ TEST_F(EmptyTokenTest, NulByteIsADelimiterNotTheEnd) {
     std::vector<THit> hits = Run("the cat \0the dog"s, Request("the"));
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[1].End, 12);
-    program.Config.WordTag = 1;
+    program.Config.WordTag = wtEmbedded;
     program.Config.wTagDelimiter = '_';
     hits = Run("a_NN \0b_NN c"s, Request("&NN", sxTag));
     ASSERT_EQ(hits.size(), 2u);

@@ -27,9 +27,9 @@ protected:
         }
         TSearch searchRun(program);
         std::string errorText;
-        std::uint8_t errorStage = 0;
+        TErrorStage errorStage = TErrorStage::None;
         searchRun.PrepareSearch(request, errorText, errorStage);
-        EXPECT_EQ(errorStage, 0) << errorText;
+        EXPECT_EQ(errorStage, TErrorStage::None) << errorText;
         for (auto& context : searchRun.PatternContexts) context->Backtracking = backtracking;
         for (TSearchContext* context : {searchRun.HeadContext.get(), searchRun.LeftContextCtx.get(),
                                         searchRun.RightContextCtx.get()})
@@ -48,7 +48,7 @@ protected:
     }
 
     void EmbeddedTags(char delimiter) {
-        program.Config.WordTag = 1;
+        program.Config.WordTag = wtEmbedded;
         program.Config.wTagDelimiter = delimiter;
     }
 
@@ -153,7 +153,7 @@ TEST_F(MatcherDifferentialTest, TaggedSampleTextsGiveTheHitsOfBacktracking) {
 }
 
 TEST_F(MatcherDifferentialTest, TagsBeforeTheirWordsGiveTheHitsOfBacktracking) {
-    program.Config.WordTag = 2;
+    program.Config.WordTag = wtOutside;
     program.Config.wTagStarts = {"<"};
     program.Config.wTagStop = '>';
     program.Config.wTagBefore = true;
@@ -199,7 +199,7 @@ TEST_F(MatcherDifferentialTest, RandomRangePatternsFindTheHitsOfBacktracking) {
     const std::vector<std::string> wordTokens = {"a", "b", "a*", "*b", "%a", "?", "*", "?%b"};
     const std::vector<std::string> tagTokens = {"a&x", "&y", "*&x*", "**", "b&", "&%y"};
     const std::vector<std::pair<int, int>> ranges = {{0, 0}, {0, 1}, {1, 2}, {2, 5}, {3, 3}, {1, 4}};
-    for (std::uint8_t syntax : {sxText, sxTag}) {
+    for (TSearchSyntax syntax : {sxText, sxTag}) {
         if (syntax == sxTag) EmbeddedTags('/');
         for (int n = 0; n < 1000; ++n) {
             std::string text;

@@ -10,17 +10,17 @@ namespace {
 
 class PatternCompilerTest : public TSearchFixture {
 protected:
-    std::unique_ptr<TSearchContext> Compile(const std::string& pattern, std::uint8_t syntax = sxText,
+    std::unique_ptr<TSearchContext> Compile(const std::string& pattern, TSearchSyntax syntax = sxText,
                                             bool caseSensitive = false, const TCharSet& skipSet = {}) {
         return CompileContext(program, pattern, caseSensitive, "", skipSet, syntax);
     }
 
     // The terms as "kind:text" items.
-    std::vector<std::string> Terms(const std::string& pattern, std::uint8_t syntax = sxText, bool caseSensitive = false) {
+    std::vector<std::string> Terms(const std::string& pattern, TSearchSyntax syntax = sxText, bool caseSensitive = false) {
         std::vector<std::string> terms;
         auto context = Compile(pattern, syntax, caseSensitive);
         for (const auto& term : context->Terms)
-            terms.push_back(std::to_string(term->TermKind) + ":" + term->TermText);
+            terms.push_back(std::to_string(static_cast<int>(term->TermKind)) + ":" + term->TermText);
         return terms;
     }
 
@@ -93,9 +93,9 @@ TEST_F(PatternCompilerTest, TagPartNamingAMetaTagWithoutWildcardsIsAMetaTagTerm)
 
 TEST_F(PatternCompilerTest, TagTermComesFirstOnlyForTagsBeforeWordsOutsideThem) {
     program.Config.wTagBefore = true;
-    program.Config.WordTag = 2;
+    program.Config.WordTag = wtOutside;
     EXPECT_EQ(Terms("dog&NN", sxTag), (std::vector<std::string>{"1:nn", "0:dog"}));
-    program.Config.WordTag = 1;
+    program.Config.WordTag = wtEmbedded;
     EXPECT_EQ(Terms("dog&NN", sxTag), (std::vector<std::string>{"0:dog", "1:nn"}));
 }
 

@@ -10,11 +10,11 @@ namespace {
 class PatternMatchTest : public TSearchFixture {
 protected:
     void EmbeddedTags() {
-        program.Config.WordTag = 1;
+        program.Config.WordTag = wtEmbedded;
         program.Config.wTagDelimiter = '_';
     }
     void OutsideTags(bool before) {
-        program.Config.WordTag = 2;
+        program.Config.WordTag = wtOutside;
         program.Config.wTagStarts = {"<"};
         program.Config.wTagStop = '>';
         program.Config.wTagBefore = before;
@@ -118,7 +118,7 @@ TEST_F(PatternMatchTest, MetaTagRemovedAfterCompilationEndsTheSearch) {
     program.Config.MetaTags = {{"noun", {"NN"}}};
     TSearch searchRun(program);
     std::string errorText;
-    std::uint8_t stage = 0;
+    TErrorStage stage = TErrorStage::None;
     searchRun.PrepareSearch(Request("&noun", sxTag), errorText, stage);
     program.Config.MetaTags.clear();
     TRegexTestStream stream("dog_NN");

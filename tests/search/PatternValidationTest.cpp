@@ -19,7 +19,7 @@ protected:
         std::string message;
         bool confirm;
     };
-    TVerdict Check(std::uint8_t syntax, const std::string& pattern, const std::string& word = "search term") {
+    TVerdict Check(TSearchSyntax syntax, const std::string& pattern, const std::string& word = "search term") {
         TVerdict verdict{false, "?", true};
         verdict.accepted = ValidatePattern(program.Config, *program.CharTables, syntax, pattern, word, verdict.message,
                                            verdict.confirm);
@@ -35,7 +35,7 @@ protected:
 void PrintTo(const TBatchPattern& pattern, std::ostream* out) { *out << "{\"" << pattern.Text << "\", " << pattern.Offset << "}"; }
 
 TEST_F(PatternValidationTest, VerdictsAndTheirExactMessages) {
-    struct Case { std::uint8_t syntax; const char* pattern; bool accepted; const char* message; };
+    struct Case { TSearchSyntax syntax; const char* pattern; bool accepted; const char* message; };
     const Case cases[] = {
         {sxText, "end.", false, "The following characters in the search term are invalid:\r\n."},
         // Listed in the order of the delimiter set, each once.
@@ -60,7 +60,7 @@ TEST_F(PatternValidationTest, VerdictsAndTheirExactMessages) {
 
 // No word of a text holds a control character, so a pattern holding one could never match.
 TEST_F(PatternValidationTest, ControlCharactersAreRefusedWhereNoTokenCanHoldThem) {
-    struct Case { std::uint8_t syntax; std::string pattern; const char* message; };
+    struct Case { TSearchSyntax syntax; std::string pattern; const char* message; };
     const Case cases[] = {
         {sxText, "made\nup", "The search term holds an invalid control character (code 10)"},
         {sxText, "end\r", "The search term holds an invalid control character (code 13)"},
@@ -78,7 +78,7 @@ TEST_F(PatternValidationTest, ControlCharactersAreRefusedWhereNoTokenCanHoldThem
         EXPECT_EQ(verdict.message, c.message) << c.pattern;
     }
     // A tag outside its word runs to its stop character, over line ends too: only the word part is checked.
-    program.Config.WordTag = 2;
+    program.Config.WordTag = wtOutside;
     EXPECT_TRUE(Check(sxTag, "run&V\nB").accepted);
     EXPECT_EQ(Check(sxTag, "r\nun&VB").message, "The search term holds an invalid control character (code 10)");
     EXPECT_EQ(Check(sxTag, "&VB r\nun", "left context pattern").message,
@@ -127,9 +127,10 @@ TEST_F(PatternValidationTest, SearchPatternCheckShowsAsksAndRefusesTheDoubleWord
 }
 
 TEST_F(PatternValidationTest, TagSearchNeedsPartOfSpeechTagsDefined) {
-    struct Case { std::uint8_t syntax; std::uint8_t wordTag; bool available; };
+    struct Case { TSearchSyntax syntax; TWordTagForm wordTag; bool available; };
     const Case cases[] = {
-        {sxTag, 0, false}, {sxTag, 1, true}, {sxTag, 2, true}, {sxText, 0, true}, {sxRegExp, 0, true},
+        {sxTag, wtNone, false}, {sxTag, wtEmbedded, true}, {sxTag, wtOutside, true}, {sxText, wtNone, true},
+        {sxRegExp, wtNone, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "syntax " << int(c.syntax) << ", word tag " << int(c.wordTag));
@@ -153,7 +154,7 @@ TEST_F(PatternValidationTest, BatchCheckStopsAtTheFirstRefusedPattern) {
 
 TEST(SplitBatchPatterns, LinesCommasAndOffsets) {
     struct Case {
-        std::uint8_t syntax;
+        TSearchSyntax syntax;
         std::vector<std::string> lines;
         std::vector<TBatchPattern> patterns;
         std::vector<std::string> stripped;

@@ -124,7 +124,7 @@ TEST(SearchConfig, OutOfRangeAndMalformedStoredValues) {
         Program program({"/nonexistent/p/", "/nonexistent/c/", "/tmp/"});
         ReadSearchConfig(program, file);
         EXPECT_EQ(program.BigContextSize, c.expectedBig) << c.bigContext;
-        EXPECT_EQ(program.Config.Context.Type, c.expectedType) << c.contextType;
+        EXPECT_EQ(static_cast<int>(program.Config.Context.Type), c.expectedType) << c.contextType;
         EXPECT_EQ(program.Config.MaximumHits, 500u);
     }
 }

@@ -34,7 +34,7 @@ protected:
         program.SetUserInterface(nullptr, &progress, nullptr);
     }
 
-    static TSearchRec Request(const std::string& pattern, std::uint8_t syntax = sxText, std::uint8_t flags = 0) {
+    static TSearchRec Request(const std::string& pattern, TSearchSyntax syntax = sxText, std::uint8_t flags = 0) {
         TSearchRec request;
         request.Syntax = syntax;
         request.SearchFlags = flags;
@@ -56,9 +56,9 @@ protected:
         }
         search = std::make_unique<TSearch>(program);
         std::string errorText;
-        std::uint8_t errorStage = 0;
+        TErrorStage errorStage = TErrorStage::None;
         search->PrepareSearch(request, errorText, errorStage);
-        EXPECT_EQ(errorStage, 0) << errorText;
+        EXPECT_EQ(errorStage, TErrorStage::None) << errorText;
         std::vector<THit> hits;
         search->RunSearchFiles(files, total, maximumHits, [&](std::unique_ptr<TConcordItem> item) {
             hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords[kwHit].value_or("<absent>")});

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(SearchOptionsFormTest, TheEmbeddedTagDelimiterLeavesTheWordDelimitersEveryTime) {
-    program.Config.WordTag = 1;
+    program.Config.WordTag = wtEmbedded;
     program.Config.wTagDelimiter = '_';
     for (const char* typed : {"._,", "_._,_"}) {
         messages.Clear();
@@ -46,7 +46,7 @@ TEST_F(SearchOptionsFormTest, TheEmbeddedTagDelimiterLeavesTheWordDelimitersEver
     EXPECT_NE(program.CharTables->CharClassTable['_'], cbPunct);
 
     // Tags outside the words need no such care.
-    program.Config.WordTag = 2;
+    program.Config.WordTag = wtOutside;
     messages.Clear();
     TSearchOptionsFields fields = Fields();
     fields.Delimiters = "._,";
@@ -116,7 +116,7 @@ TEST_F(SearchOptionsFormTest, NumbersAreClampedAndWrittenBack) {
     EXPECT_EQ(fields.FrequencyOfHits.Text, "16000");
     EXPECT_EQ(fields.ContextSize.Text, "3");
     EXPECT_EQ(program.Config.FrequencyOfHits, 16000);
-    EXPECT_EQ(program.Config.Context.Type, 1);
+    EXPECT_EQ(program.Config.Context.Type, ctWords);
     EXPECT_EQ(program.Config.Context.Sizes[1], 3);
     EXPECT_EQ(program.Config.Context.Sizes[0], 40);
     EXPECT_EQ(program.Config.TagSearchSeparator, OptChar('&'));

@@ -77,7 +77,7 @@ TEST_F(SearchDriverTest, AbortWhileAHitIsDeliveredIsSwallowedAndTheMatchNotCount
     TRegexTestStream stream("x x x x");
     TSearch searchRun(program);
     std::string errorText;
-    std::uint8_t stage = 0;
+    TErrorStage stage = TErrorStage::None;
     searchRun.PrepareSearch(Request("x"), errorText, stage);
     std::vector<int> delivered;
     bool refuse = true;
@@ -130,28 +130,32 @@ TEST_F(SearchDriverTest, RegularExpressionPatternsFindTheirMatches) {
 TEST_F(SearchDriverTest, PrepareSearchTellsWhichRegularExpressionFailed) {
     struct TCase {
         std::uint8_t Flags;
+        const char* Head;
         const char* Left;
         const char* Right;
         std::vector<std::string> Patterns;
-        std::uint8_t Stage;
+        TErrorStage Stage;
     };
+    using S = TErrorStage;
     const TCase cases[] = {
-        {0, "", "", {"ok", "a(b"}, 4},
-        {sfContextSearch, "a(b", "", {"ok"}, 1},
-        {sfContextSearch, "ok", "a(b", {"ok"}, 2},
-        {sfContextSearch, "ok", "", {"ok", "fine"}, 0},
+        {0, "", "", "", {"ok", "a(b"}, S::SearchPattern},
+        {sfContextSearch, "", "a(b", "", {"ok"}, S::LeftContext},
+        {sfContextSearch, "", "ok", "a(b", {"ok"}, S::RightContext},
+        {sfHeadingSearch | sfContextSearch, "a(b", "ok", "", {"ok"}, S::HeadingPattern},
+        {sfContextSearch, "", "ok", "", {"ok", "fine"}, S::None},
     };
     for (const TCase& item : cases) {
         TSearchRec request = Request("", sxRegExp, item.Flags);
+        request.HeadPattern = item.Head;
         request.LeftContext = item.Left;
         request.RightContext = item.Right;
         request.Patterns = item.Patterns;
         TSearch searchRun(program);
         std::string errorText;
-        std::uint8_t stage = 99;
+        TErrorStage stage = S::SearchPattern;
         searchRun.PrepareSearch(request, errorText, stage);
         EXPECT_EQ(stage, item.Stage) << item.Patterns.back();
-        EXPECT_EQ(errorText.empty(), item.Stage == 0) << errorText;
+        EXPECT_EQ(errorText.empty(), item.Stage == S::None) << errorText;
     }
 }
 
@@ -177,7 +181,7 @@ TEST_F(SearchDriverTest, RunSearchWalksTheCorpusRegistryInOrder) {
     ASSERT_EQ(program.Registry->Count(), 2);
     TSearch searchRun(program);
     std::string errorText;
-    std::uint8_t stage = 0;
+    TErrorStage stage = TErrorStage::None;
     searchRun.PrepareSearch(Request("cat"), errorText, stage);
     std::vector<THit> hits;
     searchRun.RunSearch(0, [&](std::unique_ptr<TConcordItem> item) {

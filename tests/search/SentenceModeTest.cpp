@@ -10,7 +10,7 @@ namespace {
 class SentenceModeTest : public TSearchFixture {
 protected:
     std::vector<int> SentenceStarts(const std::string& text, const std::string& pattern,
-                                    std::uint8_t syntax = sxText) {
+                                    TSearchSyntax syntax = sxText) {
         return Starts(text, Request(pattern, syntax, sfSentenceMode));
     }
 };
@@ -19,7 +19,7 @@ TEST_F(SentenceModeTest, MatchesSpanningASentenceEndAreDropped) {
     struct TCase {
         const char* Text;
         const char* Pattern;
-        std::uint8_t Syntax;
+        TSearchSyntax Syntax;
         bool SmartAbbr;
         std::vector<std::string> Exceptions;
         bool Survives;
@@ -94,7 +94,7 @@ TEST_F(SentenceModeTest, SettingsAreTakenWhenTheSearchRuns) {
     program.SmartAbbrDetect = false;
     TSearch search(program);
     std::string errorText;
-    std::uint8_t stage = 0;
+    TErrorStage stage = TErrorStage::None;
     search.PrepareSearch(Request("dr then", sxText, sfSentenceMode), errorText, stage);
     program.SmartAbbrDetect = true;
     TRegexTestStream stream("the Dr. then");

@@ -100,7 +100,7 @@ TEST_F(SentenceRuleReader, DelimiterInsideATagDoesNotEndASentence) {
 }
 
 TEST_F(SentenceRuleReader, PartOfSpeechTagDoesNotEndASentence) {
-    config.WordTag = 2;  // tags outside their words, from "[" to "]"
+    config.WordTag = wtOutside;  // tags outside their words, from "[" to "]"
     config.wTagStarts = {"["};
     config.wTagStop = ']';
     //                        0         1

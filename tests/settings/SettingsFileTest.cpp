@@ -72,12 +72,18 @@ TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
         p.SaveOnExit = true;
         p.Config.SetDefaults();
         p.Config.MaximumHits = 777;
+        // Enumeration fields are stored as the numbers earlier files hold.
+        p.Config.Context.Type = ctSentence;
+        p.Config.BatchContext.Type = ctLines;
+        p.Config.WordTag = wtOutside;
         WriteSettingsFile(p);
     }
     EXPECT_TRUE(s.messages.Errors().empty());
     const std::string text = ReadWholeFile(s.ConfigFile());
     EXPECT_NE(text.find("CorpusFont=Arial,10,1,255,0\r\n"), std::string::npos);
     EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1);
+    for (const char* stored : {"\r\nContextType=3\r\n", "\r\nBatchContextType=2\r\n", "\r\nWordTag=2\r\n"})
+        EXPECT_NE(text.find(stored), std::string::npos) << stored;
 
     s.Renew();
     Program& q = *s.program;
@@ -98,6 +104,9 @@ TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
     EXPECT_EQ(q.UrlHistory, (std::vector<std::string>{"http://example.org/a.txt", "ftp://example.org/b.txt"}));
     EXPECT_EQ(q.LanguageId, 0x0407);
     EXPECT_EQ(q.Config.MaximumHits, 777u);
+    EXPECT_EQ(q.Config.Context.Type, ctSentence);
+    EXPECT_EQ(q.Config.BatchContext.Type, ctLines);
+    EXPECT_EQ(q.Config.WordTag, wtOutside);
     EXPECT_EQ(q.WorkspacePath, "/work/spaces/");
     EXPECT_TRUE(q.SaveOnExit);
 }
@@ -204,7 +213,7 @@ TEST(SettingsFile, EveryStoredNumberReadsWithinTheLimitsOfItsDialog) {
     const Case cases[] = {
         {search, "MaximumHits", 1, maxInt, 500, 1, maxInt, [](const Program& p) { return p.Config.MaximumHits; }},
         {search, "FrequencyOfHits", 1, 16000, 1, 1, 16000, [](const Program& p) { return p.Config.FrequencyOfHits; }},
-        {search, "ContextType", 0, 3, 0, 0, 0, [](const Program& p) { return p.Config.Context.Type; }},
+        {search, "ContextType", 0, 3, 0, 0, 0, [](const Program& p) { return static_cast<int>(p.Config.Context.Type); }},
         {search, "ContextChars", 15, 1000, 40, 15, 1000, [](const Program& p) { return p.Config.Context.Sizes[0]; }},
         {search, "ContextWords", 3, 40, 8, 3, 40, [](const Program& p) { return p.Config.Context.Sizes[1]; }},
         {search, "ContextLines", 1, 10, 3, 1, 10, [](const Program& p) { return p.Config.Context.Sizes[2]; }},
@@ -213,7 +222,7 @@ TEST(SettingsFile, EveryStoredNumberReadsWithinTheLimitsOfItsDialog) {
         // The upper count never falls below the lower one (2 when only the upper is stored).
         {search, "MatchWordsHi", 2, 9, 5, 2, 9, [](const Program& p) { return p.Config.MatchWordsHi; }},
         {search, "BigContextSize", 1, 31, 10, 10, 10, [](const Program& p) { return p.BigContextSize; }},
-        {batch, "BatchContextType", 0, 3, 0, 0, 0, [](const Program& p) { return p.Config.BatchContext.Type; }},
+        {batch, "BatchContextType", 0, 3, 0, 0, 0, [](const Program& p) { return static_cast<int>(p.Config.BatchContext.Type); }},
         {batch, "batchContextChars", 15, 1000, 40, 15, 1000,
          [](const Program& p) { return p.Config.BatchContext.Sizes[0]; }},
         {batch, "batchContextWords", 3, 40, 8, 3, 40, [](const Program& p) { return p.Config.BatchContext.Sizes[1]; }},
@@ -228,7 +237,7 @@ TEST(SettingsFile, EveryStoredNumberReadsWithinTheLimitsOfItsDialog) {
         {sort, "Third", 0, 9, 9, 9, 9, [](const Program& p) { return p.AdvancedSort.Third; }},
         {"AdvancedColloc", "First", 0, 7, 7, 7, 7, [](const Program& p) { return p.AdvancedColloc.First; }},
         {"AdvancedColloc", "Third", 0, 7, 7, 7, 7, [](const Program& p) { return p.AdvancedColloc.Third; }},
-        {"Word Tag Settings", "WordTag", 0, 2, 0, 0, 0, [](const Program& p) { return p.Config.WordTag; }},
+        {"Word Tag Settings", "WordTag", 0, 2, 0, 0, 0, [](const Program& p) { return static_cast<int>(p.Config.WordTag); }},
         {"GeneralConfiguration", "Language", userLanguage, userLanguage, userLanguage, userLanguage, userLanguage,
          [](const Program& p) { return p.LanguageId; }},
     };

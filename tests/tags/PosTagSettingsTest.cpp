@@ -23,11 +23,11 @@ struct PosTagSettingsTest : ::testing::Test {
 }  // namespace
 
 TEST_F(PosTagSettingsTest, AbsentSectionGivesNoFormAndEmptiesTheLists) {
-    config.WordTag = 2;
+    config.WordTag = wtOutside;
     config.wTagStarts = {"<"};
     config.MetaTags = {{"NOUN", {"NN"}}};
     ReadFrom("");
-    EXPECT_EQ(config.WordTag, 0);
+    EXPECT_EQ(config.WordTag, wtNone);
     EXPECT_EQ(config.wTagDelimiter, '_');
     EXPECT_EQ(config.wTagStop, '>');
     EXPECT_FALSE(config.wTagBefore);
@@ -36,7 +36,7 @@ TEST_F(PosTagSettingsTest, AbsentSectionGivesNoFormAndEmptiesTheLists) {
 }
 
 TEST_F(PosTagSettingsTest, RoundTripThroughARealFile) {
-    config.WordTag = 2;
+    config.WordTag = wtOutside;
     config.wTagDelimiter = '/';
     config.wTagStop = '#';
     config.wTagBefore = true;
@@ -58,7 +58,7 @@ TEST_F(PosTagSettingsTest, RoundTripThroughARealFile) {
     read.SetDefaults();
     TIniFile file(folder.File("KWIXPRO.INI"));
     ReadPosTagSettings(read, file);
-    EXPECT_EQ(read.WordTag, 2);
+    EXPECT_EQ(read.WordTag, wtOutside);
     EXPECT_EQ(read.wTagDelimiter, '/');
     EXPECT_EQ(read.wTagStop, '#');
     EXPECT_TRUE(read.wTagBefore);
@@ -74,7 +74,7 @@ TEST_F(PosTagSettingsTest, ReadingKeepsRowsTogetherAndRefusesUnknownForms) {
     ReadFrom("[Word Tag Settings]\r\nWordTag=7\r\nwTagDelimiter=  \r\nwTagStop= ]x\r\n"
              "MetaTagNamesCount=2\r\nMetaTagNames0=EMPTY\r\nMetaTagNames1=ADJ\r\n"
              "MetaTagStringsCount=2\r\nMetaTagStrings0=\r\nMetaTagStrings1=JJ, JJR\r\n");
-    EXPECT_EQ(config.WordTag, 0);
+    EXPECT_EQ(config.WordTag, wtNone);
     EXPECT_EQ(config.wTagDelimiter, '_');
     EXPECT_EQ(config.wTagStop, ']');
     ASSERT_EQ(config.MetaTags.size(), 1u);
@@ -97,15 +97,15 @@ TEST(PosTagRules, ChoosingTheJoinedFormRemovesItsDelimiterFromTheWordDelimiters)
     config.SetDefaults();
     config.NonWordChars = "._,_";
     TPosTagDialogValues values = PosTagDialogValues(config);
-    values.WordTag = 1;
+    values.WordTag = wtEmbedded;
     values.Delimiter = '_';
     EXPECT_TRUE(ApplyPosTagDialog(config, values));
-    EXPECT_EQ(config.WordTag, 1);
+    EXPECT_EQ(config.WordTag, wtEmbedded);
     EXPECT_EQ(config.NonWordChars, ".,_");   // only the first occurrence goes
 
     // The outside form leaves the word delimiters alone.
     config.NonWordChars = "._,";
-    values.WordTag = 2;
+    values.WordTag = wtOutside;
     values.TagStartRows = {"<"};
     EXPECT_TRUE(ApplyPosTagDialog(config, values));
     EXPECT_EQ(config.NonWordChars, "._,");
@@ -114,7 +114,7 @@ TEST(PosTagRules, ChoosingTheJoinedFormRemovesItsDelimiterFromTheWordDelimiters)
 TEST(PosTagRules, WhatCountsAsAChangedTagForm) {
     ConcordConfig base;
     base.SetDefaults();
-    base.WordTag = 2;
+    base.WordTag = wtOutside;
     base.wTagStarts = {"<"};
     base.wTagStop = '>';
     base.MetaTags = {{"NOUN", {"NN"}}};
@@ -132,8 +132,8 @@ TEST(PosTagRules, WhatCountsAsAChangedTagForm) {
         {"delimiter of an unused form", [](TPosTagDialogValues& v) { v.Delimiter = '/'; }, false},
         {"stop character", [](TPosTagDialogValues& v) { v.TagStop = ']'; }, true},
         {"another start", [](TPosTagDialogValues& v) { v.TagStartRows = {"<", "["}; }, true},
-        {"form", [](TPosTagDialogValues& v) { v.WordTag = 1; }, true},
-        {"no form", [](TPosTagDialogValues& v) { v.WordTag = 0; }, true},
+        {"form", [](TPosTagDialogValues& v) { v.WordTag = wtEmbedded; }, true},
+        {"no form", [](TPosTagDialogValues& v) { v.WordTag = wtNone; }, true},
     };
     for (const Case& c : cases) {
         ConcordConfig config = base;

@@ -196,14 +196,14 @@ TEST_F(TagInformationTest, WordCounts) {
         const char* What;
         std::string Bytes;
         bool SkipTags;
-        std::uint8_t WordTag;
+        TWordTagForm WordTag;
         std::int32_t Words;
     } cases[] = {
-        {"plain words", "one two,  three.\r\nfour", true, 0, 4},
-        {"markup skipped", "<b>dog</b>cat <i class=x>bird</i>", true, 0, 3},
-        {"markup not skipped", "<b>dog</b>cat", false, 0, 4},   // '<', '>' and '/' are delimiters
-        {"joined tags stay in their word", "dog_NN runs_VBZ", true, 1, 2},
-        {"tags outside the words", "<NN>dog <VBZ>runs <.>.", true, 2, 2},
+        {"plain words", "one two,  three.\r\nfour", true, wtNone, 4},
+        {"markup skipped", "<b>dog</b>cat <i class=x>bird</i>", true, wtNone, 3},
+        {"markup not skipped", "<b>dog</b>cat", false, wtNone, 4},   // '<', '>' and '/' are delimiters
+        {"joined tags stay in their word", "dog_NN runs_VBZ", true, wtEmbedded, 2},
+        {"tags outside the words", "<NN>dog <VBZ>runs <.>.", true, wtOutside, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
@@ -214,7 +214,7 @@ TEST_F(TagInformationTest, WordCounts) {
         EXPECT_EQ(program.Registry->Entry(file).WordCount, c.Words);
     }
     program.SkipTags = true;
-    program.Config.WordTag = 0;
+    program.Config.WordTag = wtNone;
     std::string many;
     for (int i = 0; i < 25000; ++i) many += "word ";   // words across three block boundaries
     Load(many);

@@ -16,7 +16,7 @@ TEST(TagSettingsFile, TagAndPartOfSpeechSettingsSurviveTheNextStart) {
         ReadSettingsFile(program);
         program.Config.PageSeparator = "<pb>";
         program.TrackedTags = {MakeWatchedTag("speaker", "<sp>", "</sp>")};
-        program.Config.WordTag = 1;
+        program.Config.WordTag = wtEmbedded;
         program.Config.wTagDelimiter = '/';
         program.Config.MetaTags = {{"NOUN", {"NN", "NNS"}}};
         WriteSettingsFile(program);
@@ -29,7 +29,7 @@ TEST(TagSettingsFile, TagAndPartOfSpeechSettingsSurviveTheNextStart) {
     EXPECT_EQ(program.Config.PageSeparator, "<pb>");
     ASSERT_EQ(program.TrackedTags.size(), 1u);
     EXPECT_EQ(program.TrackedTags[0].Stop, "</sp>");
-    EXPECT_EQ(program.Config.WordTag, 1);
+    EXPECT_EQ(program.Config.WordTag, wtEmbedded);
     EXPECT_EQ(program.Config.wTagDelimiter, '/');
     ASSERT_EQ(program.Config.MetaTags.size(), 1u);
     EXPECT_EQ(program.Config.MetaTags[0].Patterns, (std::vector<std::string>{"NN", "NNS"}));

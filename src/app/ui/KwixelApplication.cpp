@@ -9,7 +9,6 @@
 #include "app/Program.h"
 #include "app/SettingsFile.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/Screenshots.h"
 #include "platform/Folders.h"
 #include "search/ui/DialogSupport.h"
 
@@ -27,10 +26,6 @@ bool TKwixelApplication::notify(QObject* receiver, QEvent* event) {
 TStartOptions ParseStartOptions(const QStringList& arguments) {
     TStartOptions options;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        if (arguments[i] == "--screenshot" && i + 1 < arguments.size()) {
-            options.ScreenshotFolder = FileNameFromQString(arguments[++i]);
-            continue;
-        }
         options.Parameters.push_back(FileNameFromQString(arguments[i]));
     }
     return options;
@@ -46,7 +41,7 @@ void ShowStartFailure() {
 
 }  // namespace
 
-int RunKwixel(TKwixelApplication& application, const TStartOptions& options) {
+int RunKwixel(TKwixelApplication& application, const TStartOptions& options, const TAfterStart& afterStart) {
     Program program(ComputeProgramFolders());
     ResetFonts(program);
     application.setApplicationName(Program::ProductTitle);
@@ -65,13 +60,7 @@ int RunKwixel(TKwixelApplication& application, const TStartOptions& options) {
     };
 
     frame->show();
-    if (!options.ScreenshotFolder.empty()) {
-        QTimer::singleShot(500, frame.get(), [&] {
-            if (frame->FirstActivationPending()) frame->Activate();
-            TakeScreenshots(*frame, program, FileNameToQString(options.ScreenshotFolder));
-            QCoreApplication::quit();  // pictures only: nothing is written
-        });
-    }
+    if (afterStart) QTimer::singleShot(500, frame.get(), [&] { afterStart(*frame, program); });
     const int result = application.exec();
     application.ExceptionHandler = nullptr;
     frame.reset();

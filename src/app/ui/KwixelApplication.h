@@ -24,11 +24,17 @@ public:
 
 struct TStartOptions {
     std::vector<std::string> Parameters;   // corpus files, or a workspace file first
-    std::string ScreenshotFolder;          // when set: save pictures of the windows there and end
 };
 
-// The options from the application's arguments (the toolkit's own already taken out):
-// "--screenshot DIR" and the parameters in order.
+// The options from the application's arguments (the toolkit's own already taken out): the
+// parameters in order.
 TStartOptions ParseStartOptions(const QStringList& arguments);
 
-int RunKwixel(TKwixelApplication& application, const TStartOptions& options);
+class Program;
+class TFrameForm;
+
+// Runs once, shortly after the main window is shown and the event loop has started (the
+// screenshot program takes its pictures here).
+using TAfterStart = std::function<void(TFrameForm& frame, Program& program)>;
+
+int RunKwixel(TKwixelApplication& application, const TStartOptions& options, const TAfterStart& afterStart = {});

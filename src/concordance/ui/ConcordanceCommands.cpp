@@ -60,7 +60,7 @@ TConcordanceForm* RunSearchCommand(Program& program, QMdiArea* area, TConcordanc
 
     auto search = std::make_unique<TSearch>(program);
     std::string errorText;
-    std::uint8_t errorStage = 0;
+    TErrorStage errorStage = TErrorStage::None;
     search->PrepareSearch(request, errorText, errorStage);
 
     if (form) {

@@ -104,7 +104,7 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
     ConcordWindow->SetMultiSelect(true);
     ConcordWindow->SetExtendedSelect(true);
     ConcordWindow->SetWordWrap(false);
-    const std::uint8_t type = hits->Context().Type;
+    const TContextType type = hits->Context().Type;
     ConcordWindow->SetAlignment(type == ctLines || type == ctSentence ? TStringsView::taLeftJustify
                                                                       : TStringsView::taCenter);
     ConcordWindow->setMinimumHeight(1);
@@ -538,7 +538,7 @@ void TConcordanceForm::ToggleWordWrap()
     wordWrap = !wordWrap;
     WordWrapAction->setChecked(wordWrap);
     const bool wrap = wordWrap;
-    const std::uint8_t type = hits->Context().Type;
+    const TContextType type = hits->Context().Type;
     ConcordWindow->SetWordWrap(wrap && (type == ctLines || type == ctSentence));
     ContextWindow->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
     HighlightContextSpan();

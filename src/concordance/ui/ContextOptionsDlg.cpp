@@ -56,7 +56,7 @@ TContextOptionsDlg::TContextOptionsDlg(QWidget* parent) : QDialog(parent)
 void TContextOptionsDlg::Load(const TContextSpec& value)
 {
     context = value;
-    ChooseType(context.Type < 4 ? int(context.Type) : int(ctCharacters));
+    ChooseType(static_cast<int>(ContextTypeIndex(context.Type)));
 }
 
 void TContextOptionsDlg::ChooseType(int type)
@@ -66,7 +66,7 @@ void TContextOptionsDlg::ChooseType(int type)
     const TContextRange& range = ContextRanges[static_cast<std::size_t>(type)];
     SizeSpin->SetRange(range.Least, range.Greatest);
     SizeSpin->SetPosition(context.Sizes[static_cast<std::size_t>(type)]);
-    const bool sentence = type == ctSentence;
+    const bool sentence = type == static_cast<int>(ctSentence);
     SizeLabel->setVisible(!sentence);
     SizeEdit->setVisible(!sentence);
     SizeSpin->setVisible(!sentence);
@@ -77,7 +77,7 @@ TContextSpec TContextOptionsDlg::Result() const
 {
     TContextSpec result = context;
     const int type = TypeBox->currentIndex();
-    result.Type = static_cast<std::uint8_t>(type);
+    result.Type = static_cast<TContextType>(type);
     // The field's number counts as the spinner would read it from its field, kept to the range.
     bool isNumber = false;
     const int typed = SizeEdit->text().toInt(&isNumber);

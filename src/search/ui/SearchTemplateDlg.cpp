@@ -188,7 +188,7 @@ TSearchTemplateDlg::TSearchTemplateDlg(Program& program, QWidget* parent)
 
 TSearchTemplateDlg::~TSearchTemplateDlg() = default;
 
-std::uint8_t TSearchTemplateDlg::CurrentSyntax() const {
+TSearchSyntax TSearchTemplateDlg::CurrentSyntax() const {
     if (RegExpSyntaxButton->isChecked()) return sxRegExp;
     if (TagSyntaxButton->isChecked()) return sxTag;
     return sxText;
@@ -419,7 +419,7 @@ bool TSearchTemplateDlg::ValidatePatternBox(const std::string& word, bool emptyA
 }
 
 void TSearchTemplateDlg::accept() {
-    const std::uint8_t syntax = CurrentSyntax();
+    const TSearchSyntax syntax = CurrentSyntax();
     ConcordConfig& config = program.Config;
     TSearchDialogState& state = program.SearchDialog;
     if (!CheckTagSearchAvailable(config, syntax, *program.Ui.Messages)) return;
@@ -438,7 +438,7 @@ void TSearchTemplateDlg::accept() {
 }
 
 bool TSearchTemplateDlg::CheckBatch() {
-    const std::uint8_t syntax = CurrentSyntax();
+    const TSearchSyntax syntax = CurrentSyntax();
     std::vector<std::string>& list = CurrentBatchList();
     checkedPatterns.clear();
     if (AllLinesEmpty(list)) {

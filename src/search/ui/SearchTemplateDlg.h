@@ -102,7 +102,7 @@ public:
     void FillSearchRequest(TSearchRec& request);
 
     // The syntax the radio buttons choose (text in the simple layout).
-    std::uint8_t CurrentSyntax() const;
+    TSearchSyntax CurrentSyntax() const;
     bool AdvancedShown() const;
     // The patterns of the batch as "OK" split them.
     const std::vector<TBatchPattern>& BatchPatterns() const { return checkedPatterns; }
@@ -192,7 +192,7 @@ private:
     std::unique_ptr<TPatternsEditForm> patternsEditor;
     std::unique_ptr<TBatchSearchCfgForm> ownBatchOptions;
     TBatchSearchCfgForm* batchOptions = nullptr;
-    std::uint8_t boxSyntax = sxText;   // whose history the box shows
+    TSearchSyntax boxSyntax = sxText;   // whose history the box shows
     std::vector<TBatchPattern> checkedPatterns;
     std::string checkedPattern;
 };

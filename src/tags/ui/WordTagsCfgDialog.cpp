@@ -191,8 +191,8 @@ bool TWordTagsCfgDialog::RunPosTagDialog() {
 void TWordTagsCfgDialog::Load() {
     formChanged = false;
     const TPosTagDialogValues values = PosTagDialogValues(program.Config);
-    EmbeddedCB->setChecked(values.WordTag == 1);
-    OutsideCB->setChecked(values.WordTag == 2);
+    EmbeddedCB->setChecked(values.WordTag == wtEmbedded);
+    OutsideCB->setChecked(values.WordTag == wtOutside);
     DelimiterEdit->setText(ToQString(program, std::string(1, static_cast<char>(values.Delimiter))));
     TagStopEdit->setText(ToQString(program, std::string(1, static_cast<char>(values.TagStop))));
     BeforeWordCB->setChecked(values.TagBefore);
@@ -259,9 +259,9 @@ void TWordTagsCfgDialog::RemoveMetaTag() {
 
 void TWordTagsCfgDialog::OkClicked() {
     TPosTagDialogValues values;
-    values.WordTag = OutsideCB->isChecked() ? 2 : EmbeddedCB->isChecked() ? 1 : 0;
+    values.WordTag = OutsideCB->isChecked() ? wtOutside : EmbeddedCB->isChecked() ? wtEmbedded : wtNone;
     for (int row = 0; row < TagStartGrid->rowCount(); ++row) values.TagStartRows.push_back(CellText(program, TagStartGrid, row, 0));
-    if (values.WordTag == 2) {
+    if (values.WordTag == wtOutside) {
         bool any = false;
         for (const std::string& start : values.TagStartRows) any = any || !TrimSpaces(start).empty();
         if (!any) {

@@ -170,7 +170,7 @@ private slots:
         const QDir corpus(QString(KWIXEL_SOURCE_DIR) + "/data/brown/plain");
         for (const QString& name : corpus.entryList({"ca0*.txt"}, QDir::Files, QDir::Name))
             brownTexts << corpus.filePath(name);
-        if (brownTexts.isEmpty()) QSKIP("the sample corpus is not installed");
+        if (brownTexts.isEmpty()) QFAIL("the sample corpus is missing under data/brown/: scripts/setup.sh installs it");
     }
 
     void init()

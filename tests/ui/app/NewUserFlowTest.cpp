@@ -89,7 +89,7 @@ private slots:
     {
         corpus = QString(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
         texts = QDir(corpus).entryList({"*.txt"}, QDir::Files, QDir::Name);
-        if (texts.isEmpty()) QSKIP("the sample corpus is not installed");
+        if (texts.isEmpty()) QFAIL("the sample corpus is missing under data/brown/: scripts/setup.sh installs it");
     }
 
     void init()
@@ -202,7 +202,7 @@ private slots:
         const QString settings = QString::fromStdString(SettingsPathForWriting(program->Folders));
         QVERIFY(QFileInfo::exists(settings));
         const QString cli = QCoreApplication::applicationDirPath() + "/../bin/kwixel-cli";
-        if (!QFileInfo(cli).isExecutable()) QSKIP("kwixel-cli is not built");
+        if (!QFileInfo(cli).isExecutable()) QFAIL("kwixel-cli is missing: scripts/setup.sh (or cmake --build build) builds it");
         QProcess process;
         process.start(cli, {"search", "--settings", settings, "--show-files", "--sort", "1l", "made @ mind", corpus});
         QVERIFY(process.waitForFinished(120000));

@@ -88,7 +88,7 @@ private slots:
 
         auto search = std::make_unique<TSearch>(*program);
         std::string errorText;
-        std::uint8_t stage = 0;
+        TErrorStage stage = TErrorStage::None;
         search->PrepareSearch(Request("cat"), errorText, stage);
         form->Hits().SetSearch(std::move(search));
         std::vector<std::pair<int, QString>> seen;
@@ -284,8 +284,8 @@ private slots:
     {
         const QString corpus = QString(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
         const QString cli = QCoreApplication::applicationDirPath() + "/../bin/kwixel-cli";
-        if (!QFileInfo(corpus).isDir()) QSKIP("the sample corpus is not installed");
-        if (!QFileInfo(cli).isExecutable()) QSKIP("kwixel-cli is not built");
+        if (!QFileInfo(corpus).isDir()) QFAIL("the sample corpus is missing under data/brown/: scripts/setup.sh installs it");
+        if (!QFileInfo(cli).isExecutable()) QFAIL("kwixel-cli is missing: scripts/setup.sh (or cmake --build build) builds it");
 
         QDir dir(corpus);
         for (const QString& name : dir.entryList(QDir::Files, QDir::Name)) {

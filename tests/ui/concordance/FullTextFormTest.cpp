@@ -165,7 +165,7 @@ private slots:
     void openedAtAHit() {
         const QDir corpus(QString(KWIXEL_SOURCE_DIR) + "/data/brown/plain");
         const QStringList names = corpus.entryList({"ca0[12].txt"}, QDir::Files, QDir::Name);
-        if (names.size() < 2) QSKIP("the sample corpus is not installed");
+        if (names.size() < 2) QFAIL("the sample corpus is missing under data/brown/: scripts/setup.sh installs it");
         Start({corpus.filePath(names[0]).toStdString(), corpus.filePath(names[1]).toStdString()});
         TConcordanceForm* form = SearchTyped("jury");
         QVERIFY(form);

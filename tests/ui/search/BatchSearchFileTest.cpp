@@ -71,7 +71,7 @@ class BatchSearchFileTest : public QObject {
         request.SearchFlags = program->Config.IgnoreCase ? 0 : sfCaseSensitive;
         TSearch search(*program);
         std::string errorText;
-        std::uint8_t stage = 0;
+        TErrorStage stage = TErrorStage::None;
         search.PrepareSearch(request, errorText, stage);
         const std::string name = Path("logic.txt");
         RunBatchSearchToFile(*program, search, name, false, program->SearchDialog.SaveOutputOptions);

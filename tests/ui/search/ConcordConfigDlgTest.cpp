@@ -146,7 +146,7 @@ void ConcordConfigDlgTest::wrongEqualCharactersKeepTheDialogOpen() {
 }
 
 void ConcordConfigDlgTest::tagDelimiterIsRemovedFromTheDelimiters() {
-    program->Config.WordTag = 1;
+    program->Config.WordTag = wtEmbedded;
     program->Config.wTagDelimiter = '_';
     Child<QComboBox>("WordCharBox")->setEditText("._,");
     dialog->OkClicked();

@@ -108,12 +108,12 @@ private slots:
                  std::vector<std::string>{"You cannot use \"Tag Search\". Define \"Part of Speech Tags\" first."});
 
         messages.Clear();
-        program->Config.WordTag = 1;
+        program->Config.WordTag = wtEmbedded;
         QVERIFY(Ok());
         QVERIFY(messages.Errors().empty());
         TSearchRec request;
         dialog->FillSearchRequest(request);
-        QCOMPARE(request.Syntax, std::uint8_t(sxTag));
+        QCOMPARE(request.Syntax, sxTag);
         QCOMPARE(request.Patterns, std::vector<std::string>{"run&VB"});
         QVERIFY(program->Config.TagSearch);
         QVERIFY(!program->Config.RegularExpressions);
@@ -216,7 +216,7 @@ private slots:
         QCOMPARE(dialog->windowTitle(), QString("Text Search"));
         QVERIFY(!dialog->AdvancedShown());
         QVERIFY(!dialog->AdvancedButton->isHidden());
-        QCOMPARE(dialog->CurrentSyntax(), std::uint8_t(sxText));
+        QCOMPARE(dialog->CurrentSyntax(), sxText);
         QCOMPARE(dialog->ExamplesLabel->text(), QString("e.g. \"colo%r\", \"a * of\", \"thr?w\", or \"made @ mind\""));
 
         dialog->ToggleAdvanced();
@@ -225,7 +225,7 @@ private slots:
 
         dialog->PrepareShow(true);
         QVERIFY(dialog->AdvancedButton->isHidden());
-        QCOMPARE(dialog->CurrentSyntax(), std::uint8_t(sxRegExp));
+        QCOMPARE(dialog->CurrentSyntax(), sxRegExp);
         dialog->TagSyntaxButton->setChecked(true);
         dialog->SyntaxClicked();
         QCOMPARE(dialog->ExamplesLabel->text(), QString("e.g. \"computer& &NNS\", \"run&VBN &N\""));
@@ -236,7 +236,7 @@ private slots:
         dialog->TagSyntaxButton->setChecked(true);
         dialog->ToggleAdvanced();
         QCOMPARE(dialog->windowTitle(), QString("Text Search"));
-        QCOMPARE(dialog->CurrentSyntax(), std::uint8_t(sxText));
+        QCOMPARE(dialog->CurrentSyntax(), sxText);
     }
 
     void batchAndSaveToFileControls() {

@@ -247,10 +247,10 @@ void TagDialogsTest::aNewPartOfSpeechFormResetsWordCounts() {
     dialog.findChild<QCheckBox*>("OutsideCB")->setChecked(true);
     QVERIFY(!dialog.findChild<QCheckBox*>("EmbeddedCB")->isChecked());
     dialog.OkClicked();
-    QCOMPARE(program->Config.WordTag, std::uint8_t(0));
+    QCOMPARE(program->Config.WordTag, wtNone);
 
     run([](TWordTagsCfgDialog& dialog) { dialog.findChild<QCheckBox*>("EmbeddedCB")->setChecked(true); });
-    QCOMPARE(program->Config.WordTag, std::uint8_t(1));
+    QCOMPARE(program->Config.WordTag, wtEmbedded);
     QCOMPARE(program->Registry->Entry(0).WordCount, 0);
     QCOMPARE(program->CorpusWordTotal, std::int64_t(0));
     QVERIFY(program->Registry->NeedsTagInfo());
