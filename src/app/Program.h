@@ -9,11 +9,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/MainWindowHooks.h"
 #include "app/Messages.h"
 #include "app/ProgressForms.h"
+#include "base/ProgramObserver.h"
 #include "concordance/SortSettings.h"
 #include "frequency/FrequencyOptions.h"
 #include "frequency/StopList.h"
@@ -45,12 +46,12 @@ struct TBusyFlags {
     bool CollectingTagInfo = false;     // "&Collect Tag Information"
 };
 
-// The user interface the logic reports to. Each pointer is never null: Program starts with silent
-// implementations, which the desktop program, the CLI or a test replaces.
+// The user interface the logic asks (messages, questions, progress dialogs). Each pointer is never
+// null: Program starts with silent implementations, which the desktop program, the CLI or a test
+// replaces. What changed is told to the program's observers instead.
 struct TUserInterface {
     IMessages* Messages = nullptr;
     IProgressFactory* Progress = nullptr;
-    IMainWindow* MainWindow = nullptr;
 };
 
 constexpr std::int32_t UnknownSize = 2147483647;
@@ -120,12 +121,24 @@ public:
     bool IsBusy() const;
 
     // Replace the user interface; a null pointer restores the silent one.
-    void SetUserInterface(IMessages* messages, IProgressFactory* progress, IMainWindow* mainWindow);
+    void SetUserInterface(IMessages* messages, IProgressFactory* progress);
+
+    // The windows that show the program's state register here, as a document's views do, and
+    // unregister before they go (see TObserverList for changes during a notification).
+    void AddObserver(IProgramObserver* observer) { observers.Add(observer); }
+    void RemoveObserver(IProgramObserver* observer) { observers.Remove(observer); }
+    TObserverList& Observers() { return observers; }
+    // Tells every observer: Notify(&IProgramObserver::CorpusSizeChanged), with the method's
+    // arguments after it.
+    template <class... Parameters, class... Arguments>
+    void Notify(void (IProgramObserver::*method)(Parameters...), Arguments&&... arguments) {
+        observers.Notify(method, std::forward<Arguments>(arguments)...);
+    }
 
 private:
     std::unique_ptr<IMessages> silentMessages;
     std::unique_ptr<IProgressFactory> silentProgress;
-    std::unique_ptr<IMainWindow> silentMainWindow;
+    TObserverList observers;
 };
 
 // "Version %s (Build %.3d)" with "2.0" and 229.

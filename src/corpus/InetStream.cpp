@@ -101,7 +101,7 @@ void TInetSynchroStream::Start(const std::string& newUrl) {
     StartWorker();
     const auto deadline = Clock::now() + ConnectionTimeLimit;
     while (!(headerReceived || complete || failed) && Running() && !program.StopUrlLoading && Clock::now() < deadline) {
-        program.Ui.MainWindow->ProcessEvents();
+        program.Notify(&IProgramObserver::ProcessEvents);
         steps->RunPending(std::chrono::milliseconds(10));
     }
     if (failed) throw EInetError(errorText);
@@ -111,7 +111,7 @@ void TInetSynchroStream::Start(const std::string& newUrl) {
     if (Running()) {
         counted = true;
         ++program.UnfinishedUrlCount;
-        program.Ui.MainWindow->UrlLoadStarted(url, expectedSize);
+        program.Notify(&IProgramObserver::UrlLoadStarted, url, expectedSize);
     }
 }
 
@@ -130,7 +130,7 @@ std::int32_t TInetSynchroStream::GetSize() { return expectedSize; }
 bool TInetSynchroStream::WaitForData(std::int32_t position) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(2000);
     while (!complete && received < position && Running() && Clock::now() < deadline) {
-        program.Ui.MainWindow->ProcessEvents();
+        program.Notify(&IProgramObserver::ProcessEvents);
         steps->RunPending(std::chrono::milliseconds(10));
     }
     return complete || received >= position;
@@ -194,7 +194,7 @@ bool TInetSynchroStream::WaitForSocket(int fd, short events, Clock::time_point d
         if (r > 0) return true;
         if (r < 0 && errno != EINTR) return true;   // the call that follows reports the error
         if (Clock::now() >= deadline) return false;
-        program.Ui.MainWindow->ProcessEvents();
+        program.Notify(&IProgramObserver::ProcessEvents);
     }
 }
 
@@ -373,7 +373,7 @@ void TInetSynchroStream::Receive() {
     peerClosed = true;
     if (currentState == 3) {
         complete = true;
-        program.Ui.MainWindow->UrlLoadProgress(url, received);
+        program.Notify(&IProgramObserver::UrlLoadProgress, url, received);
     }
     if (currentState != 0) FinishDownload();
 }
@@ -468,7 +468,7 @@ void TInetSynchroStream::ProcessDocumentInput() {
     else
         AppendDocument(data, count);
     complete = (expectedSize != UnknownSize && received >= expectedSize) || peerClosed || chunkState == chDone;
-    program.Ui.MainWindow->UrlLoadProgress(url, received);
+    program.Notify(&IProgramObserver::UrlLoadProgress, url, received);
     if (complete) MakeRequest(reqDisconnect);
 }
 
@@ -698,16 +698,16 @@ void TInetSynchroStream::FinishDownload() {
     currentState = 0;
     expectedSize = received.load();
     CloseSockets();
-    program.Ui.MainWindow->CorpusSizeChanged();
+    program.Notify(&IProgramObserver::CorpusSizeChanged);
     Status("");
     if (counted) {
         counted = false;
         --program.UnfinishedUrlCount;
-        program.Ui.MainWindow->UrlLoadEnded(url);
+        program.Notify(&IProgramObserver::UrlLoadEnded, url);
     }
 }
 
-void TInetSynchroStream::Status(const std::string& text) { program.Ui.MainWindow->ShowStatusText(text); }
+void TInetSynchroStream::Status(const std::string& text) { program.Notify(&IProgramObserver::ShowStatusText, text); }
 
 std::string TInetSynchroStream::FeedOffline(Program& program, const std::string& url, const std::string& input,
                                             std::size_t pieceSize, std::string& error) {

@@ -58,18 +58,18 @@ void TBatchFileSearch::BatchSink(std::unique_ptr<TConcordItem> hit) {
         WriteHitLine(output, sources, *hit, line, hitCount, tagNameWidth, options, hit->HitFormat);
     }
     ++hitCount;
-    program.Ui.MainWindow->ShowStatusText(" Batch search matches: " + std::to_string(hitCount));
+    program.Notify(&IProgramObserver::ShowStatusText, " Batch search matches: " + std::to_string(hitCount));
 }
 
 void TBatchFileSearch::Finish() {
     if (sorted) {
         const ConcordConfig& config = program.Config;
-        program.Ui.MainWindow->ShowStatusText(" Sorting batch matches... (Press Escape to stop)");
+        program.Notify(&IProgramObserver::ShowStatusText, " Sorting batch matches... (Press Escape to stop)");
         SortHits(program, collected, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
                  config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse,
                  config.BatchSortLevels ? &*config.BatchSortLevels : nullptr);
-        program.Ui.MainWindow->ShowStatusText(" Saving batch matches...");
-        program.Ui.MainWindow->ProcessEvents();
+        program.Notify(&IProgramObserver::ShowStatusText, " Saving batch matches...");
+        program.Notify(&IProgramObserver::ProcessEvents);
         WriteConcordance(output, sources, collected, options, config.BatchContext, BatchMask(config), false, 0,
                          *program.Ui.Progress);
     }
@@ -82,7 +82,7 @@ void RunBatchSearchToFile(Program& program, TSearch& search, const std::string& 
         Program& program;
         ~TCleanup() {
             program.Busy.SearchRunning = false;
-            program.Ui.MainWindow->ShowStatusText("");
+            program.Notify(&IProgramObserver::ShowStatusText, "");
         }
     } cleanup{program};
     program.Busy.SearchRunning = true;

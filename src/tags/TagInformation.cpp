@@ -401,7 +401,7 @@ void CollectTagInformation(Program& program) {
         }
     }
     registry.RecomputeWordTotal();
-    program.Ui.MainWindow->CorpusSizeChanged();
+    program.Notify(&IProgramObserver::CorpusSizeChanged);
 }
 
 THitLocation LookupHitInfo(Program& program, std::int32_t fileIndex, std::int64_t position) {

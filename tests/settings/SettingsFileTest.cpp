@@ -21,7 +21,7 @@ struct TSettingsProgram {
     // A new program over the same folders, as at the next start.
     void Renew() {
         program = std::make_unique<Program>(TProgramFolders{root.File(""), root.File("config/"), root.File("")});
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        program->SetUserInterface(&messages, nullptr);
     }
     std::string ConfigFile() const { return root.File("config/KWIXPRO.INI"); }
 };

@@ -112,7 +112,7 @@ private slots:
         frame->resize(900, 600);
         frame->show();
         messages = TDialogFakeMessages();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+        program->SetUserInterface(&messages, program->Ui.Progress);
         const std::string text = path + "cats.txt";
         std::ofstream(text, std::ios::binary) << "The cat sat. the cat sat. A dog sat on the cat mat. the Cat sat.";
         program->Registry->LoadCorpusFiles({text});

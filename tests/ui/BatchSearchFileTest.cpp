@@ -16,12 +16,14 @@
 #include <sstream>
 
 #include "app/Program.h"
+#include "concordance/ui/ContextOptionsDlg.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/BatchSearch.h"
 #include "search/CharTables.h"
 #include "search/Search.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/SearchTemplateDlg.h"
+#include "support/ModalDriver.h"
 
 namespace {
 
@@ -100,7 +102,7 @@ private slots:
         program->Config.SetDefaults();
         RebuildCharTables(*program);
         messages = TRecordingMessages();
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        program->SetUserInterface(&messages, nullptr);
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         AddText("a.txt", "The cat sat on the mat.\r\nA dog and a cat.\r\n");
         AddText("b.txt", "No cat here, only a dog.\r\n");
@@ -233,6 +235,33 @@ private slots:
         form.PrepareShow();
         QVERIFY(!form.TagsBox->isChecked());
         QVERIFY(form.WordsBox->isChecked());
+    }
+
+    // The form's "&Context type..." dialog reaches the sentence options on its own, whoever
+    // made the form.
+    void batchContextTypeOpensTheSentenceOptions() {
+        TBatchSearchCfgForm form(*program);
+        form.PrepareShow();
+        bool sentenceOptionsShown = false;
+        std::unique_ptr<TModalDriver> inner;
+        TModalDriver driver;
+        driver.Expect("TContextOptionsDlg", [&](QWidget* widget) {
+            auto* options = static_cast<TContextOptionsDlg*>(widget);
+            options->TypeBox->setFocus();
+            QTest::keyClick(options->TypeBox, Qt::Key_End);   // "Sentence"
+            QVERIFY(options->OptionsButton->isVisible());
+            inner = std::make_unique<TModalDriver>();
+            inner->Expect("TSentCfgDlg", [&](QWidget* sentence) {
+                sentenceOptionsShown = true;
+                static_cast<QDialog*>(sentence)->reject();
+            });
+            QTest::mouseClick(options->OptionsButton, Qt::LeftButton);
+            options->reject();
+        });
+        form.ContextTypeButton->click();
+        QVERIFY(driver.AllAnswered());
+        QVERIFY(inner && inner->Unexpected.isEmpty());
+        QVERIFY(sentenceOptionsShown);
     }
 };
 

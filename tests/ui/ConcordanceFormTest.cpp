@@ -81,7 +81,7 @@ private slots:
         program = std::make_unique<Program>(TProgramFolders{base, base, base});
         program->Config.SetDefaults();
         RebuildCharTables(*program);
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        program->SetUserInterface(&messages, nullptr);
         messages.Errors.clear();
         area = std::make_unique<QMdiArea>();
         area->resize(800, 600);

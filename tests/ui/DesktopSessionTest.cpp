@@ -114,7 +114,7 @@ class DesktopSessionTest : public QObject {
     {
         frame = std::make_unique<TFrameForm>(*program, files);
         frame->CreateDialogs();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+        program->SetUserInterface(&messages, program->Ui.Progress);
         frame->resize(1000, 700);
         frame->show();
         frame->activateWindow();

@@ -108,7 +108,7 @@ private slots:
         frame->CreateDialogs();
         frame->resize(900, 600);
         messages = TDialogFakeMessages();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+        program->SetUserInterface(&messages, program->Ui.Progress);
         savedFile = path + "saved.txt";
         outputValues = TOutputInfoValues{};
         Commands().AskSaveFile = [this](const std::string&, const std::string&, const std::string&) { return savedFile; };

@@ -79,7 +79,7 @@ class FullTextFormTest : public QObject {
     void Start(const std::vector<std::string>& files) {
         frame = std::make_unique<TFrameForm>(*program, files);
         frame->CreateDialogs();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+        program->SetUserInterface(&messages, program->Ui.Progress);
         frame->resize(1000, 700);
         frame->show();
         frame->activateWindow();

@@ -119,7 +119,7 @@ private slots:
         for (const QString& text : texts) parameters.push_back((corpus + "/" + text).toStdString());
         frame = std::make_unique<TFrameForm>(*program, parameters);
         frame->CreateDialogs();
-        program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+        program->SetUserInterface(&messages, program->Ui.Progress);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         QTRY_VERIFY(!frame->FirstActivationPending());

@@ -75,7 +75,7 @@ private slots:
         program->Config.SetDefaults();
         RebuildCharTables(*program);
         messages = TRecordingMessages();
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        program->SetUserInterface(&messages, nullptr);
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         editorCalls.clear();
         dialog->EditPatterns = [this](std::vector<std::string>& lines, int start, int length) {

@@ -58,7 +58,7 @@ void SentCfgDlgTest::init() {
     path = folder->path().toStdString() + "/";
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     messages = TDialogFakeMessages();
-    program->SetUserInterface(&messages, nullptr, nullptr);
+    program->SetUserInterface(&messages, nullptr);
     program->SentenceExceptions = {"dr", "etc"};
 }
 
