@@ -98,9 +98,6 @@ public:
     TAdvancedSortSettings AdvancedColloc = AdvancedSortDefaults(true);  // its advanced collocation form
     THeadingSettings Headings;          // heading definitions, headings/contexts histories
     TSearchDialogState SearchDialog;     // pattern histories, batch lists, the search command's choices
-    // Called whenever the system font changes, so the user interface can hand it to the text
-    // boxes of its dialogs; empty when there is no user interface.
-    std::function<void(const TFontSpec&)> SystemFontApplied;
 
     // Sentence-end settings and the exception words (lower case).
     std::string SentDelimiters = ".!?";

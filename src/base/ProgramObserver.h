@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+struct TFontSpec;
+
 class IProgramObserver {
 public:
     virtual ~IProgramObserver() = default;
@@ -33,6 +35,8 @@ public:
     virtual void ProcessEvents() {}
     // The program's title text changed for a busy operation and should be shown at once.
     virtual void BusyCaptionChanged(const std::string& /*title*/) {}
+    // The system font (the program's SystemFontValue) changed: the text boxes of dialogs take it.
+    virtual void SystemFontChanged(const TFontSpec& /*font*/) {}
 
     // Close the child windows of one kind (ChildKind numbers), or all of them (unloading the
     // corpus).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ProgramObserver.h"
+#include "settings/FontSetting.h"
 #include "app/Messages.h"
 #include "app/ProgressForms.h"
 
@@ -70,6 +71,7 @@ public:
     void FileHitsDropped(int index) override { DroppedFiles.push_back(index); }
     void DistributionsOutdated() override { ++DistributionRefreshes; }
     void CorpusWordListOutdated() override { ++WordListDiscards; }
+    void SystemFontChanged(const TFontSpec& font) override { SystemFonts.push_back(font); }
 
     std::vector<std::string> StatusTexts;
     int SizeChanges = 0;
@@ -87,6 +89,7 @@ public:
     std::vector<int> DroppedFiles;
     int DistributionRefreshes = 0;
     int WordListDiscards = 0;
+    std::vector<TFontSpec> SystemFonts;
 };
 
 // What the fake progress dialogs record; shared by all dialogs of one factory.

@@ -158,7 +158,6 @@ TFrameForm::~TFrameForm() {
     program.Registry->Hooks.HandleException = nullptr;
     TDistributionForm::PreparePrinter = nullptr;
     TFullTextForm::PreparePrinter = nullptr;
-    program.SystemFontApplied = nullptr;
     program.RemoveObserver(this);
     program.SetUserInterface(nullptr, nullptr);
 }
@@ -183,13 +182,6 @@ void TFrameForm::CreateDialogs() {
     // One headings configuration, whichever dialog opens it.
     ConcordConfigDlg->ShowHeadings = [this] { HeadingsDlg->Execute(); };
     HdCtxForm->ShowHeadings = [this] { HeadingsDlg->Execute(); };
-    program.SystemFontApplied = [this](const TFontSpec& font) {
-        ConcordConfigDlg->ApplySystemFont(font);
-        HeadingsDlg->ApplySystemFont(font);
-        SearchDialog->ApplySystemFont(font);
-        HdCtxForm->ApplySystemFont(font);
-        if (Frequency->StopListDlg) Frequency->StopListDlg->WordList->setFont(FontFromSpec(font));
-    };
 }
 
 TConcordanceForm* TFrameForm::ActiveConcordance() const { return ConcordanceFormOf(MdiArea->currentSubWindow()); }
@@ -451,6 +443,16 @@ void TFrameForm::ProcessEvents() {
 }
 
 void TFrameForm::BusyCaptionChanged(const std::string& title) { setWindowTitle(ToQString(program, title)); }
+
+void TFrameForm::SystemFontChanged(const TFontSpec& font) {
+    // The long-lived dialogs exist once CreateDialogs has run; the settings are read after it.
+    if (!ConcordConfigDlg) return;
+    ConcordConfigDlg->ApplySystemFont(font);
+    HeadingsDlg->ApplySystemFont(font);
+    SearchDialog->ApplySystemFont(font);
+    HdCtxForm->ApplySystemFont(font);
+    if (Frequency->StopListDlg) Frequency->StopListDlg->WordList->setFont(FontFromSpec(font));
+}
 
 // ---- child windows
 

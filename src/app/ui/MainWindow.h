@@ -95,6 +95,7 @@ public:
     void UrlLoadEnded(const std::string& url) override;
     void ProcessEvents() override;
     void BusyCaptionChanged(const std::string& title) override;
+    void SystemFontChanged(const TFontSpec& font) override;
     void CloseChildWindows(int kind) override;
     void CloseAllChildWindows() override;
     void ShowCorpusText(const std::string& name, bool minimized) override;
