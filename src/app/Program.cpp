@@ -8,16 +8,15 @@ Program::Program(TProgramFolders folders)
     : VersionText(BuildVersionText()),
       Folders(std::move(folders)),
       silentMessages(std::make_unique<TSilentMessages>()),
-      silentProgress(std::make_unique<TSilentProgressFactory>()),
-      silentMainWindow(std::make_unique<IMainWindow>()) {
-    SetUserInterface(nullptr, nullptr, nullptr);
+      silentProgress(std::make_unique<TSilentProgressFactory>()) {
+    SetUserInterface(nullptr, nullptr);
     CharTables = std::make_unique<TCharTables>();
     Registry = std::make_unique<CorpusRegistry>(*this);
 }
 
 Program::~Program() {
-    // The corpus goes first: a download still running reports its end to the user interface,
-    // whose silent stand-ins are members destroyed before the registry would be.
+    // The corpus goes first: a download still running reports its end to the user interface and
+    // the observers, which are members destroyed before the registry would be.
     Registry.reset();
 }
 
@@ -26,10 +25,10 @@ bool Program::IsBusy() const {
            Busy.PrintingOutput || Busy.CountingFrequencies || Busy.CollectingTagInfo;
 }
 
-void Program::SetUserInterface(IMessages* messages, IProgressFactory* progress, IMainWindow* mainWindow) {
+void Program::SetUserInterface(IMessages* messages, IProgressFactory* progress) {
     Ui.Messages = messages ? messages : silentMessages.get();
     Ui.Progress = progress ? progress : silentProgress.get();
-    Ui.MainWindow = mainWindow ? mainWindow : silentMainWindow.get();
+    Ui.Observers = &observers;
 }
 
 Program::operator TCorpusContext() {

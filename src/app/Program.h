@@ -9,13 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/FontSetting.h"
-#include "base/MainWindowHooks.h"
 #include "base/Messages.h"
 #include "base/ProductInfo.h"
 #include "base/ProgramFolders.h"
+#include "base/ProgramObserver.h"
 #include "base/ProgressForms.h"
 #include "base/StreamSize.h"
 #include "base/UserInterface.h"
@@ -81,9 +82,6 @@ public:
     TAdvancedSortSettings AdvancedColloc = AdvancedSortDefaults(true);  // its advanced collocation form
     THeadingSettings Headings;          // heading definitions, headings/contexts histories
     TSearchDialogState SearchDialog;     // pattern histories, batch lists, the search command's choices
-    // Called whenever the system font changes, so the user interface can hand it to the text
-    // boxes of its dialogs; empty when there is no user interface.
-    std::function<void(const TFontSpec&)> SystemFontApplied;
 
     // Sentence-end settings and the exception words (lower case).
     std::string SentDelimiters = ".!?";
@@ -104,7 +102,19 @@ public:
     bool IsBusy() const;
 
     // Replace the user interface; a null pointer restores the silent one.
-    void SetUserInterface(IMessages* messages, IProgressFactory* progress, IMainWindow* mainWindow);
+    void SetUserInterface(IMessages* messages, IProgressFactory* progress);
+
+    // The windows that show the program's state register here, as a document's views do, and
+    // unregister before they go (see TObserverList for changes during a notification).
+    void AddObserver(IProgramObserver* observer) { observers.Add(observer); }
+    void RemoveObserver(IProgramObserver* observer) { observers.Remove(observer); }
+    TObserverList& Observers() { return observers; }
+    // Tells every observer: Notify(&IProgramObserver::CorpusSizeChanged), with the method's
+    // arguments after it.
+    template <class... Parameters, class... Arguments>
+    void Notify(void (IProgramObserver::*method)(Parameters...), Arguments&&... arguments) {
+        observers.Notify(method, std::forward<Arguments>(arguments)...);
+    }
 
     // The pieces of this state each room of the engine works with. The engine takes these
     // records, never the program state itself; converting lets a caller hand over the program
@@ -122,7 +132,7 @@ public:
 private:
     std::unique_ptr<IMessages> silentMessages;
     std::unique_ptr<IProgressFactory> silentProgress;
-    std::unique_ptr<IMainWindow> silentMainWindow;
+    TObserverList observers;
 };
 
 // Rebuild program.CharTables from program.LanguageId and program.Config (after reading the

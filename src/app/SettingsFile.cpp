@@ -79,7 +79,7 @@ void ResetFonts(Program& program) {
 
 void ApplySystemFont(Program& program, const TFontSpec& font) {
     program.SystemFontValue = font;
-    if (program.SystemFontApplied) program.SystemFontApplied(program.SystemFontValue);
+    program.Notify(&IProgramObserver::SystemFontChanged, program.SystemFontValue);
 }
 
 void ReadConfigInfo(Program& program, TIniFile& file) {

@@ -3,8 +3,8 @@
 // what is running. Both are plain records owned by the program state; user-interface thread only.
 #pragma once
 
-#include "base/MainWindowHooks.h"
 #include "base/Messages.h"
+#include "base/ProgramObserver.h"
 #include "base/ProgressForms.h"
 
 struct TBusyFlags {
@@ -17,10 +17,12 @@ struct TBusyFlags {
     bool CollectingTagInfo = false;     // "&Collect Tag Information"
 };
 
-// The user interface the logic reports to. Each pointer is never null: the program state starts
-// with silent implementations, which the desktop program, the CLI or a test replaces.
+// The user interface the logic asks (messages, questions, progress dialogs) and tells what changed
+// (Observers, the program state's list of the windows that show it). Each pointer is never null:
+// the program state starts with silent implementations, which the desktop program, the CLI or a
+// test replaces, and with its own observer list, to which windows add themselves.
 struct TUserInterface {
     IMessages* Messages = nullptr;
     IProgressFactory* Progress = nullptr;
-    IMainWindow* MainWindow = nullptr;
+    TObserverList* Observers = nullptr;
 };

@@ -30,7 +30,7 @@ const std::vector<TOptionDef>& GlobalOptions() {
 
 TCliSession::TCliSession(const TParsedArguments& arguments)
     : messages(arguments.Has("force")), program(std::make_unique<Program>(ComputeProgramFolders())) {
-    program->SetUserInterface(&messages, nullptr, nullptr);
+    program->SetUserInterface(&messages, nullptr);
     // URL texts download on this thread's own waits and are complete before they are read.
     InstallUrlHooks(*program->Registry, *program, std::make_shared<TUrlSteps>(), true);
     InstallTagInformation(*program);
@@ -45,11 +45,11 @@ void CollectQuietly(Program& program, bool lines, bool pages, bool trackedTags, 
                                                  CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
                                                  std::int32_t wordCount, bool withCancelAll) {
         TUserInterface shown = program.Ui;
-        program.SetUserInterface(shown.Messages, nullptr, shown.MainWindow);
+        program.SetUserInterface(shown.Messages, nullptr);
         struct TRestore {
             Program& program;
             TUserInterface shown;
-            ~TRestore() { program.SetUserInterface(shown.Messages, shown.Progress, shown.MainWindow); }
+            ~TRestore() { program.SetUserInterface(shown.Messages, shown.Progress); }
         } restore{program, shown};
         // A word count not asked for is left as it is (1 stands for "already counted").
         const std::int32_t count =
@@ -128,7 +128,7 @@ std::vector<std::string> ExpandCorpusArguments(const std::vector<std::string>& a
 }
 
 TCliRunProgress::TCliRunProgress(TCliSession& session) : session(session), progress(StandardErrorIsTerminal()) {
-    session.Prog().SetUserInterface(&session.Messages(), &progress, nullptr);
+    session.Prog().SetUserInterface(&session.Messages(), &progress);
 }
 
-TCliRunProgress::~TCliRunProgress() { session.Prog().SetUserInterface(&session.Messages(), nullptr, nullptr); }
+TCliRunProgress::~TCliRunProgress() { session.Prog().SetUserInterface(&session.Messages(), nullptr); }

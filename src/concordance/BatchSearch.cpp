@@ -59,18 +59,18 @@ void TBatchFileSearch::BatchSink(std::unique_ptr<TConcordItem> hit) {
         WriteHitLine(output, sources, *hit, line, hitCount, tagNameWidth, options, hit->HitFormat);
     }
     ++hitCount;
-    environment.Ui.MainWindow->ShowStatusText(" Batch search matches: " + std::to_string(hitCount));
+    environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Batch search matches: " + std::to_string(hitCount));
 }
 
 void TBatchFileSearch::Finish() {
     if (sorted) {
         const ConcordConfig& config = environment.Config;
-        environment.Ui.MainWindow->ShowStatusText(" Sorting batch matches... (Press Escape to stop)");
+        environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Sorting batch matches... (Press Escape to stop)");
         SortHits(TSortEnvironment::From(environment.Config, environment.CharTables), collected, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
                  config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse,
                  config.BatchSortLevels ? &*config.BatchSortLevels : nullptr);
-        environment.Ui.MainWindow->ShowStatusText(" Saving batch matches...");
-        environment.Ui.MainWindow->ProcessEvents();
+        environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Saving batch matches...");
+        environment.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
         WriteConcordance(output, sources, collected, options, config.BatchContext, BatchMask(config), false, 0,
                          *environment.Ui.Progress);
     }
@@ -83,7 +83,7 @@ void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& s
         const TConcordanceEnvironment& environment;
         ~TCleanup() {
             environment.Busy.SearchRunning = false;
-            environment.Ui.MainWindow->ShowStatusText("");
+            environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, "");
         }
     } cleanup{environment};
     environment.Busy.SearchRunning = true;

@@ -82,9 +82,9 @@ int CorpusRegistry::IndexOf(const std::string& name) const {
     return -1;
 }
 
-void CorpusRegistry::UpdateSizeDisplay() { context.Ui.MainWindow->CorpusSizeChanged(); }
+void CorpusRegistry::UpdateSizeDisplay() { context.Ui.Observers->Notify(&IProgramObserver::CorpusSizeChanged); }
 
-void CorpusRegistry::ProcessEvents() { context.Ui.MainWindow->ProcessEvents(); }
+void CorpusRegistry::ProcessEvents() { context.Ui.Observers->Notify(&IProgramObserver::ProcessEvents); }
 
 void CorpusRegistry::ShowFailure(const std::exception& error) {
     if (dynamic_cast<const EAbort*>(&error)) return;
@@ -108,7 +108,7 @@ void CorpusRegistry::LoadCorpusFiles(const std::vector<std::string>& names,
             std::string flags = flagsTexts && k < flagsTexts->size() ? (*flagsTexts)[k] : std::string();
             if (AddCorpusEntry(name, flags)) {
                 entries.back()->FlagsText = flags;
-                if (k == 0 && Hooks.ShowCorpusText) Hooks.ShowCorpusText(name, false);
+                if (k == 0) context.Ui.Observers->Notify(&IProgramObserver::ShowCorpusText, name, false);
             }
             ProcessEvents();
         }
@@ -168,7 +168,7 @@ void CorpusRegistry::RestoreOrCollect(CorpusEntry& entry) {
 
 bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsText) {
     if (IndexOf(name) >= 0) {
-        if (Hooks.ShowCorpusText) Hooks.ShowCorpusText(name, false);
+        context.Ui.Observers->Notify(&IProgramObserver::ShowCorpusText, name, false);
         return false;
     }
     const bool url = IsUrl(name);
@@ -207,7 +207,7 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         ShowFailure(error);
         return false;
     }
-    if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
+    context.Ui.Observers->Notify(&IProgramObserver::CorpusWordListOutdated);
     return true;
 }
 
@@ -257,9 +257,9 @@ static std::string OwnedUrlFile(const CorpusEntry& entry) {
 
 void CorpusRegistry::RemoveCorpusEntry(int index) {
     CorpusEntry& entry = Entry(index);
-    if (Hooks.CloseCorpusText) Hooks.CloseCorpusText(entry.Name);
+    context.Ui.Observers->Notify(&IProgramObserver::CloseCorpusText, entry.Name);
     context.CorpusWordTotal = 0;
-    if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
+    context.Ui.Observers->Notify(&IProgramObserver::CorpusWordListOutdated);
     DropIndexes(entry);
     entry.Reader.reset();
     std::string ownedFile = OwnedUrlFile(entry);
@@ -275,12 +275,12 @@ bool CorpusRegistry::RemoveEntries(std::vector<int> selection) {
     for (auto i = selection.rbegin(); i != selection.rend(); ++i) {
         if (*i < 0 || *i >= Count()) continue;
         RemoveCorpusEntry(*i);
-        if (Hooks.DropFileHits) Hooks.DropFileHits(*i);
+        context.Ui.Observers->Notify(&IProgramObserver::FileHitsDropped, *i);
     }
     UpdateSizeDisplay();
     ProcessEvents();
     if (Count() > 0) {
-        if (Hooks.RefreshDistributions) Hooks.RefreshDistributions();
+        context.Ui.Observers->Notify(&IProgramObserver::DistributionsOutdated);
         return true;
     }
     UnloadCorpus();
@@ -288,12 +288,11 @@ bool CorpusRegistry::RemoveEntries(std::vector<int> selection) {
 }
 
 void CorpusRegistry::UnloadCorpus() {
-    if (Hooks.CloseAllChildWindows) Hooks.CloseAllChildWindows();
+    context.Ui.Observers->Notify(&IProgramObserver::CloseAllChildWindows);
     while (!entries.empty()) RemoveCorpusEntry(Count() - 1);
     context.CorpusWordTotal = 0;
     UpdateSizeDisplay();
     ProcessEvents();
-    if (Hooks.ForgetWordListWindows) Hooks.ForgetWordListWindows();
 }
 
 bool CorpusRegistry::IsKeptUrlCopy(int index) const {
@@ -328,7 +327,7 @@ void CorpusRegistry::ReloadKeptUrls(const std::vector<int>& selection) {
         entry.WordCount = 0;
         RecomputeWordTotal();
         UpdateSizeDisplay();
-        if (Hooks.DiscardCorpusWordList) Hooks.DiscardCorpusWordList();
+        context.Ui.Observers->Notify(&IProgramObserver::CorpusWordListOutdated);
     }
 }
 

@@ -6,9 +6,10 @@
 //
 // The registry owns each entry's stream, reader and index objects, and deletes the temporary files
 // that go with an entry when it is removed; a local corpus file is never deleted. What it needs
-// from other parts of the program (text viewers, concordance and distribution windows, the word
-// list, tag information, URL downloads, index files) it asks through Hooks; an empty hook does
-// nothing. Messages and questions go through the program's user interface.
+// from other parts of the program (tag information, URL downloads, index files) it asks through
+// Hooks; an empty hook does nothing. What the windows should show (text viewers, concordance and
+// distribution windows, the word list, child windows) it tells the program's observers. Messages
+// and questions go through the program's user interface.
 //
 // User-interface thread only. Streams are shared with worker threads (downloads, line indexing),
 // which rely on the stream's own lock.
@@ -51,19 +52,6 @@ struct CorpusEntry {
 
 // What the registry asks of the rest of the program.
 struct TCorpusHooks {
-    // The cached corpus word list is no longer valid.
-    std::function<void()> DiscardCorpusWordList;
-    // Bring the text's viewer forward, or open one.
-    std::function<void(const std::string& name, bool minimized)> ShowCorpusText;
-    // Close the viewer that shows the text, if any, stopping its line indexing.
-    std::function<void(const std::string& name)> CloseCorpusText;
-    // Every concordance window drops the hits of entry index and lowers later file indexes by one.
-    std::function<void(int index)> DropFileHits;
-    // Every distribution window redraws from the current corpus.
-    std::function<void()> RefreshDistributions;
-    // Destroy every child window (unloading the corpus), and forget the two word-list windows.
-    std::function<void()> CloseAllChildWindows;
-    std::function<void()> ForgetWordListWindows;
     // Start downloading url; may rewrite url to the form the download reports. Raises an error
     // (EAbort for a user's stop) when the download cannot start.
     std::function<std::unique_ptr<TSynchroStream>(std::string& url)> OpenUrlStream;

@@ -101,7 +101,7 @@ void TInetSynchroStream::Start(const std::string& newUrl) {
     StartWorker();
     const auto deadline = Clock::now() + ConnectionTimeLimit;
     while (!(headerReceived || complete || failed) && Running() && !context.StopUrlLoading && Clock::now() < deadline) {
-        context.Ui.MainWindow->ProcessEvents();
+        context.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
         steps->RunPending(std::chrono::milliseconds(10));
     }
     if (failed) throw EInetError(errorText);
@@ -111,7 +111,7 @@ void TInetSynchroStream::Start(const std::string& newUrl) {
     if (Running()) {
         counted = true;
         ++context.UnfinishedUrlCount;
-        context.Ui.MainWindow->UrlLoadStarted(url, expectedSize);
+        context.Ui.Observers->Notify(&IProgramObserver::UrlLoadStarted, url, expectedSize);
     }
 }
 
@@ -130,7 +130,7 @@ std::int32_t TInetSynchroStream::GetSize() { return expectedSize; }
 bool TInetSynchroStream::WaitForData(std::int32_t position) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(2000);
     while (!complete && received < position && Running() && Clock::now() < deadline) {
-        context.Ui.MainWindow->ProcessEvents();
+        context.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
         steps->RunPending(std::chrono::milliseconds(10));
     }
     return complete || received >= position;
@@ -194,7 +194,7 @@ bool TInetSynchroStream::WaitForSocket(int fd, short events, Clock::time_point d
         if (r > 0) return true;
         if (r < 0 && errno != EINTR) return true;   // the call that follows reports the error
         if (Clock::now() >= deadline) return false;
-        context.Ui.MainWindow->ProcessEvents();
+        context.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
     }
 }
 
@@ -373,7 +373,7 @@ void TInetSynchroStream::Receive() {
     peerClosed = true;
     if (currentState == 3) {
         complete = true;
-        context.Ui.MainWindow->UrlLoadProgress(url, received);
+        context.Ui.Observers->Notify(&IProgramObserver::UrlLoadProgress, url, received);
     }
     if (currentState != 0) FinishDownload();
 }
@@ -468,7 +468,7 @@ void TInetSynchroStream::ProcessDocumentInput() {
     else
         AppendDocument(data, count);
     complete = (expectedSize != UnknownSize && received >= expectedSize) || peerClosed || chunkState == chDone;
-    context.Ui.MainWindow->UrlLoadProgress(url, received);
+    context.Ui.Observers->Notify(&IProgramObserver::UrlLoadProgress, url, received);
     if (complete) MakeRequest(reqDisconnect);
 }
 
@@ -698,16 +698,16 @@ void TInetSynchroStream::FinishDownload() {
     currentState = 0;
     expectedSize = received.load();
     CloseSockets();
-    context.Ui.MainWindow->CorpusSizeChanged();
+    context.Ui.Observers->Notify(&IProgramObserver::CorpusSizeChanged);
     Status("");
     if (counted) {
         counted = false;
         --context.UnfinishedUrlCount;
-        context.Ui.MainWindow->UrlLoadEnded(url);
+        context.Ui.Observers->Notify(&IProgramObserver::UrlLoadEnded, url);
     }
 }
 
-void TInetSynchroStream::Status(const std::string& text) { context.Ui.MainWindow->ShowStatusText(text); }
+void TInetSynchroStream::Status(const std::string& text) { context.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, text); }
 
 std::string TInetSynchroStream::FeedOffline(const TCorpusContext& context, const std::string& url, const std::string& input,
                                             std::size_t pieceSize, std::string& error) {

@@ -401,7 +401,7 @@ void CollectTagInformation(const TTagEnvironment& environment) {
         }
     }
     registry.RecomputeWordTotal();
-    environment.Ui.MainWindow->CorpusSizeChanged();
+    environment.Ui.Observers->Notify(&IProgramObserver::CorpusSizeChanged);
 }
 
 THitLocation LookupHitInfo(const TTagEnvironment& environment, std::int32_t fileIndex, std::int64_t position) {

@@ -31,14 +31,11 @@ private:
 class CorpusRegistryTest : public ::testing::Test {
 protected:
     CorpusRegistryTest() : program({folder.Folder(), folder.Folder(), folder.Folder()}), registry(*program.Registry) {
-        program.SetUserInterface(&messages, nullptr, &mainWindow);
-        registry.Hooks.ShowCorpusText = [this](const std::string& name, bool minimized) {
-            shown.push_back(name);
-            EXPECT_FALSE(minimized);
-        };
-        registry.Hooks.CloseCorpusText = [this](const std::string& name) { closed.push_back(name); };
-        registry.Hooks.DiscardCorpusWordList = [this] { ++discards; };
+        program.SetUserInterface(&messages, nullptr);
+        program.AddObserver(&mainWindow);
     }
+    // Texts are brought forward as they are, never minimised.
+    ~CorpusRegistryTest() override { EXPECT_EQ(mainWindow.MinimizedShows, 0); }
 
     std::string Text(const std::string& name, const std::string& bytes = "some words here\r\n") {
         return folder.Write(name, bytes);
@@ -65,9 +62,10 @@ protected:
     TFakeMainWindow mainWindow;
     Program program;
     CorpusRegistry& registry;
-    std::vector<std::string> shown;
-    std::vector<std::string> closed;
-    int discards = 0;
+    // What the registry told the windows: texts shown and closed, word-list discards.
+    std::vector<std::string>& shown = mainWindow.TextsShown;
+    std::vector<std::string>& closed = mainWindow.TextsClosed;
+    int& discards = mainWindow.WordListDiscards;
     int collections = 0;
 };
 
@@ -409,11 +407,9 @@ TEST_F(CorpusRegistryTest, AnErrorInCollectionGoesToTheHandlerAndEndsTheCollecti
 }
 
 TEST_F(CorpusRegistryTest, RemovingTheSelectionDropsHitsLastToFirstAndUnloadsWhenEmpty) {
-    std::vector<int> dropped;
-    int refreshes = 0, childClosings = 0;
-    registry.Hooks.DropFileHits = [&](int index) { dropped.push_back(index); };
-    registry.Hooks.RefreshDistributions = [&] { ++refreshes; };
-    registry.Hooks.CloseAllChildWindows = [&] { ++childClosings; };
+    const std::vector<int>& dropped = mainWindow.DroppedFiles;
+    const int& refreshes = mainWindow.DistributionRefreshes;
+    const int& childClosings = mainWindow.AllChildClosings;
     std::string a = Text("a.txt"), b = Text("b.txt"), c = Text("c.txt");
     registry.LoadCorpusFiles({a, b, c});
     EXPECT_TRUE(registry.RemoveEntries({0, 2}));
@@ -425,6 +421,27 @@ TEST_F(CorpusRegistryTest, RemovingTheSelectionDropsHitsLastToFirstAndUnloadsWhe
     EXPECT_EQ(registry.Count(), 0);
     EXPECT_EQ(childClosings, 1);
     EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(CorpusRegistryTest, EveryRegisteredWindowHearsTheDroppedHitsUntilItUnregisters) {
+    // A second window that goes away when it hears the first drop (as a window emptied by it
+    // might) hears no further drop; the first one hears all of them.
+    struct TClosingWindow : TFakeMainWindow {
+        Program* owner = nullptr;
+        void FileHitsDropped(int index) override {
+            TFakeMainWindow::FileHitsDropped(index);
+            owner->RemoveObserver(this);
+        }
+    } closing;
+    closing.owner = &program;
+    program.AddObserver(&closing);
+    registry.LoadCorpusFiles({Text("a.txt"), Text("b.txt"), Text("c.txt")});
+    const int sizeChanges = closing.SizeChanges, shownSizeChanges = mainWindow.SizeChanges;
+    EXPECT_TRUE(registry.RemoveEntries({1, 2}));
+    EXPECT_EQ(mainWindow.DroppedFiles, (std::vector<int>{2, 1}));
+    EXPECT_EQ(closing.DroppedFiles, std::vector<int>{2});
+    EXPECT_EQ(closing.SizeChanges, sizeChanges);   // gone before the size display was refreshed
+    EXPECT_GT(mainWindow.SizeChanges, shownSizeChanges);
 }
 
 }  // namespace

@@ -37,9 +37,10 @@ public:
 class UrlDownloadTest : public ::testing::Test {
 protected:
     UrlDownloadTest() : program(TProgramFolders{folder.Folder(), folder.Folder(), folder.Folder()}) {
-        program.SetUserInterface(&messages, nullptr, &window);
+        program.SetUserInterface(&messages, nullptr);
+        program.AddObserver(&window);
     }
-    ~UrlDownloadTest() override { program.SetUserInterface(nullptr, nullptr, nullptr); }
+    ~UrlDownloadTest() override { program.SetUserInterface(nullptr, nullptr); }
 
     // Starts url and runs it to its end; the error text, empty when it succeeded.
     std::string Download(const std::string& url, std::unique_ptr<TInetSynchroStream>& stream) {

@@ -58,7 +58,8 @@ TEST_P(CountCorpusWordsTest, GivesTheWordsAndTheTotal) {
     program.FreqOptions.SkipTags = c.SkipTags;
     for (std::size_t i = 0; i < c.Files.size(); ++i) corpus.AddFile("f" + std::to_string(i) + ".txt", c.Files[i]);
     TRecordingProgressFactory progress;
-    program.SetUserInterface(&corpus.messages, &progress, &corpus.mainWindow);
+    program.SetUserInterface(&corpus.messages, &progress);
+    program.AddObserver(&corpus.mainWindow);
     program.CorpusWordTotal = 12345;
 
     std::unique_ptr<TFreqList> list = CountCorpusWords(program);

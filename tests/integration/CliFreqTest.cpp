@@ -72,7 +72,7 @@ TEST(CliFreqTest, CorpusWordTotalMatchesTheIndependentTotal) {
     Program program(TProgramFolders{folder.Folder(), folder.Folder(), folder.Folder()});
     program.Config.SetDefaults();
     RebuildCharTables(program);
-    program.SetUserInterface(&messages, nullptr, nullptr);
+    program.SetUserInterface(&messages, nullptr);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(BrownFolder("plain"))) names.push_back(entry.path().string());
     std::sort(names.begin(), names.end());

@@ -31,7 +31,7 @@ protected:
     TSearchFixture() : program({"/nonexistent/p/", "/nonexistent/c/", "/nonexistent/t/"}) {
         program.Config.SetDefaults();
         RebuildCharTables(program);
-        program.SetUserInterface(nullptr, &progress, nullptr);
+        program.SetUserInterface(nullptr, &progress);
     }
 
     static TSearchRec Request(const std::string& pattern, TSearchSyntax syntax = sxText, std::uint8_t flags = 0) {

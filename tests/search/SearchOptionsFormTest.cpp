@@ -16,7 +16,8 @@ namespace {
 class SearchOptionsFormTest : public ::testing::Test {
 protected:
     SearchOptionsFormTest() : program({folder.Folder(), folder.Folder(), folder.Folder()}) {
-        program.SetUserInterface(&messages, nullptr, &mainWindow);
+        program.SetUserInterface(&messages, nullptr);
+        program.AddObserver(&mainWindow);
         program.Config.SetDefaults();
     }
 

@@ -23,7 +23,7 @@ struct TSettingsProgram {
     // A new program over the same folders, as at the next start.
     void Renew() {
         program = std::make_unique<Program>(TProgramFolders{root.File(""), root.File("config/"), root.File("")});
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        program->SetUserInterface(&messages, nullptr);
     }
     std::string ConfigFile() const { return root.File("config/KWIXPRO.INI"); }
 };
@@ -133,13 +133,14 @@ TEST(SettingsFile, LongValuesSurviveTheRoundTrip) {
 }
 
 TEST(SettingsFile, ReadingLowerCasesExceptionsFallsBackOnUnknownLanguageAndAppliesTheSystemFont) {
+    TFakeMainWindow window;   // outlives the program, which tells it
     TSettingsProgram s;
     std::filesystem::create_directory(s.root.File("config"));
     WriteWholeFile(s.ConfigFile(),
                    "[GeneralConfiguration]\r\nLanguage=4660\r\nSystemFont=Verdana,11,2,0,1\r\n"
                    "[SentDelimitersExcepts]\r\nWordCount=2\r\nWord0=Dr.\r\nWord1=MR.\r\n");
-    std::vector<TFontSpec> applied;
-    s.program->SystemFontApplied = [&](const TFontSpec& font) { applied.push_back(font); };
+    const std::vector<TFontSpec>& applied = window.SystemFonts;
+    s.program->AddObserver(&window);
     s.program->Config.NormalFont = {"Changed", 20, 0, 0, 0};
 
     ReadSettingsFile(*s.program);

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "base/MainWindowHooks.h"
+#include "base/FontSetting.h"
 #include "base/Messages.h"
+#include "base/ProgramObserver.h"
 #include "base/ProgressForms.h"
 
 enum class TMessageKind { Error, Warning, Info, YesNo, OkCancel, Input };
@@ -54,7 +55,8 @@ public:
     std::deque<std::string> InputAnswers;
 };
 
-class TFakeMainWindow : public IMainWindow {
+// Records what the program tells its observers, as the main window would hear it.
+class TFakeMainWindow : public IProgramObserver {
 public:
     void ShowStatusText(const std::string& text) override { StatusTexts.push_back(text); }
     void CorpusSizeChanged() override { ++SizeChanges; }
@@ -65,6 +67,16 @@ public:
     void UrlLoadEnded(const std::string& url) override { UrlsEnded.push_back(url); }
     void ProcessEvents() override { ++EventPumps; }
     void CloseChildWindows(int kind) override { ClosedKinds.push_back(kind); }
+    void CloseAllChildWindows() override { ++AllChildClosings; }
+    void ShowCorpusText(const std::string& name, bool minimized) override {
+        TextsShown.push_back(name);
+        if (minimized) ++MinimizedShows;
+    }
+    void CloseCorpusText(const std::string& name) override { TextsClosed.push_back(name); }
+    void FileHitsDropped(int index) override { DroppedFiles.push_back(index); }
+    void DistributionsOutdated() override { ++DistributionRefreshes; }
+    void CorpusWordListOutdated() override { ++WordListDiscards; }
+    void SystemFontChanged(const TFontSpec& font) override { SystemFonts.push_back(font); }
 
     std::vector<std::string> StatusTexts;
     int SizeChanges = 0;
@@ -75,6 +87,14 @@ public:
     std::vector<std::string> UrlsEnded;
     int EventPumps = 0;
     std::vector<int> ClosedKinds;
+    int AllChildClosings = 0;
+    std::vector<std::string> TextsShown;
+    int MinimizedShows = 0;
+    std::vector<std::string> TextsClosed;
+    std::vector<int> DroppedFiles;
+    int DistributionRefreshes = 0;
+    int WordListDiscards = 0;
+    std::vector<TFontSpec> SystemFonts;
 };
 
 // What the fake progress dialogs record; shared by all dialogs of one factory.

@@ -65,7 +65,8 @@ public:
     TOutputTestCorpus() : program(std::make_unique<Program>(TProgramFolders{folder.Folder(), folder.Folder(), folder.Folder()})) {
         program->Config.SetDefaults();
         RebuildCharTables(*program);
-        program->SetUserInterface(&messages, nullptr, &mainWindow);
+        program->SetUserInterface(&messages, nullptr);
+        program->AddObserver(&mainWindow);
     }
 
     // Writes a corpus file and loads it; returns its file index.

@@ -41,7 +41,8 @@ private:
 class TagInformationTest : public ::testing::Test {
 protected:
     TagInformationTest() : program({temp.Folder(), temp.Folder(), temp.Folder()}) {
-        program.SetUserInterface(&messages, nullptr, &mainWindow);
+        program.SetUserInterface(&messages, nullptr);
+        program.AddObserver(&mainWindow);
         program.Config.SetDefaults();
         InstallTagInformation(program);
     }
@@ -240,7 +241,8 @@ TEST_F(TagInformationTest, AFileNeverCollectedKnowsNothing) {
 
 TEST_F(TagInformationTest, CancelAllAfterLoadingTenFilesLeavesTheRestForTheMenuCommand) {
     TCancellingProgress progress(4, 2);
-    program.SetUserInterface(&messages, &progress, &mainWindow);
+    program.SetUserInterface(&messages, &progress);
+    program.AddObserver(&mainWindow);
     std::vector<std::string> names;
     for (int i = 0; i < 10; ++i) names.push_back(Text("f" + std::to_string(i) + ".txt", "alpha beta\ngamma\n"));
     program.Registry->LoadCorpusFiles(names);
@@ -258,7 +260,8 @@ TEST_F(TagInformationTest, CancelAllAfterLoadingTenFilesLeavesTheRestForTheMenuC
     EXPECT_TRUE(program.Registry->NeedsTagInfo());
 
     TCancellingProgress later(0, 0);
-    program.SetUserInterface(&messages, &later, &mainWindow);
+    program.SetUserInterface(&messages, &later);
+    program.AddObserver(&mainWindow);
     const int sizeChanges = mainWindow.SizeChanges;
     CollectTagInformation(program);
     EXPECT_EQ(later.Created, 7);
@@ -273,7 +276,8 @@ TEST_F(TagInformationTest, TheMenuCommandsCancelStopsTheBatch) {
     program.Registry->Hooks.CollectTagInfo = nullptr;
     for (int i = 0; i < 3; ++i) Load("x y\n");
     TCancellingProgress progress(2, 1);
-    program.SetUserInterface(&messages, &progress, &mainWindow);
+    program.SetUserInterface(&messages, &progress);
+    program.AddObserver(&mainWindow);
     CollectTagInformation(program);
     EXPECT_EQ(progress.Created, 2);
     EXPECT_TRUE(program.Registry->Entry(0).LineIndex.Present());

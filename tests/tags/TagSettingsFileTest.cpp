@@ -12,7 +12,7 @@ TEST(TagSettingsFile, TagAndPartOfSpeechSettingsSurviveTheNextStart) {
     TProgramFolders folders{root.File(""), root.File("config/"), root.File("")};
     {
         Program program(folders);
-        program.SetUserInterface(&messages, nullptr, nullptr);
+        program.SetUserInterface(&messages, nullptr);
         ReadSettingsFile(program);
         program.Config.PageSeparator = "<pb>";
         program.TrackedTags = {MakeWatchedTag("speaker", "<sp>", "</sp>")};
@@ -22,7 +22,7 @@ TEST(TagSettingsFile, TagAndPartOfSpeechSettingsSurviveTheNextStart) {
         WriteSettingsFile(program);
     }
     Program program(folders);
-    program.SetUserInterface(&messages, nullptr, nullptr);
+    program.SetUserInterface(&messages, nullptr);
     ReadSettingsFile(program);
     EXPECT_TRUE(messages.Errors().empty());
     EXPECT_EQ(program.Config.TagStart, '<');

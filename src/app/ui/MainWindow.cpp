@@ -73,15 +73,6 @@ bool SeparatorAfter(TCommandId id) {
     }
 }
 
-// Calls a child window's own handler of a program notification, when it has one.
-void Notify(QWidget* widget, const char* method) {
-    if (widget && widget->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(method)) >= 0) {
-        QByteArray name(method);
-        name.truncate(name.indexOf('('));
-        QMetaObject::invokeMethod(widget, name.constData(), Qt::DirectConnection);
-    }
-}
-
 }  // namespace
 
 int ChildKindOf(const QMdiSubWindow* window) {
@@ -142,7 +133,8 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
 
     messages = std::make_unique<TQtMessages>(program);
     progress = std::make_unique<TQtProgressFactory>(program, this);
-    program.SetUserInterface(messages.get(), progress.get(), this);
+    program.SetUserInterface(messages.get(), progress.get());
+    program.AddObserver(this);
     Frequency = new TFrequencyCommands(program, *MdiArea, *PrinterSetup, this);
     InstallRegistryHooks();
     // Download workers hand their steps to this thread: each one queued wakes the event loop.
@@ -163,22 +155,11 @@ TFrameForm::~TFrameForm() {
     // The child windows close after this body, when the window is no longer a main window: their
     // activation changes must not reach the menu any more.
     disconnect(MdiArea, nullptr, this, nullptr);
-    TCorpusHooks& hooks = program.Registry->Hooks;
-    hooks.CloseAllChildWindows = nullptr;
-    hooks.DiscardCorpusWordList = nullptr;
-    hooks.HandleException = nullptr;
-    hooks.ShowCorpusText = nullptr;
-    hooks.CloseCorpusText = nullptr;
-    TConcordanceForm::ShowHitText = nullptr;
-    TConcordanceForm::ShowDistribution = nullptr;
-    TConcordanceForm::CloseDistributions = nullptr;
-    hooks.RefreshDistributions = nullptr;
+    program.Registry->Hooks.HandleException = nullptr;
     TDistributionForm::PreparePrinter = nullptr;
     TFullTextForm::PreparePrinter = nullptr;
-    program.SystemFontApplied = nullptr;
-    TConcordanceForm::SentenceOptions = nullptr;
-    TConcordanceForm::ShowHitInfo = nullptr;
-    program.SetUserInterface(nullptr, nullptr, nullptr);
+    program.RemoveObserver(this);
+    program.SetUserInterface(nullptr, nullptr);
 }
 
 void TFrameForm::CreateDialogs() {
@@ -198,56 +179,41 @@ void TFrameForm::CreateDialogs() {
     HdCtxForm = new THdCtxForm(program, this);
 
     ConnectSearchDialog(program, *SearchDialog, *ConcordConfigDlg, *HdCtxForm, *BatchSearchCfgForm);
-    // The Context Options dialog of the concordance windows and of the batch options.
-    TConcordanceForm::SentenceOptions = [this](QWidget* parent) { ShowSentenceOptions(program, parent); };
-    TConcordanceForm::ShowHitInfo = [this](TConcordanceForm& form, int index, const std::string& hitText) {
-        ::ShowHitInfo(program, form.Hits().FileIndex(index), form.Hits().HitStart(index), hitText, &form);
-    };
     // One headings configuration, whichever dialog opens it.
     ConcordConfigDlg->ShowHeadings = [this] { HeadingsDlg->Execute(); };
     HdCtxForm->ShowHeadings = [this] { HeadingsDlg->Execute(); };
-    program.SystemFontApplied = [this](const TFontSpec& font) {
-        ConcordConfigDlg->ApplySystemFont(font);
-        HeadingsDlg->ApplySystemFont(font);
-        SearchDialog->ApplySystemFont(font);
-        HdCtxForm->ApplySystemFont(font);
-        if (Frequency->StopListDlg) Frequency->StopListDlg->WordList->setFont(FontFromSpec(font));
-    };
 }
 
 TConcordanceForm* TFrameForm::ActiveConcordance() const { return ConcordanceFormOf(MdiArea->currentSubWindow()); }
 
 void TFrameForm::InstallRegistryHooks() {
     InstallTagInformation(program);
-    TCorpusHooks& hooks = program.Registry->Hooks;
-    hooks.CloseAllChildWindows = [this] {
-        for (QMdiSubWindow* window : MdiArea->subWindowList()) window->close();
-    };
-    hooks.HandleException = [this](std::exception_ptr error) { HandleException(error); };
-    hooks.DiscardCorpusWordList = [this] { Frequency->DiscardCorpusWordList(); };
-    hooks.ShowCorpusText = [this](const std::string& name, bool minimized) {
-        TFullTextForm::ShowCorpusText(program, *MdiArea, name, minimized);
-    };
-    hooks.CloseCorpusText = [this](const std::string& name) {
-        if (TFullTextForm* form = TFullTextForm::Find(*MdiArea, name)) form->parentWidget()->close();
-    };
-    TConcordanceForm::ShowHitText = [this](TConcordanceForm& form, int index) { ShowHitText(form, index); };
-    TConcordanceForm::ShowDistribution = [this](TConcordanceForm& form) {
-        try {
-            TDistributionForm::OpenDistribution(program, form);
-        } catch (const EAbort&) {
-        } catch (...) {
-            HandleException(std::current_exception());
-        }
-    };
-    TConcordanceForm::CloseDistributions = [](TConcordanceForm& form) { TDistributionForm::CloseFor(form); };
-    hooks.RefreshDistributions = [] { TDistributionForm::ResetAll(); };
+    program.Registry->Hooks.HandleException = [this](std::exception_ptr error) { HandleException(error); };
     TDistributionForm::PreparePrinter = [this](QWidget* parent) {
         return PrinterSetup->Prepare(parent, program.CorpusPath) ? &PrinterSetup->Printer() : nullptr;
     };
     TFullTextForm::PreparePrinter = [this](QWidget* parent) {
         return PrinterSetup->Prepare(parent, program.CorpusPath) ? &PrinterSetup->Printer() : nullptr;
     };
+}
+
+// ---- what the concordance windows ask
+
+void TFrameForm::ShowSentenceOptions(QWidget* parent) { ::ShowSentenceOptions(program, parent); }
+
+void TFrameForm::ShowDistribution(TConcordanceForm& form) {
+    try {
+        TDistributionForm::OpenDistribution(program, form);
+    } catch (const EAbort&) {
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+void TFrameForm::CloseDistributions(TConcordanceForm& form) { TDistributionForm::CloseFor(form); }
+
+void TFrameForm::ShowHitInfo(TConcordanceForm& form, int index, const std::string& hitText) {
+    ::ShowHitInfo(program, form.Hits().FileIndex(index), form.Hits().HitStart(index), hitText, &form);
 }
 
 void TFrameForm::ShowHitText(TConcordanceForm& form, int index) {
@@ -403,7 +369,7 @@ void TFrameForm::UpdateCommands() {
     }
     MergeChildMenus();
     ChangeTitle();
-    UpdateChildCommands();
+    program.Notify(&IProgramObserver::UpdateChildCommands);
     updatingCommands = false;
 }
 
@@ -476,24 +442,38 @@ void TFrameForm::ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
+void TFrameForm::BusyCaptionChanged(const std::string& title) { setWindowTitle(ToQString(program, title)); }
+
+void TFrameForm::SystemFontChanged(const TFontSpec& font) {
+    // The long-lived dialogs exist once CreateDialogs has run; the settings are read after it.
+    if (!ConcordConfigDlg) return;
+    ConcordConfigDlg->ApplySystemFont(font);
+    HeadingsDlg->ApplySystemFont(font);
+    SearchDialog->ApplySystemFont(font);
+    HdCtxForm->ApplySystemFont(font);
+    if (Frequency->StopListDlg) Frequency->StopListDlg->WordList->setFont(FontFromSpec(font));
+}
+
 // ---- child windows
-
-void TFrameForm::UpdateChildCommands() {
-    TConcordanceForm::UpdateAllBusyStates(program);
-    for (QMdiSubWindow* window : MdiArea->subWindowList())
-        if (!ConcordanceFormOf(window)) Notify(window->widget(), "UpdateChildCommands()");
-}
-
-void TFrameForm::TagSettingsChanged() {
-    TConcordanceForm::AllTagSettingsChanged(program);
-    for (QMdiSubWindow* window : MdiArea->subWindowList())
-        if (!ConcordanceFormOf(window)) Notify(window->widget(), "TagSettingsChanged()");
-}
 
 void TFrameForm::CloseChildWindows(int kind) {
     for (QMdiSubWindow* window : MdiArea->subWindowList())
         if (ChildKindOf(window) == kind) window->close();
 }
+
+void TFrameForm::CloseAllChildWindows() {
+    for (QMdiSubWindow* window : MdiArea->subWindowList()) window->close();
+}
+
+void TFrameForm::ShowCorpusText(const std::string& name, bool minimized) {
+    TFullTextForm::ShowCorpusText(program, *MdiArea, name, minimized);
+}
+
+void TFrameForm::CloseCorpusText(const std::string& name) {
+    if (TFullTextForm* form = TFullTextForm::Find(*MdiArea, name)) form->parentWidget()->close();
+}
+
+void TFrameForm::DistributionsOutdated() { TDistributionForm::ResetAll(); }
 
 std::vector<QMdiSubWindow*> TFrameForm::ArrangedWindows() const {
     // The open windows that are not minimised, the active one last so that it stays on top; a

@@ -8,7 +8,8 @@
 // a second. An item in a hidden menu is disabled as well, so its keys cannot reach it either. The
 // active child window's menus are merged into the menu bar by their group numbers.
 //
-// The window is the program's IMainWindow and installs the desktop message boxes and progress
+// The window is one of the program's observers (the first, registered for its whole life), answers
+// the requests of its concordance windows, and installs the desktop message boxes and progress
 // dialogs into the program; on destruction the silent ones come back. The first activation opens
 // the workspace named on the command line or reads the settings and loads the named corpus
 // files; closing is refused while the program is busy, and otherwise writes the settings.
@@ -32,7 +33,8 @@
 #include "app/ExceptionPolicy.h"
 #include "app/ProgramSnapshot.h"
 #include "app/StartupFlow.h"
-#include "base/MainWindowHooks.h"
+#include "base/ProgramObserver.h"
+#include "concordance/ui/ConcordanceForm.h"
 
 class Program;
 class QAction;
@@ -47,7 +49,6 @@ class TWordTagsCfgDialog;
 class TBatchSearchCfgForm;
 class TClockPanel;
 class TConcordConfigDlg;
-class TConcordanceForm;
 class THdCtxForm;
 class TCorporaListDlg;
 class TQtMessages;
@@ -59,7 +60,7 @@ class TURLStatusPanel;
 class TFrequencyCommands;
 class TPrinterSetup;
 
-class TFrameForm : public QMainWindow, public IMainWindow {
+class TFrameForm : public QMainWindow, public IProgramObserver, public IConcordanceRequests {
     Q_OBJECT
 public:
     static constexpr int InitialWidth = 742;
@@ -77,19 +78,29 @@ public:
     void CreateDialogs();
     // The concordance window that is the active child, if it is one.
     TConcordanceForm* ActiveConcordance() const;
-    // Opens the text of hit index of form in its text window, at the hit.
-    void ShowHitText(TConcordanceForm& form, int index);
 
-    // IMainWindow: the program's notifications.
+    // IConcordanceRequests: what the concordance windows ask. ShowHitText opens the text of hit
+    // index of form in its text window, at the hit.
+    void ShowSentenceOptions(QWidget* parent) override;
+    void ShowDistribution(TConcordanceForm& form) override;
+    void CloseDistributions(TConcordanceForm& form) override;
+    void ShowHitInfo(TConcordanceForm& form, int index, const std::string& hitText) override;
+    void ShowHitText(TConcordanceForm& form, int index) override;
+
+    // IProgramObserver: the program's notifications the frame shows.
     void ShowStatusText(const std::string& text) override;
     void CorpusSizeChanged() override;
-    void UpdateChildCommands() override;
-    void TagSettingsChanged() override;
     void UrlLoadStarted(const std::string& url, std::int32_t expected) override;
     void UrlLoadProgress(const std::string& url, std::int32_t received) override;
     void UrlLoadEnded(const std::string& url) override;
     void ProcessEvents() override;
+    void BusyCaptionChanged(const std::string& title) override;
+    void SystemFontChanged(const TFontSpec& font) override;
     void CloseChildWindows(int kind) override;
+    void CloseAllChildWindows() override;
+    void ShowCorpusText(const std::string& name, bool minimized) override;
+    void CloseCorpusText(const std::string& name) override;
+    void DistributionsOutdated() override;
 
     // Applies the command rules to the menu and tells the children.
     void UpdateCommands();

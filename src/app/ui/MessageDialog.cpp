@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -42,6 +43,15 @@ QRect ScreenRect(const QWidget* widget) {
 }
 
 QWidget* DialogParent() { return QApplication::activeWindow(); }
+
+// The program's main window: the observer that is one, if any.
+QWidget* MainWindowOf(Program& program) {
+    QWidget* window = nullptr;
+    program.Observers().ForEach([&window](IProgramObserver& observer) {
+        if (!window) window = dynamic_cast<QMainWindow*>(&observer);
+    });
+    return window;
+}
 
 }  // namespace
 
@@ -218,7 +228,7 @@ void OpenHelpFile(Program& program) {
     // Help asked for from a modal dialog belongs to that dialog, which would block any other
     // window; otherwise it belongs to the main window.
     QWidget* owner = QApplication::activeModalWidget();
-    if (!owner) owner = dynamic_cast<QWidget*>(program.Ui.MainWindow);
+    if (!owner) owner = MainWindowOf(program);
     THelpWindow* window = owner ? owner->findChild<THelpWindow*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!window) window = new THelpWindow(FileNameToQString(file), owner);
     window->show();

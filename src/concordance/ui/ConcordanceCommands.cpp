@@ -53,10 +53,10 @@ TConcordanceForm* RunSearchCommand(Program& program, QMdiArea* area, TConcordanc
         ~TSearchScope()
         {
             program.Busy.SearchRunning = false;
-            program.Ui.MainWindow->ShowStatusText(std::string());
+            program.Notify(&IProgramObserver::ShowStatusText, std::string());
         }
     } scope(program);
-    program.Ui.MainWindow->UpdateChildCommands();
+    program.Notify(&IProgramObserver::UpdateChildCommands);
 
     auto search = std::make_unique<TSearch>(program);
     std::string errorText;
@@ -76,14 +76,14 @@ TConcordanceForm* RunSearchCommand(Program& program, QMdiArea* area, TConcordanc
     } catch (...) {
         form->Hits().SetSearch(nullptr);
         if (appendTo) form->AppendDone();
-        program.Ui.MainWindow->UpdateChildCommands();
+        program.Notify(&IProgramObserver::UpdateChildCommands);
         throw;
     }
     if (appendTo) form->AppendDone();
     if (const TSearch* finished = form->Hits().Search())
         form->SearchEnded(finished->Cancelled, finished->HitLimitReached, program.Config.MaximumHits);
     form->UpdateCountTexts();
-    program.Ui.MainWindow->UpdateChildCommands();
+    program.Notify(&IProgramObserver::UpdateChildCommands);
     return form;
 }
 

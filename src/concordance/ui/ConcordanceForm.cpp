@@ -33,15 +33,7 @@
 #include "tags/TagInformation.h"
 #include "widgets/StringsView.h"
 
-std::function<void(QWidget*)> TConcordanceForm::SentenceOptions;
-std::function<void(TConcordanceForm&)> TConcordanceForm::ShowDistribution;
-std::function<void(TConcordanceForm&)> TConcordanceForm::CloseDistributions;
-std::function<void(TConcordanceForm&, int, const std::string&)> TConcordanceForm::ShowHitInfo;
-std::function<void(TConcordanceForm&, int)> TConcordanceForm::ShowHitText;
-
 namespace {
-
-std::vector<TConcordanceForm*> openForms;
 
 constexpr std::int32_t LabelColor = 0x00FF0000;   // blue, as 0x00BBGGRR
 constexpr const char* ClipboardFailedText = "Unable to add text to clipboard!";
@@ -56,31 +48,10 @@ TAdvancedSortDlg* SortDialogOf(Program& program, QWidget* form)
     return new TAdvancedSortDlg(program, owner, &program.AdvancedSort);
 }
 
-// Every concordance window of the registry's program drops the hits of a removed corpus file; the
-// hook that was installed before keeps working.
-struct TDropFileHitsHook {
-    Program* owner;
-    std::function<void(int)> previous;
-    void operator()(int index) const
-    {
-        if (previous) previous(index);
-        const std::vector<TConcordanceForm*> forms = openForms;
-        for (TConcordanceForm* form : forms)
-            if (&form->Owner() == owner) form->RemoveFile(index);
-    }
-};
-
-void InstallDropFileHitsHook(Program& program)
-{
-    if (!program.Registry) return;
-    auto& hook = program.Registry->Hooks.DropFileHits;
-    if (const auto* installed = hook.target<TDropFileHitsHook>(); installed && installed->owner == &program) return;
-    hook = TDropFileHitsHook{&program, hook};
-}
-
 }  // namespace
 
-TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(parent), program(program)
+TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent, IConcordanceRequests* requests)
+    : QWidget(parent), program(program), requests(requests)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     // Small enough for the main window to tile many windows: what does not fit is cut off on the
@@ -176,8 +147,7 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
     });
 
     ApplyFonts();
-    openForms.push_back(this);
-    InstallDropFileHitsHook(program);
+    program.AddObserver(this);
     ContextWindowSizeChanged();
     setWindowTitle(QString::fromStdString(Caption()));
     UpdateCountTexts();
@@ -186,7 +156,7 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent) : QWidget(
 
 TConcordanceForm::~TConcordanceForm()
 {
-    openForms.erase(std::remove(openForms.begin(), openForms.end(), this), openForms.end());
+    program.RemoveObserver(this);
     ConcordWindow->OnFormatItem = nullptr;
     ConcordWindow->OnItemChanged = nullptr;
     ConcordWindow->SetStrings(nullptr);
@@ -194,8 +164,6 @@ TConcordanceForm::~TConcordanceForm()
     ConcordWindow = nullptr;
     hits.reset();
 }
-
-const std::vector<TConcordanceForm*>& TConcordanceForm::OpenForms() { return openForms; }
 
 int TConcordanceForm::ChildKind() const { return ChildConcordance; }
 
@@ -235,7 +203,7 @@ void TConcordanceForm::BuildMenus()
     }
     DisplayMenu->addSeparator();
     DistributionAction = DisplayMenu->addAction("Distri&bution...", this, [this] {
-        if (ShowDistribution) ShowDistribution(*this);
+        if (requests) requests->ShowDistribution(*this);
         else this->program.Ui.Messages->ShowInfo(NotAvailableText);
     });
     DeleteAction = DisplayMenu->addAction("&Delete Item(s)", this, [this] { DeleteSelected(); });
@@ -345,7 +313,7 @@ void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const 
     {
         TBusyCaption busy(program, " - [Sorting]");
         TemplateWindow->setText(" Sorting... ");
-        program.Ui.MainWindow->ProcessEvents();
+        program.Notify(&IProgramObserver::ProcessEvents);
         ConcordWindow->setUpdatesEnabled(false);
         auto restore = [&] {
             TemplateWindow->setText(templateText);
@@ -547,7 +515,7 @@ void TConcordanceForm::ToggleWordWrap()
 void TConcordanceForm::ChooseContextType()
 {
     TContextOptionsDlg dialog(this);
-    dialog.OnSentenceOptions = SentenceOptions;
+    if (requests) dialog.OnSentenceOptions = [this](QWidget* parent) { requests->ShowSentenceOptions(parent); };
     TContextSpec context = hits->Context();
     if (dialog.Execute(context)) ApplyContext(context);
 }
@@ -577,8 +545,7 @@ bool TConcordanceForm::ToggleSuppressFlag(int which)
 void TConcordanceForm::SetContextWindowSize(Program& program, int size)
 {
     program.BigContextSize = size;
-    for (TConcordanceForm* form : openForms)
-        if (&form->program == &program) form->ContextWindowSizeChanged();
+    program.Notify(&IProgramObserver::ContextWindowSizeChanged);
 }
 
 void TConcordanceForm::ContextWindowSizeChanged()
@@ -596,12 +563,6 @@ void TConcordanceForm::ApplyFonts()
     RebuildContext();
 }
 
-void TConcordanceForm::FontsChanged(Program& program)
-{
-    for (TConcordanceForm* form : openForms)
-        if (&form->program == &program) form->ApplyFonts();
-}
-
 void TConcordanceForm::ChangeFont(bool highlight)
 {
     TFontSpec& fontSetting = highlight ? program.Config.HiliteFont : program.Config.NormalFont;
@@ -611,7 +572,7 @@ void TConcordanceForm::ChangeFont(bool highlight)
                                             QFontDialog::ScalableFonts);
     if (!ok) return;
     fontSetting = SpecFromFont(font, shown);
-    FontsChanged(program);
+    program.Notify(&IProgramObserver::ConcordanceFontsChanged);
 }
 
 void TConcordanceForm::PreparePopup()
@@ -660,8 +621,8 @@ int TConcordanceForm::ContextHit() const
 bool TConcordanceForm::ShowContextHitText()
 {
     const int index = ContextHit();
-    if (index < 0 || !ShowHitText) return false;
-    ShowHitText(*this, index);
+    if (index < 0 || !requests) return false;
+    requests->ShowHitText(*this, index);
     return true;
 }
 
@@ -681,11 +642,11 @@ bool TConcordanceForm::eventFilter(QObject* watched, QEvent* event)
 void TConcordanceForm::DisplayInfo()
 {
     if (popupHit < 0 || popupHit >= hits->Count()) return;
-    if (!ShowHitInfo) {
+    if (!requests) {
         program.Ui.Messages->ShowInfo(NotAvailableText);
         return;
     }
-    ShowHitInfo(*this, popupHit, hits->HitText(popupHit));
+    requests->ShowHitInfo(*this, popupHit, hits->HitText(popupHit));
 }
 
 void TConcordanceForm::UpdateBusyState(bool busy)
@@ -702,18 +663,7 @@ void TConcordanceForm::TagSettingsChanged()
     RebuildContext();
 }
 
-void TConcordanceForm::UpdateAllBusyStates(Program& program)
-{
-    const bool busy = program.IsBusy();
-    for (TConcordanceForm* form : openForms)
-        if (&form->program == &program) form->UpdateBusyState(busy);
-}
-
-void TConcordanceForm::AllTagSettingsChanged(Program& program)
-{
-    for (TConcordanceForm* form : openForms)
-        if (&form->program == &program) form->TagSettingsChanged();
-}
+void TConcordanceForm::UpdateChildCommands() { UpdateBusyState(program.IsBusy()); }
 
 void TConcordanceForm::Activated()
 {
@@ -722,16 +672,16 @@ void TConcordanceForm::Activated()
     UpdateHint();
 }
 
-void TConcordanceForm::Deactivated() { program.Ui.MainWindow->ShowStatusText(std::string()); }
+void TConcordanceForm::Deactivated() { program.Notify(&IProgramObserver::ShowStatusText, std::string()); }
 
 void TConcordanceForm::UpdateHint()
 {
     const int index = ConcordWindow->ItemIndex();
     if (index < 0 || index >= hits->Count()) {
-        program.Ui.MainWindow->ShowStatusText(std::string());
+        program.Notify(&IProgramObserver::ShowStatusText, std::string());
         return;
     }
-    program.Ui.MainWindow->ShowStatusText("  " + CorpusDisplayName(program.Registry.get(), hits->FileIndex(index)) + " " +
+    program.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, "  " + CorpusDisplayName(program.Registry.get(), hits->FileIndex(index)) + " " +
                                           HitInfoText(program, hits->FileIndex(index), hits->HitStart(index)));
 }
 
@@ -745,8 +695,8 @@ void TConcordanceForm::closeEvent(QCloseEvent* event)
 {
     closing = true;
     popupHit = -1;
-    if (CloseDistributions) CloseDistributions(*this);
-    program.Ui.MainWindow->ShowStatusText(std::string());
+    if (requests) requests->CloseDistributions(*this);
+    program.Notify(&IProgramObserver::ShowStatusText, std::string());
     event->accept();
 }
 
@@ -776,7 +726,7 @@ void TConcordanceForm::SelectContext(int start, int end)
 
 TConcordanceForm* ShowConcordanceForm(Program& program, QMdiArea* area)
 {
-    auto* form = new TConcordanceForm(program);
+    auto* form = new TConcordanceForm(program, nullptr, dynamic_cast<IConcordanceRequests*>(area->window()));
     // Sized before it is added, so that the area places it by the size it will have; then kept
     // wholly inside the area's visible part, where its status bar with the count can be read.
     auto* sub = new QMdiSubWindow;

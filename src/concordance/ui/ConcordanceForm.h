@@ -6,18 +6,20 @@
 // and changes fonts, context and suppressions. Its menus "&Display" and "&Sort" (groups 4 and 5)
 // take the place of the main window's menus of those groups while it is active.
 //
-// Every open window is listed in OpenForms, so that program-wide changes (fonts, the context-window
-// size, a removed corpus file) reach all of them. User-interface thread only.
+// Every window is one of the program's observers for its whole life, so that program-wide changes
+// (fonts, the context-window size, a removed corpus file, the busy state, tag settings) reach all
+// of them. What it asks of the frame (sentence options, distributions, hit information, the hit's
+// text) goes to the IConcordanceRequests it was made with. User-interface thread only.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QWidget>
 
+#include "base/ProgramObserver.h"
 #include "concordance/SortKeys.h"
 #include "concordance/ConcordanceHits.h"
 
@@ -29,18 +31,36 @@ class QMdiSubWindow;
 class QMenu;
 class QSplitter;
 class QTextEdit;
+class TConcordanceForm;
 class TStringsView;
 
-class TConcordanceForm : public QWidget {
+// What a concordance window asks of the window that holds it (the frame); a window made without
+// one does nothing for these requests.
+class IConcordanceRequests {
+public:
+    virtual ~IConcordanceRequests() = default;
+    // Opens the sentence-mode options from the Context Options dialog.
+    virtual void ShowSentenceOptions(QWidget* parent) = 0;
+    // Opens the distribution window of form; closes those of a closing form.
+    virtual void ShowDistribution(TConcordanceForm& form) = 0;
+    virtual void CloseDistributions(TConcordanceForm& form) = 0;
+    // Opens the hit information window for hit index with its text as displayed.
+    virtual void ShowHitInfo(TConcordanceForm& form, int index, const std::string& hitText) = 0;
+    // Opens the corpus text of hit index in its viewer, scrolled to the hit and the hit
+    // highlighted.
+    virtual void ShowHitText(TConcordanceForm& form, int index) = 0;
+};
+
+class TConcordanceForm : public QWidget, public IProgramObserver {
     Q_OBJECT
 public:
     static constexpr int MinimumWidth = 200;
     static constexpr int MinimumHeight = 120;
 
-    explicit TConcordanceForm(Program& program, QWidget* parent = nullptr);
+    // requests: where the window's requests go; null: nowhere.
+    explicit TConcordanceForm(Program& program, QWidget* parent = nullptr, IConcordanceRequests* requests = nullptr);
     ~TConcordanceForm() override;
 
-    static const std::vector<TConcordanceForm*>& OpenForms();
     int ChildKind() const;
 
     Program& Owner() const { return program; }
@@ -61,6 +81,7 @@ public:
     void SearchEnded(bool cancelled, bool hitLimitReached, std::uint32_t maximumHits);
     // Corpus file fileIndex was removed: its hits go, later files' hits move down.
     void RemoveFile(int fileIndex);
+    void FileHitsDropped(int fileIndex) override { RemoveFile(fileIndex); }
 
     // The window's sort command. Menu sorts pass advanced false (no Reverse, no third key); the
     // Advanced Sort dialog passes its keys and, for a customised sort, its levels.
@@ -86,10 +107,10 @@ public:
     bool ToggleSuppressFlag(int which);
     // Program-wide context-window size 10, 20 or 30; every open window follows.
     static void SetContextWindowSize(Program& program, int size);
-    void ContextWindowSizeChanged();
+    void ContextWindowSizeChanged() override;
     // The fonts of the search options changed: every open window applies them.
     void ApplyFonts();
-    static void FontsChanged(Program& program);
+    void ConcordanceFontsChanged() override { ApplyFonts(); }
 
     void SetPopupHit(int index) { popupHit = index; }
     int PopupHit() const { return popupHit; }
@@ -98,12 +119,10 @@ public:
     void RemoveAllLetters();
     void PreparePopup();
 
-    // The main window's messages: busy state changed, tag settings changed.
+    // The program's notifications: busy state changed, tag settings changed.
     void UpdateBusyState(bool busy);
-    void TagSettingsChanged();
-    // The same for every open window of program (the main window's broadcasts).
-    static void UpdateAllBusyStates(Program& program);
-    static void AllTagSettingsChanged(Program& program);
+    void UpdateChildCommands() override;
+    void TagSettingsChanged() override;
     // The window became active or lost that.
     void Activated();
     void Deactivated();
@@ -121,21 +140,10 @@ public:
     int ContextSpanEnd() const { return contextSpanEnd; }
     void SelectContext(int start, int end);
 
-    // Opens the sentence-mode options from the Context Options dialog; empty: nothing.
-    static std::function<void(QWidget* parent)> SentenceOptions;
-    // Opens the distribution window of a concordance; closes those of a closing window.
-    static std::function<void(TConcordanceForm& form)> ShowDistribution;
-    static std::function<void(TConcordanceForm& form)> CloseDistributions;
-    // Opens the hit information window for hit index with its text as displayed.
-    static std::function<void(TConcordanceForm& form, int index, const std::string& hitText)> ShowHitInfo;
-
-    // Opens the corpus text of hit index in its viewer, scrolled to the hit and the hit
-    // highlighted; empty: nothing. A click on the hit in the context pane calls it for the
-    // focused hit.
-    static std::function<void(TConcordanceForm& form, int index)> ShowHitText;
     // The hit the context pane shows, or -1.
     int ContextHit() const;
-    // ShowHitText for the focused hit; false when there is none to show.
+    // Asks for the focused hit's text (a click on the hit in the context pane does); false when
+    // there is none to show or nobody to ask.
     bool ShowContextHitText();
 
     QTextEdit* ContextWindow = nullptr;
@@ -179,6 +187,7 @@ private:
     void ChangeFont(bool highlight);
 
     Program& program;
+    IConcordanceRequests* requests;
     std::unique_ptr<TConcordanceHits> hits;
     std::string patternText;
     int popupHit = -1;
@@ -190,7 +199,9 @@ private:
     bool wordWrap = false;
 };
 
-// Creates a concordance window in area, shows it and makes it follow activation. Returns it.
+// Creates a concordance window in area, shows it and makes it follow activation. Returns it. The
+// window that holds area answers the new window's requests when it is an IConcordanceRequests
+// (the frame is).
 TConcordanceForm* ShowConcordanceForm(Program& program, QMdiArea* area);
 // The concordance window shown in sub-window, if it is one.
 TConcordanceForm* ConcordanceFormOf(QMdiSubWindow* window);

@@ -136,7 +136,7 @@ TDistributionForm* TDistributionForm::OpenDistribution(Program& program, TConcor
         return open;
     }
     if (!EnsureLineIndexes(*program.Registry)) return nullptr;
-    if (program.Ui.MainWindow) program.Ui.MainWindow->CorpusSizeChanged();
+    program.Notify(&IProgramObserver::CorpusSizeChanged);
     TDistributionForm* form = nullptr;
     try {
         form = new TDistributionForm(program, concordance);

@@ -48,11 +48,11 @@ class TPrintingFlag {
 public:
     explicit TPrintingFlag(Program& program) : program(program) {
         program.Busy.PrintingOutput = true;
-        program.Ui.MainWindow->UpdateChildCommands();
+        program.Notify(&IProgramObserver::UpdateChildCommands);
     }
     ~TPrintingFlag() {
         program.Busy.PrintingOutput = false;
-        program.Ui.MainWindow->UpdateChildCommands();
+        program.Notify(&IProgramObserver::UpdateChildCommands);
     }
     TPrintingFlag(const TPrintingFlag&) = delete;
     TPrintingFlag& operator=(const TPrintingFlag&) = delete;
@@ -95,9 +95,11 @@ TFullTextForm::TFullTextForm(Program& program, const std::string& corpusName, QW
     ApplyCorpusFont();
     Open();
     UpdateChildCommands();
+    program.AddObserver(this);
 }
 
 TFullTextForm::~TFullTextForm() {
+    program.RemoveObserver(this);
     StopIndex();
     TextWindow->OnFormatItem = nullptr;
 }
@@ -135,7 +137,7 @@ void TFullTextForm::BuildMenu() {
     PrintAction->setStatusTip("Print the full text window to the currently selected printer");
     TextMenu->addSeparator();
     HideAllAction = TextMenu->addAction("&Hide All", this, [this] {
-        this->program.Ui.MainWindow->CloseChildWindows(ChildTextView);
+        this->program.Notify(&IProgramObserver::CloseChildWindows, ChildTextView);
     });
 }
 
@@ -156,12 +158,13 @@ void TFullTextForm::Open() {
                     TextWindow->ItemsChanged();
                 lastVisible = TextWindow->LastVisibleIndex();
                 if (hitPending.load() && !grewPosted.exchange(true))
-                    QMetaObject::invokeMethod(this, "IndexGrew", Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(this, [this] { IndexGrew(); }, Qt::QueuedConnection);
             },
             [this](TFileStrings&) {
                 TextWindow->ItemsChanged();
                 printable = true;
-                if (!grewPosted.exchange(true)) QMetaObject::invokeMethod(this, "IndexGrew", Qt::QueuedConnection);
+                if (!grewPosted.exchange(true))
+                    QMetaObject::invokeMethod(this, [this] { IndexGrew(); }, Qt::QueuedConnection);
             },
             TempFolder());
         shown = std::make_unique<TSVFunctionStrings>([this] { return lines ? lines->GetCount() : 0; },

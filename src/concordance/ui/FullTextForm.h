@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include "base/ProgramObserver.h"
+
 class Program;
 class QAction;
 class QMdiArea;
@@ -30,7 +32,7 @@ class TFileStrings;
 class TStringsView;
 class TSVFunctionStrings;
 
-class TFullTextForm : public QWidget {
+class TFullTextForm : public QWidget, public IProgramObserver {
     Q_OBJECT
 public:
     TFullTextForm(Program& program, const std::string& corpusName, QWidget* parent = nullptr);
@@ -70,19 +72,17 @@ public:
     QAction* PrintAction = nullptr;
     QAction* HideAllAction = nullptr;
 
-public slots:
-    // The main window's messages: busy state changed, tag settings changed.
-    void UpdateChildCommands();
-    void TagSettingsChanged();
+    // The program's notifications the window follows (it is registered for its whole life):
+    // busy state changed, tag settings changed.
+    void UpdateChildCommands() override;
+    void TagSettingsChanged() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private slots:
-    void IndexGrew();
-
 private:
+    void IndexGrew();
     void BuildMenu();
     void StopIndex();
     void Open();

@@ -83,13 +83,8 @@ void TCorporaListDlg::RemoveClicked() {
 
 void TCorporaListDlg::ShowClicked() {
     const std::vector<int> selection = Selection();
-    const TCorpusHooks& hooks = program.Registry->Hooks;
-    if (!selection.empty() && !hooks.ShowCorpusText) {
-        program.Ui.Messages->ShowInfo(NotAvailableText);
-        return;
-    }
     for (int index : selection) {
-        if (hooks.ShowCorpusText) hooks.ShowCorpusText(program.Registry->Entry(index).Name, false);
+        program.Notify(&IProgramObserver::ShowCorpusText, program.Registry->Entry(index).Name, false);
         corporaList->item(index)->setSelected(false);
     }
     BringToFront();

@@ -94,9 +94,10 @@ TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinte
         if (ok) font = chosen;
         return ok;
     };
+    program.AddObserver(this);
 }
 
-TFrequencyCommands::~TFrequencyCommands() = default;
+TFrequencyCommands::~TFrequencyCommands() { program.RemoveObserver(this); }
 
 void TFrequencyCommands::CreateStopListDialog() {
     if (!StopListDlg) StopListDlg = new TViewStopListDlg(program, parentWidget);
@@ -161,12 +162,12 @@ bool TFrequencyCommands::ObtainList() {
     std::unique_ptr<TFreqList> list = CountCorpusWords(program);
     if (!list) return false;
     corpusWordList = std::move(list);
-    program.Ui.MainWindow->CorpusSizeChanged();
+    program.Notify(&IProgramObserver::CorpusSizeChanged);
     return true;
 }
 
 void TFrequencyCommands::DiscardCorpusWordList() {
-    program.Ui.MainWindow->CloseChildWindows(ChildWordList);
+    program.Notify(&IProgramObserver::CloseChildWindows, ChildWordList);
     corpusWordList.reset();
 }
 
@@ -177,7 +178,7 @@ void TFrequencyCommands::ShowCorpusWordList(bool alphabetical) {
     }
     if (!ConfirmUnfinishedUrls()) return;
     TBusy busy(program.Busy.CountingFrequencies);
-    program.Ui.MainWindow->UpdateChildCommands();
+    program.Notify(&IProgramObserver::UpdateChildCommands);
     if (!ObtainList()) return;
     auto* form = new TWordListForm(program);
     TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
@@ -193,7 +194,7 @@ void TFrequencyCommands::WriteBatchFrequencyData(bool alphabetical) {
     if (fileName.empty()) return;
     TTextFileOutput output(fileName, false);
     TBusy busy(program.Busy.CountingFrequencies);
-    program.Ui.MainWindow->UpdateChildCommands();
+    program.Notify(&IProgramObserver::UpdateChildCommands);
     if (ObtainList()) {
         TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
         WriteBatchFrequencyText(output, *corpusWordList, alphabetical, listing);
@@ -216,11 +217,11 @@ void TFrequencyCommands::ShowCollocateFrequencies(TConcordanceForm& concordance)
     connect(&concordance, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     struct THint {
         Program& program;
-        ~THint() { program.Ui.MainWindow->ShowStatusText(std::string()); }
+        ~THint() { program.Notify(&IProgramObserver::ShowStatusText, std::string()); }
     } hint{program};
     TWaitCursor cursor;
-    program.Ui.MainWindow->ShowStatusText(" Generating frequency statistics... ");
-    program.Ui.MainWindow->ProcessEvents();
+    program.Notify(&IProgramObserver::ShowStatusText, " Generating frequency statistics... ");
+    program.Notify(&IProgramObserver::ProcessEvents);
     try {
         form->ComputeCollocates();
     } catch (...) {
@@ -239,7 +240,7 @@ void TFrequencyCommands::ShowAdvancedCollocation(TConcordanceForm& concordance) 
 void TFrequencyCommands::ShowCollocationResult(TConcordanceForm& concordance, const TSortLevels& levels,
                                                std::int64_t show) {
     TBusy busy(program.Busy.CountingFrequencies);
-    program.Ui.MainWindow->UpdateChildCommands();
+    program.Notify(&IProgramObserver::UpdateChildCommands);
     QPointer<TConcordanceForm> owner(&concordance);
     const TCollocationCompare compare{*program.CharTables, program.Config.IgnoreCase};
     TCollocationCount count = [&] {
@@ -266,8 +267,8 @@ void TFrequencyCommands::ShowOptions() {
     if (!result.Accepted) return;
     if (result.CountingChanged) corpusWordList.reset();
     if (result.SkipTagsChanged) program.Registry->ResetWordCounts();
-    program.Ui.MainWindow->CloseChildWindows(ChildCollocates);
-    program.Ui.MainWindow->CloseChildWindows(ChildWordList);
+    program.Notify(&IProgramObserver::CloseChildWindows, ChildCollocates);
+    program.Notify(&IProgramObserver::CloseChildWindows, ChildWordList);
 }
 
 void TFrequencyCommands::SaveActive() {

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/CommandTable.h"
+#include "base/ProgramObserver.h"
 #include "concordance/OutputInfoValues.h"
 #include "tagset/SortKey.h"
 
@@ -35,7 +36,7 @@ class TPrinterSetup;
 class TViewStopListDlg;
 class TWordListForm;
 
-class TFrequencyCommands : public QObject {
+class TFrequencyCommands : public QObject, public IProgramObserver {
     Q_OBJECT
 public:
     TFrequencyCommands(Program& program, QMdiArea& area, TPrinterSetup& printerSetup, QWidget* parent);
@@ -65,6 +66,8 @@ public:
     void ChangeFont();
     // The corpus changed: word list windows close and the list goes.
     void DiscardCorpusWordList();
+    // The program's notice that the corpus changed: the cached list goes.
+    void CorpusWordListOutdated() override { DiscardCorpusWordList(); }
 
     const TFreqList* CorpusWordList() const { return corpusWordList.get(); }
     TWordListForm* WordListWindow(bool alphabetical) const;

@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "app/Program.h"
-#include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/ContextOptionsDlg.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/SentCfgDlg.h"
 
 TBatchSearchCfgForm::TBatchSearchCfgForm(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setWindowTitle("Batch search options");
@@ -100,7 +100,7 @@ void TBatchSearchCfgForm::UpdateSuppressBoxes() {
 
 void TBatchSearchCfgForm::ContextTypeClicked() {
     TContextOptionsDlg dialog(this);
-    dialog.OnSentenceOptions = TConcordanceForm::SentenceOptions;
+    dialog.OnSentenceOptions = [this](QWidget* parent) { ShowSentenceOptions(program, parent); };
     TContextSpec context = working.Context;
     if (dialog.Execute(context)) working.Context = context;
 }

@@ -213,6 +213,5 @@ TBusyCaption::~TBusyCaption() {
 
 void TBusyCaption::ShowTitle() {
     // The main window shows TitleText whenever it refreshes its caption; this shows it at once.
-    if (auto* window = dynamic_cast<QWidget*>(program.Ui.MainWindow))
-        window->setWindowTitle(ToQString(program, program.TitleText));
+    program.Notify(&IProgramObserver::BusyCaptionChanged, program.TitleText);
 }

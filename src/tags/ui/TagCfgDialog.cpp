@@ -326,8 +326,8 @@ void NormalTagsCommand(Program& program, TTagCfgDialog& dialog) {
     const bool trackedChanged = dialog.RunTagSettingsDialog();
     if (trackedChanged) {
         program.Registry->DiscardIndexes(false, true);
-        program.Ui.MainWindow->TagSettingsChanged();
+        program.Notify(&IProgramObserver::TagSettingsChanged);
     }
     if (program.Config.PageSeparator != page) program.Registry->DiscardIndexes(true, false);
-    program.Ui.MainWindow->UpdateChildCommands();
+    program.Notify(&IProgramObserver::UpdateChildCommands);
 }

@@ -284,9 +284,9 @@ void PosTagsCommand(Program& program, TWordTagsCfgDialog& dialog) {
     if (!dialog.RunPosTagDialog()) return;
     if (program.SkipTags) {
         program.Registry->ResetWordCounts();
-        if (program.Registry->Hooks.DiscardCorpusWordList) program.Registry->Hooks.DiscardCorpusWordList();
-        program.Ui.MainWindow->CloseChildWindows(ChildCollocates);
-        program.Ui.MainWindow->CloseChildWindows(ChildWordList);
+        program.Notify(&IProgramObserver::CorpusWordListOutdated);
+        program.Notify(&IProgramObserver::CloseChildWindows, ChildCollocates);
+        program.Notify(&IProgramObserver::CloseChildWindows, ChildWordList);
     }
-    program.Ui.MainWindow->TagSettingsChanged();
+    program.Notify(&IProgramObserver::TagSettingsChanged);
 }

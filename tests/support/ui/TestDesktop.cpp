@@ -21,7 +21,7 @@ TTestDesktop::TTestDesktop(IMessages& messages, TTestProgramFolders folders) : m
         Prog->Config.SetDefaults();
         RebuildCharTables(*Prog);
     }
-    Prog->SetUserInterface(&messages, nullptr, nullptr);
+    Prog->SetUserInterface(&messages, nullptr);
 }
 
 TTestDesktop::~TTestDesktop()
@@ -35,7 +35,7 @@ void TTestDesktop::CreateFrame(const std::vector<std::string>& files, QSize size
 {
     Frame = std::make_unique<TFrameForm>(*Prog, files);
     Frame->CreateDialogs();
-    Prog->SetUserInterface(&messages, Prog->Ui.Progress, Frame.get());
+    Prog->SetUserInterface(&messages, Prog->Ui.Progress);
     if (size.isValid()) Frame->resize(size);
 }
 

@@ -96,7 +96,7 @@ void MainWindowTest::MakeFrame(std::vector<std::string> parameters) {
     frame = std::make_unique<TFrameForm>(*program, std::move(parameters));
     frame->CreateDialogs();
     // Questions and errors go to the recorder; the progress dialogs stay the window's own.
-    program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+    program->SetUserInterface(&messages, program->Ui.Progress);
     frame->CommandOverride = [this](TCommandId id) {
         ran.push_back(id);
         return true;
@@ -195,7 +195,10 @@ void MainWindowTest::commandsFollowTheProgramState() {
 void MainWindowTest::childMenusTakeTheirGroupsPlaces() {
     MakeFrame();
     Enter(TState::Concordance);
-    TConcordanceForm* form = TConcordanceForm::OpenForms().back();
+    TConcordanceForm* form = nullptr;   // the one opened last
+    for (QMdiSubWindow* window : frame->MdiArea->subWindowList())
+        if (TConcordanceForm* concordance = ConcordanceFormOf(window)) form = concordance;
+    QVERIFY(form);
     const std::vector<QMenu*> menus = frame->MenuBarMenus();
     QVERIFY(std::find(menus.begin(), menus.end(), form->DisplayMenu) != menus.end());
     QVERIFY(std::find(menus.begin(), menus.end(), form->SortMenu) != menus.end());

@@ -33,7 +33,7 @@ private slots:
         program->Config.SetDefaults();
         RebuildCharTables(*program);
         messages.Clear();
-        program->SetUserInterface(&messages, nullptr, nullptr);
+        program->SetUserInterface(&messages, nullptr);
         dialog = std::make_unique<TAdvancedSortDlg>(*program);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));

@@ -8,9 +8,25 @@
 #include <memory>
 
 #include "app/Program.h"
+#include "base/ProgramObserver.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "support/TestFolder.h"
+
+// What the registry tells the windows while the dialog works.
+class TListObserver : public IProgramObserver {
+public:
+    void ShowCorpusText(const std::string& name, bool minimized) override {
+        QVERIFY(!minimized);
+        Shown.push_back(name);
+    }
+    void FileHitsDropped(int index) override { Dropped.push_back(index); }
+    void CloseAllChildWindows() override { ++Unloads; }
+
+    std::vector<std::string> Shown;
+    std::vector<int> Dropped;
+    int Unloads = 0;
+};
 
 class CorporaListDlgTest : public QObject {
     Q_OBJECT
@@ -36,9 +52,10 @@ private:
     std::string path;
     std::unique_ptr<Program> program;
     std::unique_ptr<TCorporaListDlg> dialog;
-    std::vector<std::string> shown;
-    std::vector<int> dropped;
-    int unloads = 0;
+    TListObserver observer;
+    std::vector<std::string>& shown = observer.Shown;
+    std::vector<int>& dropped = observer.Dropped;
+    int& unloads = observer.Unloads;
 };
 
 void CorporaListDlgTest::init() {
@@ -49,13 +66,7 @@ void CorporaListDlgTest::init() {
     dropped.clear();
     unloads = 0;
     program->Registry->LoadCorpusFiles({Text("a.txt"), Text("b.txt"), Text("c.txt")});
-    TCorpusHooks& hooks = program->Registry->Hooks;
-    hooks.ShowCorpusText = [this](const std::string& name, bool minimized) {
-        QVERIFY(!minimized);
-        shown.push_back(name);
-    };
-    hooks.DropFileHits = [this](int index) { dropped.push_back(index); };
-    hooks.CloseAllChildWindows = [this] { ++unloads; };
+    program->AddObserver(&observer);
     dialog = std::make_unique<TCorporaListDlg>(*program, nullptr);
     dialog->ShowCorporaList();
 }

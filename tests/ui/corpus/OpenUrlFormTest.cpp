@@ -55,12 +55,12 @@ void UrlLoadingTest::cleanup() {
 void UrlLoadingTest::MakeFrame() {
     frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});
     frame->CreateDialogs();
-    program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+    program->SetUserInterface(&messages, program->Ui.Progress);
     frame->show();
 }
 
 void UrlLoadingTest::openUrlDialogChecksTheTextAndKeepsHistoryWithoutPasswords() {
-    program->SetUserInterface(&messages, nullptr, nullptr);
+    program->SetUserInterface(&messages, nullptr);
     program->UrlHistory = {"http://one/a.txt", "ftp://two/b.txt"};
     {
         TOpenURLForm form(*program);

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "app/Program.h"
+#include "concordance/ui/ContextOptionsDlg.h"
 #include "corpus/CorpusRegistry.h"
 #include "concordance/BatchSearch.h"
 #include "text/CharTables.h"
@@ -23,6 +24,7 @@
 #include "search/ui/SearchTemplateDlg.h"
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"
+#include "support/ModalDriver.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {
@@ -215,6 +217,33 @@ private slots:
         form.PrepareShow();
         QVERIFY(!form.TagsBox->isChecked());
         QVERIFY(form.WordsBox->isChecked());
+    }
+
+    // The form's "&Context type..." dialog reaches the sentence options on its own, whoever
+    // made the form.
+    void batchContextTypeOpensTheSentenceOptions() {
+        TBatchSearchCfgForm form(*program);
+        form.PrepareShow();
+        bool sentenceOptionsShown = false;
+        std::unique_ptr<TModalDriver> inner;
+        TModalDriver driver;
+        driver.Expect("TContextOptionsDlg", [&](QWidget* widget) {
+            auto* options = static_cast<TContextOptionsDlg*>(widget);
+            options->TypeBox->setFocus();
+            QTest::keyClick(options->TypeBox, Qt::Key_End);   // "Sentence"
+            QVERIFY(options->OptionsButton->isVisible());
+            inner = std::make_unique<TModalDriver>();
+            inner->Expect("TSentCfgDlg", [&](QWidget* sentence) {
+                sentenceOptionsShown = true;
+                static_cast<QDialog*>(sentence)->reject();
+            });
+            QTest::mouseClick(options->OptionsButton, Qt::LeftButton);
+            options->reject();
+        });
+        form.ContextTypeButton->click();
+        QVERIFY(driver.AllAnswered());
+        QVERIFY(inner && inner->Unexpected.isEmpty());
+        QVERIFY(sentenceOptionsShown);
     }
 };
 

@@ -49,7 +49,7 @@ void ConcordConfigDlgTest::init() {
     const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     messages = TFakeMessages();
-    program->SetUserInterface(&messages, nullptr, nullptr);
+    program->SetUserInterface(&messages, nullptr);
     program->Config.SetDefaults();
     program->Config.MaximumHits = 700;
     dialog = std::make_unique<TConcordConfigDlg>(*program, nullptr);

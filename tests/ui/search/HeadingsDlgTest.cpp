@@ -54,7 +54,7 @@ void HeadingsDlgTest::init() {
     const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     messages = TFakeMessages();
-    program->SetUserInterface(&messages, nullptr, nullptr);
+    program->SetUserInterface(&messages, nullptr);
     program->Headings.Headings.Add("Title", {"<t>", "</t>", "<b>", "</b>"});
     program->Headings.Headings.Add("Chapter", {"<c>", "</c>", "<p>", "</p>"});
 }

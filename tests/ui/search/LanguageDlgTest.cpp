@@ -35,7 +35,12 @@ private:
     std::unique_ptr<TTestFolder> folder;
     std::unique_ptr<Program> program;
     std::unique_ptr<TLangConfig> dialog;
-    std::vector<TFontSpec> applied;
+    // Hears the system fonts the dialog applies.
+    struct TFontObserver : IProgramObserver {
+        std::vector<TFontSpec> Fonts;
+        void SystemFontChanged(const TFontSpec& font) override { Fonts.push_back(font); }
+    } observer;
+    std::vector<TFontSpec>& applied = observer.Fonts;
 };
 
 void LanguageDlgTest::init() {
@@ -43,7 +48,7 @@ void LanguageDlgTest::init() {
     const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     applied.clear();
-    program->SystemFontApplied = [this](const TFontSpec& font) { applied.push_back(font); };
+    program->AddObserver(&observer);
     dialog = std::make_unique<TLangConfig>(*program, nullptr);
     dialog->PrepareShow();
     dialog->show();

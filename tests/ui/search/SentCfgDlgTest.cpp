@@ -58,7 +58,7 @@ void SentCfgDlgTest::init() {
     path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
     messages = TFakeMessages();
-    program->SetUserInterface(&messages, nullptr, nullptr);
+    program->SetUserInterface(&messages, nullptr);
     program->SentenceExceptions = {"dr", "etc"};
 }
 

@@ -76,7 +76,7 @@ void TagDialogsTest::init() {
     frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});
     frame->CreateDialogs();
     messages = TFakeMessages();
-    program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
+    program->SetUserInterface(&messages, program->Ui.Progress);
 }
 
 void TagDialogsTest::cleanup() {
