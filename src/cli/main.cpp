@@ -8,6 +8,7 @@
 
 #include "app/Errors.h"
 #include "app/Program.h"
+#include "cli/AssociationsCommand.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
@@ -17,6 +18,8 @@
 #include "cli/CorpusCommand.h"
 #include "cli/DistributionCommand.h"
 #include "cli/FreqCommand.h"
+#include "cli/KeywordsCommand.h"
+#include "cli/NgramsCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/SubCommand.h"
 
@@ -24,7 +27,8 @@ namespace {
 
 std::vector<const TSubCommand*> SubCommands() {
     return {&CorpusSubCommand(), &SearchSubCommand(), &FreqSubCommand(), &CollocatesSubCommand(),
-            &CollocationSubCommand(), &DistributionSubCommand()};
+            &CollocationSubCommand(), &DistributionSubCommand(), &AssociationsSubCommand(),
+            &KeywordsSubCommand(), &NgramsSubCommand()};
 }
 
 const TSubCommand* FindSubCommand(const std::string& name) {
