@@ -110,8 +110,7 @@ const TSubCommand& FreqSubCommand() {
         "freq    [options] FILE|DIR...",
         "word frequencies of the texts, written as the batch frequency data file\n"
         "      --alphabetical  --min N  --max N (0: no maximum)  --case-sensitive  --keep-tags\n"
-        "      --stop-list FILE  --output FILE  --dispersion (instead: tab-separated rows rank word\n"
-        "      freq range D DP, the spread of each word over the texts)",
+        "      --stop-list FILE  --output FILE",
         [] {
             std::vector<TOptionDef> options = ListingOptions();
             options.insert(options.end(), {{"alphabetical", 0, false}, {"case-sensitive", 0, false}, {"keep-tags", 0, false},

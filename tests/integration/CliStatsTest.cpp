@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/CliRun.h"
@@ -117,6 +118,18 @@ TEST(CliStatsTest, ClustersSentencesStopListAndOutputOnSmallTexts) {
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], "rank\tword\tO\tfc\tO_left\tO_right\tMI\tt\tlogDice\tG2");
     EXPECT_EQ(rows[1].substr(0, rows[1].find('\t', 9)), "1\tthe\t3\t3");
+}
+
+TEST(CliStatsTest, EachCommandHasItsOwnHelp) {
+    const std::pair<const char*, const char*> commands[] = {
+        {"associations", "--measure"}, {"keywords", "--reference"}, {"ngrams", "--position"}};
+    for (const auto& [command, option] : commands) {
+        TRunResult run = RunCli({command, "--help"});
+        EXPECT_EQ(run.ExitCode, 0) << command;
+        EXPECT_EQ(run.Out.rfind(std::string("Usage:\n  kwixel-cli ") + command, 0), 0u) << run.Out;
+        EXPECT_NE(run.Out.find(option), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find("freq --dispersion"), std::string::npos) << run.Out;
+    }
 }
 
 TEST(CliStatsTest, UsageErrors) {
