@@ -15,10 +15,7 @@ TWordRules StatsWordRules(Program& program, const TSentenceRule* sentences) {
 }
 
 std::function<bool(const std::string&)> StatsStopWords(Program& program) {
-    if (!program.StopList.InUse) return {};
-    return [&program](const std::string& word) {
-        return program.StopList.IsStopWord(word, *program.CharTables, program.FreqOptions.IgnoreCase);
-    };
+    return StopWordTest(program.StopList, *program.CharTables, program.FreqOptions.IgnoreCase);
 }
 
 long long StatsNumber(const TParsedArguments& arguments, const std::string& option, long long fallback, long long least,

@@ -16,6 +16,7 @@
 #include "corpus/SynchroStream.h"
 #include "frequency/CountWords.h"
 #include "frequency/FrequencyOptions.h"
+#include "frequency/StopList.h"
 #include "search/CharTables.h"
 #include "search/ConcordConfig.h"
 
@@ -45,6 +46,11 @@ TWordRules WordListRules(const ConcordConfig& config, const TFrequencyOptions& o
                          const TSentenceRule* sentences) {
     return TWordRules{config.WordDelimiterSet(), options.SkipTags ? &config : nullptr,
                       options.IgnoreCase ? &tables : nullptr, sentences};
+}
+
+std::function<bool(const std::string&)> StopWordTest(const TStopList& stopList, const TCharTables& tables, bool ignoreCase) {
+    if (!stopList.InUse) return {};
+    return [&stopList, &tables, ignoreCase](const std::string& word) { return stopList.IsStopWord(word, tables, ignoreCase); };
 }
 
 bool ReadCorpusWords(CorpusRegistry& registry, const TWordRules& rules, bool keepPositions, IProgressFactory& progress,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,17 @@ class CorpusRegistry;
 class IProgressFactory;
 class TCharTables;
 class TSentenceRule;
+class TStopList;
 struct TFrequencyOptions;
 
 // The word rules of the word lists: the search options' delimiters, tags skipped when SkipTags,
 // folded when IgnoreCase; sentences (may be null) marks sentence ends.
 TWordRules WordListRules(const ConcordConfig& config, const TFrequencyOptions& options, const TCharTables& tables,
                          const TSentenceRule* sentences);
+
+// The stop-word test of the word lists (empty, testing nothing, while the stop list is not in use).
+// The list and the tables must outlive the test.
+std::function<bool(const std::string&)> StopWordTest(const TStopList& stopList, const TCharTables& tables, bool ignoreCase);
 
 struct TCorpusWords {
     TWordIds Ids;

@@ -31,10 +31,13 @@ TStatsCell TextCell(std::string text) { return {std::move(text), 0}; }
 
 void SortStatsRows(TStatsTable& table, std::size_t column) {
     const bool numeric = table.Columns.at(column).Numeric;
+    // Ranks ascend: sorting by them brings back the order the table was ranked in.
+    const bool ascending = table.Columns[column].Name == "rank";
     const std::size_t word = table.WordColumn;
     std::stable_sort(table.Rows.begin(), table.Rows.end(), [&](const TStatsRow& a, const TStatsRow& b) {
         if (numeric) {
-            if (a[column].Value != b[column].Value) return a[column].Value > b[column].Value;
+            if (a[column].Value != b[column].Value)
+                return ascending ? a[column].Value < b[column].Value : a[column].Value > b[column].Value;
         } else if (a[column].Text != b[column].Text) {
             return a[column].Text < b[column].Text;   // std::string compares bytes as unsigned
         }

@@ -4,7 +4,7 @@
 //
 // Every cell keeps its text as shown (counts in decimal, measures with four decimals) and, in a
 // numeric column, the value it is sorted by. Sorting a numeric column puts larger values first,
-// a text column ascends in byte order; rows that tie are ordered by the word column in byte order.
+// a text column ascends in byte order, and so does the rank column; rows that tie are ordered by the word column in byte order.
 // A table saves as tab-separated lines under a header row naming the columns, lines ending in
 // CR LF. Plain data; any thread.
 #pragma once

@@ -37,6 +37,7 @@
 #include "corpus/ui/OpenUrlForm.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "frequency/ui/FrequencyCommands.h"
+#include "stats/ui/StatisticsCommands.h"
 #include "frequency/ui/ViewStopListDlg.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "search/ui/BatchSearchCfgForm.h"
@@ -66,6 +67,7 @@ bool SeparatorAfter(TCommandId id) {
     case TCommandId::SearchOptions:
     case TCommandId::PrintConcordance:
     case TCommandId::AdvancedCollocation:
+    case TCommandId::NgramList:
     case TCommandId::FrequencyOptions:
         return true;
     default:
@@ -144,6 +146,7 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     progress = std::make_unique<TQtProgressFactory>(program, this);
     program.SetUserInterface(messages.get(), progress.get(), this);
     Frequency = new TFrequencyCommands(program, *MdiArea, *PrinterSetup, this);
+    Statistics = new TStatisticsCommands(program, *MdiArea, this);
     InstallRegistryHooks();
     // Download workers hand their steps to this thread: each one queued wakes the event loop.
     auto urlSteps = std::make_shared<TUrlSteps>();
@@ -672,7 +675,7 @@ void TFrameForm::RunCommand(TCommandId id) {
     case TCommandId::About: ShowAbout(); break;
     case TCommandId::PrintSetup: PrinterSetup->Execute(this); break;
     default:
-        if (!Frequency->Run(id, concordance)) NotAvailable();
+        if (!Frequency->Run(id, concordance) && !Statistics->Run(id, concordance)) NotAvailable();
         break;
     }
     UpdateCommands();

@@ -57,6 +57,7 @@ class TQtProgressFactory;
 class TURLStatusPanel;
 
 class TFrequencyCommands;
+class TStatisticsCommands;
 class TPrinterSetup;
 
 class TFrameForm : public QMainWindow, public IMainWindow {
@@ -132,6 +133,7 @@ public:
     THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
     std::unique_ptr<TPrinterSetup> PrinterSetup;  // the printer every print command uses
     TFrequencyCommands* Frequency = nullptr;      // the Frequency menu and its windows
+    TStatisticsCommands* Statistics = nullptr;    // the Frequency menu's statistics windows
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.
