@@ -2,6 +2,7 @@
 // n-grams sorted by clicking column headers and saved as TSV, the collocate statistics of a
 // concordance, a keyword list against a reference text, and Cancel opening nothing.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -19,6 +20,8 @@
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
+#include "frequency/ui/FrequencyCommands.h"
+#include "frequency/ui/WordListForm.h"
 #include "search/CharTables.h"
 #include "search/SearchRec.h"
 #include "stats/Associations.h"
@@ -169,6 +172,37 @@ private slots:
         frame->RunCommand(TCommandId::NgramList);
         QCOMPARE(frame->MdiArea->subWindowList().size(), windows);
         QVERIFY(!program->Busy.CountingFrequencies);
+    }
+
+    void wordListOffersDispersionOffByDefault() {
+        program->FreqOptions.MinimumFrequency = 1;
+        frame->RunCommand(TCommandId::CorpusFrequencyOrder);
+        TWordListForm* list = frame->Frequency->WordListWindow(false);
+        QVERIFY(list);
+        QVERIFY(list->DispersionBox->isVisibleTo(list));
+        QVERIFY(!list->DispersionBox->isChecked());
+        QCOMPARE(list->FreqGrid->columnCount(), 3);
+
+        QTest::mouseClick(list->DispersionBox, Qt::LeftButton);
+        QCOMPARE(list->FreqGrid->columnCount(), 6);
+        QCOMPARE(list->FreqGrid->horizontalHeaderItem(5)->text(), QString("DP"));
+        auto row = [list](const QString& word) {
+            QStringList cells;
+            for (int r = 0; r < list->FreqGrid->rowCount(); ++r)
+                if (list->FreqGrid->item(r, 2)->text() == word)
+                    for (int c = 3; c < 6; ++c) cells << list->FreqGrid->item(r, c)->text();
+            return cells;
+        };
+        // Texts of 6 and 3 words. "sat" once in each: shares 1/6 and 1/3 of the texts' words, halves
+        // of its own against 2/3 and 1/3. "the" twice in the first only.
+        QCOMPARE(row("sat"), QStringList({"2", "0.6667", "0.1667"}));
+        QCOMPARE(row("the"), QStringList({"1", "0.0000", "0.3333"}));
+
+        QTest::mouseClick(list->DispersionBox, Qt::LeftButton);
+        QCOMPARE(list->FreqGrid->columnCount(), 3);
+        // The advanced collocation's result windows, which reuse the grid, do not offer it.
+        TWordListForm plain(*program);
+        QVERIFY(!plain.DispersionBox->isVisibleTo(&plain));
     }
 };
 

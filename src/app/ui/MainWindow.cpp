@@ -147,6 +147,7 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     program.SetUserInterface(messages.get(), progress.get(), this);
     Frequency = new TFrequencyCommands(program, *MdiArea, *PrinterSetup, this);
     Statistics = new TStatisticsCommands(program, *MdiArea, this);
+    Frequency->DispersionOf = [this](const std::vector<std::string>& words) { return Statistics->DispersionCells(words); };
     InstallRegistryHooks();
     // Download workers hand their steps to this thread: each one queued wakes the event loop.
     auto urlSteps = std::make_shared<TUrlSteps>();

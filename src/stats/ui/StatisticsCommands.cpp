@@ -14,6 +14,7 @@
 #include "search/CharTables.h"
 #include "search/SentenceRule.h"
 #include "stats/CorpusWords.h"
+#include "stats/WordListDispersion.h"
 #include "stats/ui/StatsTableForm.h"
 
 namespace {
@@ -138,4 +139,18 @@ TStatsTableForm* TStatisticsCommands::ShowNgrams(TConcordanceForm* concordance) 
     const std::string caption = clusters ? WithPattern("Clusters", concordance->PatternText())
                                          : std::to_string(request.N) + "-grams";
     return OpenWindow(NgramTable(counter, corpus.Ids, request.Query), caption);
+}
+
+std::vector<std::array<std::string, 3>> TStatisticsCommands::DispersionCells(const std::vector<std::string>& words) {
+    TBusy busy(program.Busy.CountingFrequencies);
+    const TWordRules rules = WordListRules(program.Config, program.FreqOptions, *program.CharTables, nullptr);
+    TCorpusWords corpus;
+    if (!ReadCorpusWords(*program.Registry, rules, false, *program.Ui.Progress, corpus)) return {};
+    const TWordDispersions dispersions{corpus.Ids, DispersionOfIds(corpus.Texts, corpus.Ids.Size())};
+    std::vector<std::array<std::string, 3>> cells;
+    for (const std::string& word : words) {
+        const TDispersion d = dispersions.Of(word);
+        cells.push_back({CountCell(d.Range).Text, MeasureCell(d.D).Text, MeasureCell(d.DP).Text});
+    }
+    return cells;
 }

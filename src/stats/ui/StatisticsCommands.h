@@ -10,7 +10,10 @@
 
 #include <QObject>
 
+#include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/CommandTable.h"
 #include "stats/ui/StatisticsDialogs.h"
@@ -33,6 +36,10 @@ public:
     TStatsTableForm* ShowCollocateStatistics(TConcordanceForm& concordance);
     TStatsTableForm* ShowKeywordList();
     TStatsTableForm* ShowNgrams(TConcordanceForm* concordance);
+
+    // The range, Juilland's D and Gries' DP of each of words over the corpus texts, as the word
+    // list window shows them; none when the count is cancelled.
+    std::vector<std::array<std::string, 3>> DispersionCells(const std::vector<std::string>& words);
 
     std::function<bool(TAssociationQuery&)> AskAssociation;
     std::function<bool(TKeywordRequest&)> AskKeywords;
