@@ -30,43 +30,47 @@ bool ParseClusterPosition(const std::string& name, TClusterPosition& position) {
     return true;
 }
 
-TNgramCounter::TNgramCounter(int n) : n(n) {
+TNgramCounter::TNgramCounter(int n) : n(n), stride(Header + static_cast<std::size_t>(n)) {
     if (n < NgramLeast || n > NgramGreatest) throw std::invalid_argument("n-gram length out of range");
-    table.assign(1024, 0);
+    table.assign(1024, {});
 }
 
 void TNgramCounter::Grow() {
-    std::vector<std::uint32_t> bigger(table.size() * 2, 0);
+    std::vector<TSlot> bigger(table.size() * 2);
     const std::size_t mask = bigger.size() - 1;
-    for (std::size_t entry = 0; entry < freqs.size(); ++entry) {
-        std::size_t slot = HashWords(Words(entry), n) & mask;
-        while (bigger[slot] != 0) slot = (slot + 1) & mask;
-        bigger[slot] = static_cast<std::uint32_t>(entry + 1);
+    for (const TSlot& old : table) {
+        if (old.Entry == 0) continue;
+        std::size_t slot = static_cast<std::size_t>(old.Hash) & mask;
+        while (bigger[slot].Entry != 0) slot = (slot + 1) & mask;
+        bigger[slot] = old;
     }
     table.swap(bigger);
 }
 
 void TNgramCounter::Count(const std::uint32_t* words) {
+    const auto hash = static_cast<std::uint32_t>(HashWords(words, n) >> 32);
     const std::size_t mask = table.size() - 1;
-    std::size_t slot = HashWords(words, n) & mask;
-    while (table[slot] != 0) {
-        const std::size_t entry = table[slot] - 1;
-        if (std::equal(words, words + n, Words(entry))) {
-            ++freqs[entry];
-            if (lastText[entry] != textNumber) {
-                lastText[entry] = textNumber;
-                ++ranges[entry];
+    std::size_t slot = hash & mask;
+    while (table[slot].Entry != 0) {
+        if (table[slot].Hash == hash) {
+            std::uint32_t* entry = &entries[(table[slot].Entry - 1) * stride];
+            int i = 0;
+            while (i < n && entry[Header + static_cast<std::size_t>(i)] == words[i]) ++i;
+            if (i == n) {
+                if (++entry[0] == 0) ++entry[1];
+                if (entry[3] != textNumber) {
+                    entry[3] = textNumber;
+                    ++entry[2];
+                }
+                return;
             }
-            return;
         }
         slot = (slot + 1) & mask;
     }
-    table[slot] = static_cast<std::uint32_t>(freqs.size() + 1);
-    keys.insert(keys.end(), words, words + n);
-    freqs.push_back(1);
-    ranges.push_back(1);
-    lastText.push_back(textNumber);
-    if (freqs.size() * 2 > table.size()) Grow();
+    table[slot] = {hash, static_cast<std::uint32_t>(Size() + 1)};
+    entries.insert(entries.end(), {1u, 0u, 1u, textNumber});
+    entries.insert(entries.end(), words, words + n);
+    if (Size() * 2 > table.size()) Grow();
 }
 
 void TNgramCounter::AddText(const TTextWords& text, bool sentenceBoundaries) {
@@ -115,16 +119,36 @@ TStatsTable NgramTable(const TNgramCounter& counter, const TWordIds& ids, const 
         for (std::uint32_t id = 0; id < ids.Size(); ++id) stop[id] = query.IsStopWord(ids.Word(id)) ? 1 : 0;
     }
     const int n = counter.N();
+    std::vector<std::uint32_t> listed;
     for (std::size_t entry = 0; entry < counter.Size(); ++entry) {
         if (counter.Freq(entry) < query.MinimumFreq || counter.Range(entry) < query.MinimumRange) continue;
         const std::uint32_t* words = counter.Words(entry);
         if (!stop.empty() && std::any_of(words, words + n, [&stop](std::uint32_t id) { return stop[id] != 0; })) continue;
+        listed.push_back(static_cast<std::uint32_t>(entry));
+    }
+    // Words never hold a byte up to 32, so comparing the joined texts in byte order is comparing
+    // the word sequences word by word: each word's place in byte order stands in for its text.
+    std::vector<std::uint32_t> byText(ids.Size());
+    for (std::uint32_t id = 0; id < ids.Size(); ++id) byText[id] = id;
+    std::sort(byText.begin(), byText.end(), [&ids](std::uint32_t a, std::uint32_t b) { return ids.Word(a) < ids.Word(b); });
+    std::vector<std::uint32_t> place(ids.Size());
+    for (std::uint32_t i = 0; i < byText.size(); ++i) place[byText[i]] = i;
+    std::sort(listed.begin(), listed.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (counter.Freq(a) != counter.Freq(b)) return counter.Freq(a) > counter.Freq(b);
+        const std::uint32_t* x = counter.Words(a);
+        const std::uint32_t* y = counter.Words(b);
+        for (int i = 0; i < n; ++i)
+            if (x[i] != y[i]) return place[x[i]] < place[y[i]];
+        return false;
+    });
+    table.Rows.reserve(listed.size());
+    long long rank = 0;
+    for (std::uint32_t entry : listed) {
+        const std::uint32_t* words = counter.Words(entry);
         std::string text = ids.Word(words[0]);
         for (int i = 1; i < n; ++i) (text += ' ') += ids.Word(words[i]);
-        table.Rows.push_back({CountCell(0), TextCell(std::move(text)), CountCell(counter.Freq(entry)),
+        table.Rows.push_back({CountCell(++rank), TextCell(std::move(text)), CountCell(counter.Freq(entry)),
                               CountCell(counter.Range(entry))});
     }
-    SortStatsRows(table, 2);
-    NumberStatsRows(table);
     return table;
 }

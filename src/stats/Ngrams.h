@@ -37,22 +37,27 @@ public:
     void AddStarts(const TTextWords& text, const std::vector<std::uint32_t>& starts, bool sentenceBoundaries);
 
     int N() const { return n; }
-    std::size_t Size() const { return freqs.size(); }
-    const std::uint32_t* Words(std::size_t entry) const { return &keys[entry * static_cast<std::size_t>(n)]; }
-    std::int64_t Freq(std::size_t entry) const { return freqs[entry]; }
-    std::int32_t Range(std::size_t entry) const { return ranges[entry]; }
+    std::size_t Size() const { return entries.size() / stride; }
+    const std::uint32_t* Words(std::size_t entry) const { return &entries[entry * stride + Header]; }
+    std::int64_t Freq(std::size_t entry) const { return entries[entry * stride] | std::int64_t(entries[entry * stride + 1]) << 32; }
+    std::int32_t Range(std::size_t entry) const { return static_cast<std::int32_t>(entries[entry * stride + 2]); }
 
 private:
     void Count(const std::uint32_t* words);
     void Grow();
 
+    // One entry: its frequency (low and high half), range, last text counted, then its n word
+    // ids, together so that a count touches one place.
+    static constexpr std::size_t Header = 4;
+    struct TSlot {
+        std::uint32_t Hash = 0;    // high half of the n-gram's hash
+        std::uint32_t Entry = 0;   // entry + 1; 0: empty
+    };
     int n;
-    std::int32_t textNumber = 0;   // the text being counted, from 1
-    std::vector<std::uint32_t> keys;
-    std::vector<std::int64_t> freqs;
-    std::vector<std::int32_t> ranges;
-    std::vector<std::int32_t> lastText;
-    std::vector<std::uint32_t> table;   // entry + 1, 0 empty; a power of two, at most half full
+    std::size_t stride;
+    std::uint32_t textNumber = 0;   // the text being counted, from 1
+    std::vector<std::uint32_t> entries;
+    std::vector<TSlot> table;       // a power of two, at most half full
 };
 
 // The starts of the n-grams of text that hold the words of its hits (hits of this text only) at

@@ -6,20 +6,52 @@
 #include "search/ConcordConfig.h"
 #include "search/SentenceRule.h"
 
+namespace {
+
+std::uint64_t HashText(std::string_view text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;   // FNV-1a, then mixed
+    for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 32);
+}
+
+}  // namespace
+
+std::size_t TWordIds::Probe(std::string_view word, std::uint32_t hash) const {
+    const std::size_t mask = table.size() - 1;
+    std::size_t slot = hash & mask;
+    while (table[slot].Id != 0 && (table[slot].Hash != hash || words[table[slot].Id - 1] != word)) slot = (slot + 1) & mask;
+    return slot;
+}
+
+void TWordIds::Grow() {
+    std::vector<TSlot> bigger(table.size() * 2);
+    const std::size_t mask = bigger.size() - 1;
+    for (std::uint32_t id = 0; id < words.size(); ++id) {
+        std::size_t slot = hashes[id] & mask;
+        while (bigger[slot].Id != 0) slot = (slot + 1) & mask;
+        bigger[slot] = {hashes[id], id + 1};
+    }
+    table.swap(bigger);
+}
+
 std::uint32_t TWordIds::Add(std::string_view word) {
-    auto found = ids.find(word);
-    if (found != ids.end()) return found->second;
+    const auto hash = static_cast<std::uint32_t>(HashText(word) >> 32);
+    const std::size_t slot = Probe(word, hash);
+    if (table[slot].Id != 0) return table[slot].Id - 1;
     const auto id = static_cast<std::uint32_t>(words.size());
-    storage.push_back(std::make_unique<std::string>(word));
-    words.push_back(*storage.back());
-    ids.emplace(std::string_view(*storage.back()), id);
+    words.emplace_back(word);
+    hashes.push_back(hash);
+    table[slot] = {hash, id + 1};
+    if (words.size() * 2 > table.size()) Grow();
     return id;
 }
 
 bool TWordIds::Find(std::string_view word, std::uint32_t& id) const {
-    auto found = ids.find(word);
-    if (found == ids.end()) return false;
-    id = found->second;
+    const std::size_t slot = Probe(word, static_cast<std::uint32_t>(HashText(word) >> 32));
+    if (table[slot].Id == 0) return false;
+    id = table[slot].Id - 1;
     return true;
 }
 

@@ -14,7 +14,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "search/CharSet.h"
@@ -42,9 +41,19 @@ public:
     std::size_t Size() const { return words.size(); }
 
 private:
+    // An open-addressing table over a power-of-two number of slots, at most half of them used:
+    // each slot the high half of a word's hash and its id + 1 (0: empty), so that a probe seldom
+    // has to look at a word's text.
+    struct TSlot {
+        std::uint32_t Hash = 0;
+        std::uint32_t Id = 0;
+    };
+    std::size_t Probe(std::string_view word, std::uint32_t hash) const;
+    void Grow();
+
     std::vector<std::string> words;
-    std::unordered_map<std::string_view, std::uint32_t> ids;   // views into stable copies
-    std::vector<std::unique_ptr<std::string>> storage;
+    std::vector<std::uint32_t> hashes;   // by id
+    std::vector<TSlot> table = std::vector<TSlot>(1024);
 };
 
 struct TTextWords {
