@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,7 +40,8 @@ std::string ReadFile(const std::string& name) {
 
 QStringList Column(const TStatsTableForm& form, int column) {
     QStringList cells;
-    for (int r = 0; r < form.Grid->rowCount(); ++r) cells << form.Grid->item(r, column)->text();
+    const QAbstractItemModel& model = *form.Grid->model();
+    for (int r = 0; r < model.rowCount(); ++r) cells << model.index(r, column).data().toString();
     return cells;
 }
 
@@ -87,6 +89,7 @@ private slots:
         frame = std::make_unique<TFrameForm>(*program, std::vector<std::string>{});
         frame->CreateDialogs();
         frame->resize(900, 600);
+        frame->show();
         messages = TDialogFakeMessages();
         program->SetUserInterface(&messages, program->Ui.Progress, frame.get());
         program->Registry->LoadCorpusFiles({File("a.txt", "The cat sat. The cat ran."), File("b.txt", "a dog sat")});

@@ -22,7 +22,7 @@ struct TNgramRequest {
     bool Sentences = false;     // sentence ends are boundaries
     bool Clusters = false;      // only the n-grams holding a hit of the concordance
     TClusterPosition Position = TClusterPosition::Any;
-    TNgramQuery Query;
+    TNgramQuery Query = {5, 1, {}};   // a window of every n-gram once would be mostly noise
 };
 
 // Each fills its request and gives true for OK, false for Cancel.

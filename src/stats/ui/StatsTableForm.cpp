@@ -4,7 +4,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "app/ChildKind.h"
@@ -13,12 +14,46 @@
 #include "concordance/ConcordanceWriter.h"
 #include "search/ui/DialogSupport.h"
 
+// The rows of a form's table for its grid.
+class TStatsTableModel : public QAbstractTableModel {
+public:
+    explicit TStatsTableModel(const TStatsTableForm& form) : QAbstractTableModel(nullptr), form(form) {}
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(form.Table().Rows.size());
+    }
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(form.Table().Columns.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        if (role == Qt::DisplayRole) return form.CellText(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole && form.Table().Columns[static_cast<std::size_t>(index.column())].Numeric)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        return QString::fromStdString(form.Table().Columns.at(static_cast<std::size_t>(section)).Name);
+    }
+    void Reset() {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    const TStatsTableForm& form;
+};
+
 TStatsTableForm::TStatsTableForm(Program& program, QWidget* parent) : QWidget(parent), program(program) {
     setObjectName("StatsTableForm");
     setProperty("childKind", static_cast<int>(ChildOther));
     setAttribute(Qt::WA_DeleteOnClose);
-    Grid = new QTableWidget(0, 0, this);
+    model = new TStatsTableModel(*this);
+    model->setParent(this);
+    Grid = new QTableView(this);
     Grid->setObjectName("StatsGrid");
+    Grid->setModel(model);
     Grid->verticalHeader()->hide();
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -48,26 +83,15 @@ void TStatsTableForm::FillTable(TStatsTable shown, const std::string& text) {
     table = std::move(shown);
     caption = text;
     setWindowTitle(ToQString(program, caption));
-    QStringList headers;
-    for (const TStatsColumn& column : table.Columns) headers << QString::fromStdString(column.Name);
-    Grid->setColumnCount(headers.size());
-    Grid->setHorizontalHeaderLabels(headers);
     ShowRows();
 }
 
-void TStatsTableForm::ShowRows() {
-    Grid->setRowCount(static_cast<int>(table.Rows.size()));
-    for (int r = 0; r < static_cast<int>(table.Rows.size()); ++r) {
-        const TStatsRow& row = table.Rows[static_cast<std::size_t>(r)];
-        for (int c = 0; c < static_cast<int>(row.size()); ++c) {
-            const bool numeric = table.Columns[static_cast<std::size_t>(c)].Numeric;
-            auto* item = new QTableWidgetItem(numeric ? QString::fromStdString(row[static_cast<std::size_t>(c)].Text)
-                                                      : ToQString(program, row[static_cast<std::size_t>(c)].Text));
-            if (numeric) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            Grid->setItem(r, c, item);
-        }
-    }
+QString TStatsTableForm::CellText(int row, int column) const {
+    const std::string& text = table.Rows.at(static_cast<std::size_t>(row)).at(static_cast<std::size_t>(column)).Text;
+    return table.Columns[static_cast<std::size_t>(column)].Numeric ? QString::fromStdString(text) : ToQString(program, text);
 }
+
+void TStatsTableForm::ShowRows() { model->Reset(); }
 
 void TStatsTableForm::SortByColumn(int column) {
     if (column < 0 || column >= static_cast<int>(table.Columns.size())) return;

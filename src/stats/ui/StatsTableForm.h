@@ -14,7 +14,8 @@
 
 class Program;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class TStatsTableModel;
 
 class TStatsTableForm : public QWidget {
     Q_OBJECT
@@ -30,16 +31,22 @@ public:
     const TStatsTable& Table() const { return table; }
     const std::string& Caption() const { return caption; }
 
-    QTableWidget* Grid = nullptr;
+    // The grid reads the rows through a model, so that a list of a million n-grams costs no more
+    // than its table.
+    QTableView* Grid = nullptr;
     QPushButton* SaveButton = nullptr;
     // The file to save to ("" for Cancel); replaceable so that tests need no file dialog.
     std::function<std::string()> AskSaveFile;
+
+    // The text of a cell as the grid shows it.
+    QString CellText(int row, int column) const;
 
 private:
     void ShowRows();
     void SaveClicked();
 
     Program& program;
+    TStatsTableModel* model = nullptr;
     TStatsTable table;
     std::string caption;
 };
