@@ -14,7 +14,7 @@ import sys
 
 # Bottom to top. A room sees itself and every room before it in this list.
 ROOMS = [
-    "base",         # errors, message/progress/main-window interfaces, small shared value types
+    "base",         # errors, message/progress/observer interfaces, small shared value types
     "platform",     # folders, code pages, opening input files
     "text",         # character sets and tables, language table, text helpers
     "settings",     # the INI file and the value forms
@@ -23,6 +23,7 @@ ROOMS = [
     "search",       # pattern compiler, matcher, search driver, hit records
     "concordance",  # hit lists, lines, sorting, output, batch search, distribution, collocation
     "frequency",    # counting, word lists, collocates, stop list
+    "stats",        # association measures, keyword lists, n-grams and clusters, dispersion
     "tags",         # tag information of corpus files
     "app",          # program state, settings file, start-up, command table
 ]

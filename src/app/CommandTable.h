@@ -65,6 +65,7 @@ enum class TCommandId {
     CorpusFrequencyData, CorpusFrequencyOrder, CorpusAlphabeticalOrder,
     BatchFrequencyData, BatchFrequencyOrder, BatchAlphabeticalOrder,
     FrequencyOptions, SaveFrequency, PrintFrequency,
+    CollocateStatistics, KeywordList, NgramList,
     // Display
     ChangeFont,
     // Window

@@ -9,6 +9,7 @@
 #include "base/Errors.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
+#include "cli/StatsListing.h"
 #include "concordance/ConcordanceWriter.h"
 #include "corpus/CorpusRegistry.h"
 #include "frequency/CountWords.h"
@@ -38,7 +39,10 @@ int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
         std::unique_ptr<TFreqList> list = CountCorpusWords(program);
         if (!list) return;
         TFreqListing listing{options, program.StopList, *program.CharTables, program.CorpusWordTotal};
-        WriteBatchFrequencyText(output, *list, alphabetical, listing);
+        if (arguments.Has("dispersion"))
+            WriteDispersionList(program, *list, alphabetical, listing, output);
+        else
+            WriteBatchFrequencyText(output, *list, alphabetical, listing);
     });
 }
 
@@ -106,10 +110,12 @@ const TSubCommand& FreqSubCommand() {
         "freq    [options] FILE|DIR...",
         "word frequencies of the texts, written as the batch frequency data file\n"
         "      --alphabetical  --min N  --max N (0: no maximum)  --case-sensitive  --keep-tags\n"
-        "      --stop-list FILE  --output FILE",
+        "      --stop-list FILE  --output FILE  --dispersion (tab-separated rows with the range,\n"
+        "      Juilland's D and Gries' DP of each word over the texts)",
         [] {
             std::vector<TOptionDef> options = ListingOptions();
-            options.insert(options.end(), {{"alphabetical", 0, false}, {"case-sensitive", 0, false}, {"keep-tags", 0, false}});
+            options.insert(options.end(), {{"alphabetical", 0, false}, {"case-sensitive", 0, false}, {"keep-tags", 0, false},
+                                            {"dispersion", 0, false}});
             return options;
         }(),
         RunFreq,

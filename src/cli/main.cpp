@@ -1,6 +1,7 @@
 // kwixel-cli: the engine of Kwixel Pro without a window. The first argument that is not an option
 // names the sub-command; options may stand anywhere, "--" ends them. Exit status: 0 success, 1 the
 // job failed (its errors are on standard error), 2 bad usage.
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "app/Program.h"
 #include "base/Errors.h"
+#include "cli/AssociationsCommand.h"
 #include "cli/CliMessages.h"
 #include "cli/CliOptions.h"
 #include "cli/CliOutput.h"
@@ -17,6 +19,8 @@
 #include "cli/CorpusCommand.h"
 #include "cli/DistributionCommand.h"
 #include "cli/FreqCommand.h"
+#include "cli/KeywordsCommand.h"
+#include "cli/NgramsCommand.h"
 #include "cli/SearchCommand.h"
 #include "cli/SubCommand.h"
 
@@ -27,16 +31,39 @@ std::vector<const TSubCommand*> SubCommands() {
             &CollocationSubCommand(), &DistributionSubCommand()};
 }
 
+// The statistics commands. Each has a help of its own ("kwixel-cli ngrams --help"); the general
+// help keeps listing the commands above as it always has, since scripts compare it.
+std::vector<const TSubCommand*> StatisticsSubCommands() {
+    return {&AssociationsSubCommand(), &KeywordsSubCommand(), &NgramsSubCommand()};
+}
+
 const TSubCommand* FindSubCommand(const std::string& name) {
-    for (const TSubCommand* command : SubCommands())
-        if (command->Name == name) return command;
+    for (const auto& commands : {SubCommands(), StatisticsSubCommands()})
+        for (const TSubCommand* command : commands)
+            if (command->Name == name) return command;
     return nullptr;
+}
+
+bool IsStatisticsCommand(const TSubCommand* command) {
+    const std::vector<const TSubCommand*> statistics = StatisticsSubCommands();
+    return std::find(statistics.begin(), statistics.end(), command) != statistics.end();
+}
+
+void PrintStatisticsHelp(const TSubCommand& command) {
+    std::printf("Usage:\n  kwixel-cli %s\n      %s\n\n"
+                "Rows are tab-separated under a header row, numbers with four decimals, lines ending\n"
+                "in CR LF. Words are counted as the word lists count them (the frequency options of\n"
+                "the settings). The other statistics: kwixel-cli associations, keywords and ngrams,\n"
+                "and kwixel-cli freq --dispersion (range, Juilland's D and Gries' DP of each word\n"
+                "over the texts). The general options: kwixel-cli --help.\n",
+                command.Usage.c_str(), command.Summary.c_str());
 }
 
 void PrintHelp() {
     std::printf("Usage:\n");
-    for (const TSubCommand* command : SubCommands())
-        std::printf("  kwixel-cli %s\n      %s\n", command->Usage.c_str(), command->Summary.c_str());
+    for (const auto& commands : {SubCommands(), StatisticsSubCommands()})
+        for (const TSubCommand* command : commands)
+            std::printf("  kwixel-cli %s\n      %s\n", command->Usage.c_str(), command->Summary.c_str());
     std::printf("  kwixel-cli --help | --version\n\n"
                 "Options (anywhere among the arguments; \"--\" ends the options):\n"
                 "  --settings FILE   read the settings from FILE (a settings or workspace file)\n"
@@ -71,7 +98,10 @@ int Run(const std::vector<std::string>& args) {
         FillClosedStandardOutput();
     }
     if (arguments.Has("help")) {
-        PrintHelp();
+        if (IsStatisticsCommand(command))
+            PrintStatisticsHelp(*command);
+        else
+            PrintHelp();
         return 0;
     }
     if (arguments.Has("version")) {

@@ -28,7 +28,8 @@ const std::set<Id> alwaysWhenIdle = {Id::LoadCorpusFiles, Id::LoadCorpusUrl, Id:
                                      Id::Help, Id::About};
 const std::set<Id> withCorpus = {Id::UnloadCorpus, Id::ViewCorpusFile, Id::Search, Id::AdvancedSearch,
                                  Id::SearchOptions, Id::CorpusFrequencyOrder, Id::CorpusAlphabeticalOrder,
-                                 Id::BatchFrequencyOrder, Id::BatchAlphabeticalOrder, Id::FrequencyOptions};
+                                 Id::BatchFrequencyOrder, Id::BatchAlphabeticalOrder, Id::FrequencyOptions,
+                                 Id::KeywordList, Id::NgramList};
 const std::set<Id> windowMenu = {Id::Tile, Id::Cascade, Id::ArrangeIcons};
 
 std::set<Id> Join(std::initializer_list<std::set<Id>> parts) {
@@ -72,7 +73,7 @@ TEST(CommandTable, EnablingAndMenusFollowTheProgramState) {
         {"concordance active, workspace bound", State(false, 2, ChildConcordance, true, 2, true, false, 0),
          Join({alwaysWhenIdle, withCorpus, windowMenu,
                {Id::SaveWorkspace, Id::SaveWorkspaceOnExit, Id::SaveConcordance, Id::PrintConcordance,
-                Id::CloseAllConcordances, Id::CollocateFrequency, Id::AdvancedCollocation}}),
+                Id::CloseAllConcordances, Id::CollocateFrequency, Id::AdvancedCollocation, Id::CollocateStatistics}}),
          {"&File", "&Concordance", "Fre&quency", "&Window", "&Info"}},
         {"word list active beside a concordance", State(false, 2, ChildWordList, true, 2, false, false, 0),
          Join({alwaysWhenIdle, withCorpus, windowMenu,

@@ -39,6 +39,7 @@
 #include "corpus/ui/CorporaListDlg.h"
 #include "corpus/ui/OpenUrlForm.h"
 #include "frequency/ui/FrequencyCommands.h"
+#include "stats/ui/StatisticsCommands.h"
 #include "frequency/ui/ViewStopListDlg.h"
 #include "search/ui/BatchSearchCfgForm.h"
 #include "search/ui/ConcordConfigDlg.h"
@@ -66,6 +67,7 @@ bool SeparatorAfter(TCommandId id) {
     case TCommandId::SearchOptions:
     case TCommandId::PrintConcordance:
     case TCommandId::AdvancedCollocation:
+    case TCommandId::NgramList:
     case TCommandId::FrequencyOptions:
         return true;
     default:
@@ -136,6 +138,8 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     program.SetUserInterface(messages.get(), progress.get());
     program.AddObserver(this);
     Frequency = new TFrequencyCommands(program, *MdiArea, *PrinterSetup, this);
+    Statistics = new TStatisticsCommands(program, *MdiArea, this);
+    Frequency->DispersionOf = [this](const std::vector<std::string>& words) { return Statistics->DispersionCells(words); };
     InstallRegistryHooks();
     // Download workers hand their steps to this thread: each one queued wakes the event loop.
     auto urlSteps = std::make_shared<TUrlSteps>();
@@ -652,7 +656,7 @@ void TFrameForm::RunCommand(TCommandId id) {
     case TCommandId::About: ShowAbout(); break;
     case TCommandId::PrintSetup: PrinterSetup->Execute(this); break;
     default:
-        if (!Frequency->Run(id, concordance)) NotAvailable();
+        if (!Frequency->Run(id, concordance) && !Statistics->Run(id, concordance)) NotAvailable();
         break;
     }
     UpdateCommands();

@@ -58,6 +58,7 @@ class TQtProgressFactory;
 class TURLStatusPanel;
 
 class TFrequencyCommands;
+class TStatisticsCommands;
 class TPrinterSetup;
 
 class TFrameForm : public QMainWindow, public IProgramObserver, public IConcordanceRequests {
@@ -143,6 +144,7 @@ public:
     THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
     std::unique_ptr<TPrinterSetup> PrinterSetup;  // the printer every print command uses
     TFrequencyCommands* Frequency = nullptr;      // the Frequency menu and its windows
+    TStatisticsCommands* Statistics = nullptr;    // the Frequency menu's statistics windows
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.

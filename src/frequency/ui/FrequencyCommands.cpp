@@ -184,6 +184,7 @@ void TFrequencyCommands::ShowCorpusWordList(bool alphabetical) {
     TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
     form->FillWordList(*corpusWordList, alphabetical, listing,
                        alphabetical ? AlphabeticalListCaption : FrequencyListCaption);
+    if (DispersionOf) form->OfferDispersion(DispersionOf);
     (alphabetical ? alphabeticalWindow : frequencyWindow) = form;
     AddChild(area, form);
 }

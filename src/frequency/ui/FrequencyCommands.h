@@ -14,10 +14,12 @@
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandTable.h"
 #include "base/ProgramObserver.h"
@@ -83,6 +85,9 @@ public:
     std::function<bool(TOutputInfoMode mode, const std::string& verb, TOutputInfoValues& values)> AskOutputOptions;
     // A font dialog; false for Cancel.
     std::function<bool(QFont& font)> AskFont;
+    // The dispersion of words over the corpus texts, offered by the corpus word list windows when
+    // set (by the main window, which holds the statistics).
+    std::function<std::vector<std::array<std::string, 3>>(const std::vector<std::string>& words)> DispersionOf;
 
 private:
     bool ObtainList();

@@ -1,5 +1,6 @@
 #include "frequency/ui/WordListForm.h"
 
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
@@ -24,8 +25,13 @@ TWordListForm::TWordListForm(Program& program, QWidget* parent) : QWidget(parent
     FreqGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FreqGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FreqGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DispersionBox = new QCheckBox("Show &dispersion (range, Juilland's D, Gries' DP)", this);
+    DispersionBox->setObjectName("DispersionBox");
+    DispersionBox->hide();
+    connect(DispersionBox, &QCheckBox::toggled, this, &TWordListForm::ShowDispersion);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(DispersionBox);
     layout->addWidget(FreqGrid);
     setFocusProxy(FreqGrid);
 }
@@ -37,6 +43,8 @@ void TWordListForm::FillWordList(const TFreqList& list, bool inAlphabeticalOrder
 }
 
 void TWordListForm::FillRows(std::vector<TWordListRow> shown, const std::string& text) {
+    dispersion.clear();
+    if (DispersionBox->isChecked()) DispersionBox->setChecked(false);
     caption = text;
     setWindowTitle(ToQString(program, caption));
     rows = std::move(shown);
@@ -49,6 +57,34 @@ void TWordListForm::FillRows(std::vector<TWordListRow> shown, const std::string&
     }
 }
 
+void TWordListForm::OfferDispersion(TDispersionOf compute) {
+    dispersionOf = std::move(compute);
+    DispersionBox->setVisible(static_cast<bool>(dispersionOf));
+}
+
+void TWordListForm::ShowDispersion(bool shown) {
+    if (shown && dispersion.size() != rows.size() && dispersionOf) {
+        std::vector<std::string> words;
+        for (const TWordListRow& row : rows) words.push_back(row.Word);
+        dispersion = dispersionOf(words);
+    }
+    if (shown && dispersion.size() != rows.size()) {
+        dispersion.clear();   // cancelled
+        const QSignalBlocker quiet(DispersionBox);
+        DispersionBox->setChecked(false);
+        shown = false;
+    }
+    FreqGrid->setColumnCount(shown ? 6 : 3);
+    FreqGrid->setHorizontalHeaderLabels(shown ? QStringList{"Count", "Pct", "Word", "Range", "D", "DP"}
+                                              : QStringList{"Count", "Pct", "Word"});
+    if (shown)
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+            for (int c = 0; c < 3; ++c)
+                FreqGrid->setItem(r, 3 + c, new QTableWidgetItem(QString::fromStdString(
+                                                dispersion[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+    FitColumns();
+}
+
 void TWordListForm::WriteGridText(ITextOutput& output, std::int32_t lineLimit, bool withCounts) const {
     ::WriteGridText(output, caption, rows, lineLimit, withCounts);
 }
@@ -57,8 +93,14 @@ void TWordListForm::FitColumns() {
     const int zero = FreqGrid->fontMetrics().horizontalAdvance('0');
     FreqGrid->setColumnWidth(0, 6 * zero);
     FreqGrid->setColumnWidth(1, 10 * zero);
+    // The dispersion columns, when shown, take their room from the word column.
+    int others = 16 * zero;
+    for (int c = 3; c < FreqGrid->columnCount(); ++c) {
+        FreqGrid->setColumnWidth(c, 8 * zero);
+        others += 8 * zero;
+    }
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int word = FreqGrid->width() - 16 * zero - scrollBar - 2 * FreqGrid->frameWidth() - 1;
+    const int word = FreqGrid->width() - others - scrollBar - 2 * FreqGrid->frameWidth() - 1;
     FreqGrid->setColumnWidth(2, std::max(word, zero));
 }
 

@@ -6,7 +6,9 @@
 
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 
 class ITextOutput;
 class Program;
+class QCheckBox;
 class QTableWidget;
 
 class TWordListForm : public QWidget {
@@ -33,7 +36,17 @@ public:
     // The Display menu's font command: the window and its grid take font.
     void ApplyFont(const QFont& font);
 
+    // The cells "Range", "D" and "DP" of each of words (the spread of the word over the corpus
+    // texts), or none when the computation was cancelled.
+    using TDispersionCells = std::vector<std::array<std::string, 3>>;
+    using TDispersionOf = std::function<TDispersionCells(const std::vector<std::string>& words)>;
+    // Shows the option "Show &dispersion" (off), which adds the three columns computed by compute.
+    void OfferDispersion(TDispersionOf compute);
+    // Adds or removes the dispersion columns (computed once, when first shown).
+    void ShowDispersion(bool shown);
+
     QTableWidget* FreqGrid = nullptr;
+    QCheckBox* DispersionBox = nullptr;   // hidden unless dispersion is offered
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -46,4 +59,6 @@ private:
     std::string caption;
     bool alphabetical = false;
     std::vector<TWordListRow> rows;
+    TDispersionOf dispersionOf;
+    TDispersionCells dispersion;
 };
