@@ -8,7 +8,7 @@
 #include "app/ExceptionPolicy.h"
 #include "app/Program.h"
 #include "app/SettingsFile.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "platform/Folders.h"
 #include "search/ui/DialogSupport.h"
 

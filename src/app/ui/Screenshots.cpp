@@ -20,8 +20,8 @@
 #include "app/MessageDialogModel.h"
 #include "app/Program.h"
 #include "app/ui/AboutBox.h"
-#include "app/ui/MainWindow.h"
-#include "app/ui/MessageDialog.h"
+#include "app/ui/FrameForm.h"
+#include "app/ui/MessageDlg.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
 #include "concordance/ui/AdvancedSortDlg.h"
@@ -32,7 +32,7 @@
 #include "concordance/ui/FullTextForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/ui/CorporaListDlg.h"
-#include "corpus/ui/OpenUrlForm.h"
+#include "corpus/ui/OpenURLForm.h"
 #include "frequency/ui/FrequencyScreenshots.h"
 #include "tags/ui/TagCfgDialog.h"
 #include "tags/ui/TagInfoForm.h"
@@ -42,9 +42,9 @@
 #include "search/ui/ConcordConfigDlg.h"
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HdCtxForm.h"
-#include "search/ui/HeadingEditDlg.h"
+#include "search/ui/HeadingEdit.h"
 #include "search/ui/HeadingsDlg.h"
-#include "search/ui/LanguageDlg.h"
+#include "search/ui/LangConfig.h"
 #include "search/ui/PatternsEditForm.h"
 #include "search/ui/SearchTemplateDlg.h"
 #include "search/ui/SentCfgDlg.h"
@@ -199,11 +199,11 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
         {"message-info", InformationDialog("Not available yet")},
     };
     for (const auto& box : boxes) {
-        TMessageDialog dialog(box.Model, &program, &frame);
+        TMessageDlg dialog(box.Model, &program, &frame);
         ok = Save(dialog, dir, box.Name) && ok;
     }
 
-    TInputLineDialog input("Load Corpus URL", "URL:", FontFromSpec(program.SystemFontValue), &frame);
+    TInputLineDlg input("Load Corpus URL", "URL:", FontFromSpec(program.SystemFontValue), &frame);
     ok = Save(input, dir, "input-line") && ok;
 
     for (bool twoButtons : {false, true}) {

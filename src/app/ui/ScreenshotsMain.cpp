@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "app/ui/KwixelApplication.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "app/ui/Screenshots.h"
 #include "search/ui/DialogSupport.h"
 

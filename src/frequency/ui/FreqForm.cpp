@@ -10,7 +10,7 @@
 #include "search/ConcordItem.h"
 #include "search/ui/DialogSupport.h"
 #include "text/CharTables.h"
-#include "widgets/TabListBox.h"
+#include "widgets/TListBox.h"
 
 TFreqForm::TFreqForm(Program& program, TConcordanceForm& concordanceForm, QWidget* parent)
     : QWidget(parent), program(program), concordance(&concordanceForm), pattern(concordanceForm.PatternText()) {

@@ -7,7 +7,7 @@
 #include <QThread>
 
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/SortKeys.h"
 #include "concordance/ui/AdvancedSortDlg.h"

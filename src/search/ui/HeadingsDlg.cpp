@@ -9,7 +9,7 @@
 
 #include "app/Program.h"
 #include "search/ui/DialogSupport.h"
-#include "search/ui/HeadingEditDlg.h"
+#include "search/ui/HeadingEdit.h"
 
 THeadingsDlg::THeadingsDlg(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setObjectName("HeadingsDlg");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "support/TestFolder.h"
 
 // Where the program keeps its files inside the temporary folder.

@@ -35,7 +35,7 @@
 
 #include "app/Program.h"
 #include "app/ui/HelpWindow.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "app/ui/ProgressDialogs.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/ContextOptionsDlg.h"

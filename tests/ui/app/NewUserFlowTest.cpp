@@ -27,7 +27,7 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/OutputInfoDlg.h"
 #include "corpus/CorpusRegistry.h"

@@ -21,7 +21,7 @@
 
 #include "app/CommandTable.h"
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/FullTextForm.h"

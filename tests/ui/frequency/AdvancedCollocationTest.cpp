@@ -18,7 +18,7 @@
 
 #include "app/ChildKind.h"
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "concordance/AdvancedCollocation.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ui/ConcordanceCommands.h"

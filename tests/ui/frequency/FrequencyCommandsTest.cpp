@@ -22,7 +22,7 @@
 
 #include "app/ChildKind.h"
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "app/ui/PrinterSetup.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
@@ -38,7 +38,7 @@
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"
 #include "support/ui/TestDesktop.h"
-#include "widgets/TabListBox.h"
+#include "widgets/TListBox.h"
 
 namespace {
 

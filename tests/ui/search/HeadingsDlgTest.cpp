@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "search/ui/HeadingEditDlg.h"
+#include "search/ui/HeadingEdit.h"
 #include "search/ui/HeadingsDlg.h"
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "concordance/ui/ConcordanceCommands.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "app/ui/StatusPanels.h"
 #include "corpus/CorpusRegistry.h"
 #include "support/FakeMessages.h"

@@ -1,4 +1,4 @@
-#include "corpus/ui/OpenUrlForm.h"
+#include "corpus/ui/OpenURLForm.h"
 
 #include <QComboBox>
 #include <QEvent>

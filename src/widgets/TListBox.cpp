@@ -1,4 +1,4 @@
-#include "widgets/TabListBox.h"
+#include "widgets/TListBox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,10 +10,10 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "app/ui/StatusPanels.h"
 #include "corpus/CorpusRegistry.h"
-#include "corpus/ui/OpenUrlForm.h"
+#include "corpus/ui/OpenURLForm.h"
 #include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "support/TestFolder.h"
@@ -146,4 +146,4 @@ void UrlLoadingTest::stopEndsAStalledDownloadAndKeepsWhatArrived() {
 }
 
 QTEST_MAIN(UrlLoadingTest)
-#include "OpenUrlFormTest.moc"
+#include "OpenURLFormTest.moc"

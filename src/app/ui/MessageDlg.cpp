@@ -1,4 +1,4 @@
-#include "app/ui/MessageDialog.h"
+#include "app/ui/MessageDlg.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -55,7 +55,7 @@ QWidget* MainWindowOf(Program& program) {
 
 }  // namespace
 
-TMessageDialog::TMessageDialog(const TMessageDialogModel& model, const Program* program, QWidget* parent)
+TMessageDlg::TMessageDlg(const TMessageDialogModel& model, const Program* program, QWidget* parent)
     : QDialog(parent), model(model) {
     setObjectName("MessageDialog");
     setWindowTitle(Text(program, model.Caption));
@@ -93,10 +93,10 @@ TMessageDialog::TMessageDialog(const TMessageDialogModel& model, const Program* 
     LayOut(Text(program, model.Text), hasIcon);
 }
 
-int TMessageDialog::HorzUnits(int units) const { return (units * averageCharWidth + 2) / 4; }
-int TMessageDialog::VertUnits(int units) const { return (units * charHeight + 4) / 8; }
+int TMessageDlg::HorzUnits(int units) const { return (units * averageCharWidth + 2) / 4; }
+int TMessageDlg::VertUnits(int units) const { return (units * charHeight + 4) / 8; }
 
-void TMessageDialog::LayOut(const QString& text, bool hasIcon) {
+void TMessageDlg::LayOut(const QString& text, bool hasIcon) {
     const int margin = HorzUnits(8);
     const int marginDown = VertUnits(8);
     const int iconWidth = hasIcon ? IconSize : 0;
@@ -128,13 +128,13 @@ void TMessageDialog::LayOut(const QString& text, bool hasIcon) {
     setFixedSize(clientWidth, clientHeight);
 }
 
-QPushButton* TMessageDialog::Button(TMsgDlgBtn button) const {
+QPushButton* TMessageDlg::Button(TMsgDlgBtn button) const {
     for (std::size_t i = 0; i < model.Buttons.size(); ++i)
         if (model.Buttons[i].Button == button) return buttons[i];
     return nullptr;
 }
 
-void TMessageDialog::Press(const TDialogButton& button) {
+void TMessageDlg::Press(const TDialogButton& button) {
     if (button.Result == TModalResult::None) {
         // "&Help" shows the help and leaves the question open.
         if (ShowHelp) ShowHelp();
@@ -144,7 +144,7 @@ void TMessageDialog::Press(const TDialogButton& button) {
     done(static_cast<int>(result));
 }
 
-void TMessageDialog::reject() {
+void TMessageDlg::reject() {
     // Esc and the close box answer as the cancel button does; without one they count as Cancel.
     for (const TDialogButton& button : model.Buttons)
         if (button.IsCancel) {
@@ -155,7 +155,7 @@ void TMessageDialog::reject() {
     done(static_cast<int>(result));
 }
 
-void TMessageDialog::showEvent(QShowEvent* event) {
+void TMessageDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     const QRect screen = ScreenRect(this);
     move(screen.center() - QPoint(width() / 2, height() / 2));
@@ -163,7 +163,7 @@ void TMessageDialog::showEvent(QShowEvent* event) {
 }
 
 TModalResult RunMessageDialog(const TMessageDialogModel& model, const Program* program, QWidget* parent) {
-    TMessageDialog dialog(model, program, parent);
+    TMessageDlg dialog(model, program, parent);
     if (program) {
         Program* helpProgram = const_cast<Program*>(program);
         dialog.ShowHelp = [helpProgram] { OpenHelpFile(*helpProgram); };
@@ -174,7 +174,7 @@ TModalResult RunMessageDialog(const TMessageDialogModel& model, const Program* p
     return dialog.Result() == TModalResult::None ? TModalResult::Cancel : dialog.Result();
 }
 
-TInputLineDialog::TInputLineDialog(const QString& title, const QString& prompt, const QFont& font, QWidget* parent)
+TInputLineDlg::TInputLineDlg(const QString& title, const QString& prompt, const QFont& font, QWidget* parent)
     : QDialog(parent) {
     setObjectName("InputLineDialog");
     setWindowTitle(title);
@@ -213,7 +213,7 @@ bool TQtMessages::AskOkCancel(const std::string& text) { return Run(OkCancelDial
 
 bool TQtMessages::InputLine(const std::string& title, const std::string& prompt, const TFontSpec& font,
                             std::string& text) {
-    TInputLineDialog dialog(ToQString(program, title), ToQString(program, prompt), FontFromSpec(font), DialogParent());
+    TInputLineDlg dialog(ToQString(program, title), ToQString(program, prompt), FontFromSpec(font), DialogParent());
     const bool ok = dialog.exec() == QDialog::Accepted;
     text = FromQString(program, dialog.Edit()->text());
     return ok;

@@ -1,6 +1,6 @@
 // The program's message boxes and its one-line input dialog on screen.
 //
-// TMessageDialog renders a TMessageDialogModel: the model's buttons in their order and captions,
+// TMessageDlg renders a TMessageDialogModel: the model's buttons in their order and captions,
 // Enter on the default button, Esc on the cancel button, the focus where the model puts it, the
 // type's icon and caption. It is laid out in dialog units of its own font (a quarter of the
 // average character width across, an eighth of the character height down) and wraps its text to
@@ -26,11 +26,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TMessageDialog : public QDialog {
+class TMessageDlg : public QDialog {
     Q_OBJECT
 public:
     // program converts the texts from its code page; without one they are taken as Latin-1.
-    TMessageDialog(const TMessageDialogModel& model, const Program* program, QWidget* parent = nullptr);
+    TMessageDlg(const TMessageDialogModel& model, const Program* program, QWidget* parent = nullptr);
 
     // The button for a model button, or null when the dialog does not show it.
     QPushButton* Button(TMsgDlgBtn button) const;
@@ -72,10 +72,10 @@ TModalResult RunMessageDialog(const TMessageDialogModel& model, const Program* p
 
 // InputLine's dialog: caption, prompt label, one empty edit box in the given font, "Ok" (default)
 // and "Cancel".
-class TInputLineDialog : public QDialog {
+class TInputLineDlg : public QDialog {
     Q_OBJECT
 public:
-    TInputLineDialog(const QString& title, const QString& prompt, const QFont& font, QWidget* parent = nullptr);
+    TInputLineDlg(const QString& title, const QString& prompt, const QFont& font, QWidget* parent = nullptr);
 
     QLineEdit* Edit() const { return edit; }
     QPushButton* OkButton() const { return okButton; }

@@ -1,4 +1,4 @@
-#include "search/ui/HeadingEditDlg.h"
+#include "search/ui/HeadingEdit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -19,7 +19,7 @@
 
 #include "app/ExceptionPolicy.h"
 #include "app/Program.h"
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 #include "app/ui/StatusPanels.h"
 #include "base/Errors.h"
 #include "concordance/ui/ConcordanceForm.h"
@@ -35,7 +35,7 @@ enum class TState { Empty, Loaded, Busy, Concordance, WordList };
 
 Q_DECLARE_METATYPE(TState)
 
-class MainWindowTest : public QObject {
+class FrameFormTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -78,7 +78,7 @@ private:
     std::vector<TCommandId> ran;
 };
 
-void MainWindowTest::init() {
+void FrameFormTest::init() {
     folder = std::make_unique<TTestFolder>();
     path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path + "config/", path});
@@ -86,13 +86,13 @@ void MainWindowTest::init() {
     ran.clear();
 }
 
-void MainWindowTest::cleanup() {
+void FrameFormTest::cleanup() {
     frame.reset();
     program.reset();
     folder.reset();
 }
 
-void MainWindowTest::MakeFrame(std::vector<std::string> parameters) {
+void FrameFormTest::MakeFrame(std::vector<std::string> parameters) {
     frame = std::make_unique<TFrameForm>(*program, std::move(parameters));
     frame->CreateDialogs();
     // Questions and errors go to the recorder; the progress dialogs stay the window's own.
@@ -103,7 +103,7 @@ void MainWindowTest::MakeFrame(std::vector<std::string> parameters) {
     };
 }
 
-QWidget* MainWindowTest::AddChild(int kind) {
+QWidget* FrameFormTest::AddChild(int kind) {
     auto* widget = new QWidget;
     widget->setProperty("childKind", kind);
     QMdiSubWindow* window = frame->MdiArea->addSubWindow(widget);
@@ -113,7 +113,7 @@ QWidget* MainWindowTest::AddChild(int kind) {
     return widget;
 }
 
-void MainWindowTest::Enter(TState state) {
+void FrameFormTest::Enter(TState state) {
     if (state != TState::Empty) program->Registry->LoadCorpusFiles({Text("a.txt")});
     if (state == TState::Busy) program->Busy.SearchRunning = true;
     if (state == TState::Concordance) {
@@ -124,7 +124,7 @@ void MainWindowTest::Enter(TState state) {
     frame->UpdateCommands();
 }
 
-void MainWindowTest::startsWithTheDesignedFrame() {
+void FrameFormTest::startsWithTheDesignedFrame() {
     MakeFrame();
     QCOMPARE(frame->size(), QSize(742, 396));
     QCOMPARE(frame->windowTitle(), QString("Kwixel Pro"));
@@ -154,7 +154,7 @@ void MainWindowTest::startsWithTheDesignedFrame() {
                                    "Part of Speech Tags Settings", "Headings/Contexts Search"}));
 }
 
-void MainWindowTest::commandsFollowTheProgramState_data() {
+void FrameFormTest::commandsFollowTheProgramState_data() {
     QTest::addColumn<TState>("state");
     QTest::addColumn<QStringList>("menus");
     // Enabled: Load, Unload, Search, Save concordance, Print concordance, Print frequency, Font,
@@ -173,7 +173,7 @@ void MainWindowTest::commandsFollowTheProgramState_data() {
         << "111001111";
 }
 
-void MainWindowTest::commandsFollowTheProgramState() {
+void FrameFormTest::commandsFollowTheProgramState() {
     QFETCH(TState, state);
     QFETCH(QStringList, menus);
     QFETCH(QString, enabled);
@@ -192,7 +192,7 @@ void MainWindowTest::commandsFollowTheProgramState() {
     QCOMPARE(ran.size(), std::size_t(enabled[1] == '1' ? 1 : 0));
 }
 
-void MainWindowTest::childMenusTakeTheirGroupsPlaces() {
+void FrameFormTest::childMenusTakeTheirGroupsPlaces() {
     MakeFrame();
     Enter(TState::Concordance);
     TConcordanceForm* form = nullptr;   // the one opened last
@@ -221,7 +221,7 @@ void MainWindowTest::childMenusTakeTheirGroupsPlaces() {
     QCOMPARE(MenuBarCaptions(), (QStringList{"&File", "&Concordance", "Fre&quency", "&Info"}));
 }
 
-void MainWindowTest::ctrlPReachesExactlyOnePrintCommand() {
+void FrameFormTest::ctrlPReachesExactlyOnePrintCommand() {
     MakeFrame();
     frame->show();
     frame->activateWindow();
@@ -258,7 +258,7 @@ void MainWindowTest::ctrlPReachesExactlyOnePrintCommand() {
     QVERIFY(ran.empty());
 }
 
-void MainWindowTest::hintPanelShowsHintsMessagesAndTheFileCount() {
+void FrameFormTest::hintPanelShowsHintsMessagesAndTheFileCount() {
     MakeFrame();
     frame->Activate();
     QCOMPARE(Hint(), QString(" No files loaded"));
@@ -289,7 +289,7 @@ void MainWindowTest::hintPanelShowsHintsMessagesAndTheFileCount() {
     QVERIFY(frame->FileSizeWindow->text().isEmpty());
 }
 
-void MainWindowTest::firstActivationLoadsTheParametersOnce() {
+void FrameFormTest::firstActivationLoadsTheParametersOnce() {
     const std::string workspace = Text("saved.kws");
     MakeFrame({workspace, Text("a.txt"), Text("b.txt")});
     std::vector<std::string> opened;
@@ -309,7 +309,7 @@ void MainWindowTest::firstActivationLoadsTheParametersOnce() {
     QVERIFY(!frame->FirstActivationPending());
 }
 
-void MainWindowTest::closingIsRefusedWhileBusy() {
+void FrameFormTest::closingIsRefusedWhileBusy() {
     MakeFrame();
     frame->show();
     frame->Activate();
@@ -330,7 +330,7 @@ void MainWindowTest::closingIsRefusedWhileBusy() {
     QVERIFY(QFile::exists(settings));
 }
 
-void MainWindowTest::downloadBoxesShareTheUrlPanel() {
+void FrameFormTest::downloadBoxesShareTheUrlPanel() {
     MakeFrame();
     frame->show();
     TURLStatusPanel* panel = frame->URLStatusPanel;
@@ -355,7 +355,7 @@ void MainWindowTest::downloadBoxesShareTheUrlPanel() {
     QVERIFY(!panel->isVisible());
 }
 
-void MainWindowTest::escapedOutOfMemoryIsReportedWithTheReserve() {
+void FrameFormTest::escapedOutOfMemoryIsReportedWithTheReserve() {
     MakeFrame();
     std::vector<std::string> shown;
     frame->ShowSystemMessage = [&](const std::string& caption, const std::string& text) {
@@ -372,5 +372,5 @@ void MainWindowTest::escapedOutOfMemoryIsReportedWithTheReserve() {
     QVERIFY(frame->MemoryReserve().Held());
 }
 
-QTEST_MAIN(MainWindowTest)
-#include "MainWindowTest.moc"
+QTEST_MAIN(FrameFormTest)
+#include "FrameFormTest.moc"

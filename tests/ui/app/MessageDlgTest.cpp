@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "app/Program.h"
-#include "app/ui/MessageDialog.h"
+#include "app/ui/MessageDlg.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -34,7 +34,7 @@ void WhenModalOpens(std::function<void(QWidget*)> check) {
 
 }  // namespace
 
-class MessageDialogTest : public QObject {
+class MessageDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -53,18 +53,18 @@ private:
     std::unique_ptr<Program> program;
 };
 
-void MessageDialogTest::init() {
+void MessageDlgTest::init() {
     folder = std::make_unique<TTestFolder>();
     const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
 }
 
-void MessageDialogTest::cleanup() {
+void MessageDlgTest::cleanup() {
     program.reset();
     folder.reset();
 }
 
-void MessageDialogTest::theFiveBoxesShowTheirButtons_data() {
+void MessageDlgTest::theFiveBoxesShowTheirButtons_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("buttons");
@@ -87,13 +87,13 @@ TMessageDialogModel ModelOf(int box, const std::string& text) {
     }
 }
 
-void MessageDialogTest::theFiveBoxesShowTheirButtons() {
+void MessageDlgTest::theFiveBoxesShowTheirButtons() {
     QFETCH(int, box);
     QFETCH(QString, caption);
     QFETCH(QStringList, buttons);
     QFETCH(QString, defaultButton);
     QFETCH(QString, focused);
-    TMessageDialog dialog(ModelOf(box, "Unable to open file: <a.txt>."), program.get());
+    TMessageDlg dialog(ModelOf(box, "Unable to open file: <a.txt>."), program.get());
     QCOMPARE(dialog.windowTitle(), caption);
     QStringList shown;
     QString actualDefault;
@@ -112,7 +112,7 @@ void MessageDialogTest::theFiveBoxesShowTheirButtons() {
              focused);
 }
 
-void MessageDialogTest::enterAndEscAnswerWithTheirButtons_data() {
+void MessageDlgTest::enterAndEscAnswerWithTheirButtons_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<int>("enter");
     QTest::addColumn<int>("esc");
@@ -122,12 +122,12 @@ void MessageDialogTest::enterAndEscAnswerWithTheirButtons_data() {
     QTest::newRow("ok/cancel") << 4 << int(TModalResult::Ok) << int(TModalResult::Cancel);
 }
 
-void MessageDialogTest::enterAndEscAnswerWithTheirButtons() {
+void MessageDlgTest::enterAndEscAnswerWithTheirButtons() {
     QFETCH(int, box);
     QFETCH(int, enter);
     QFETCH(int, esc);
     for (const auto& [key, expected] : {std::pair{Qt::Key_Return, enter}, std::pair{Qt::Key_Escape, esc}}) {
-        TMessageDialog dialog(ModelOf(box, "Question?"), program.get());
+        TMessageDlg dialog(ModelOf(box, "Question?"), program.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, key);
@@ -136,16 +136,16 @@ void MessageDialogTest::enterAndEscAnswerWithTheirButtons() {
     }
 
     // A click answers with the button's own result.
-    TMessageDialog dialog(YesNoDialog("Question?"), program.get());
+    TMessageDlg dialog(YesNoDialog("Question?"), program.get());
     dialog.show();
     QTest::mouseClick(dialog.Button(TMsgDlgBtn::Yes), Qt::LeftButton);
     QCOMPARE(dialog.Result(), TModalResult::Yes);
 }
 
-void MessageDialogTest::layoutFollowsDialogUnitsAndWrapsAtHalfTheScreen() {
+void MessageDlgTest::layoutFollowsDialogUnitsAndWrapsAtHalfTheScreen() {
     std::string longText;
     for (int i = 0; i < 200; ++i) longText += "word ";
-    TMessageDialog wide(ErrorDialog(longText), program.get());
+    TMessageDlg wide(ErrorDialog(longText), program.get());
     const int halfScreen = QApplication::primaryScreen()->availableGeometry().width() / 2;
     QVERIFY(wide.TextLabel()->width() <= halfScreen + 1);
     QVERIFY(wide.TextLabel()->height() > 3 * wide.TextLabel()->fontMetrics().height());   // wrapped
@@ -156,7 +156,7 @@ void MessageDialogTest::layoutFollowsDialogUnitsAndWrapsAtHalfTheScreen() {
     QCOMPARE(wide.TextLabel()->x(), wide.HorzUnits(8) + 32 + wide.HorzUnits(10));
 
     // Two buttons 4 units apart, centred under the text.
-    TMessageDialog two(OkCancelDialog("Remove?"), program.get());
+    TMessageDlg two(OkCancelDialog("Remove?"), program.get());
     QPushButton* ok = two.Buttons()[0];
     QPushButton* cancel = two.Buttons()[1];
     QCOMPARE(cancel->x() - ok->geometry().right() - 1, two.HorzUnits(4));
@@ -164,7 +164,7 @@ void MessageDialogTest::layoutFollowsDialogUnitsAndWrapsAtHalfTheScreen() {
     QCOMPARE(two.height() - cancel->geometry().bottom() - 1, two.VertUnits(8));
 }
 
-void MessageDialogTest::modalRunGivesTheAnswerAndKeepsTheArrowCursor() {
+void MessageDlgTest::modalRunGivesTheAnswerAndKeepsTheArrowCursor() {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     Qt::CursorShape whileOpen = Qt::BlankCursor;
     WhenModalOpens([&whileOpen](QWidget* dialog) {
@@ -181,11 +181,11 @@ void MessageDialogTest::modalRunGivesTheAnswerAndKeepsTheArrowCursor() {
     QVERIFY(!messages.AskOkCancel("Remove?"));
 }
 
-void MessageDialogTest::inputLineGivesTheTextEitherWay() {
+void MessageDlgTest::inputLineGivesTheTextEitherWay() {
     TQtMessages messages(*program);
     for (bool pressOk : {true, false}) {
         WhenModalOpens([pressOk](QWidget* dialog) {
-            auto* input = qobject_cast<TInputLineDialog*>(dialog);
+            auto* input = qobject_cast<TInputLineDlg*>(dialog);
             QVERIFY(input);
             QCOMPARE(input->windowTitle(), QString("Load Corpus URL"));
             QVERIFY(input->Edit()->text().isEmpty());
@@ -199,5 +199,5 @@ void MessageDialogTest::inputLineGivesTheTextEitherWay() {
     }
 }
 
-QTEST_MAIN(MessageDialogTest)
-#include "MessageDialogTest.moc"
+QTEST_MAIN(MessageDlgTest)
+#include "MessageDlgTest.moc"

@@ -1,4 +1,4 @@
-#include "app/ui/MainWindow.h"
+#include "app/ui/FrameForm.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -23,7 +23,7 @@
 #include "app/SettingsFile.h"
 #include "app/StatusTexts.h"
 #include "app/ui/AboutBox.h"
-#include "app/ui/MessageDialog.h"
+#include "app/ui/MessageDlg.h"
 #include "app/ui/PrinterSetup.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
@@ -37,7 +37,7 @@
 #include "corpus/CorpusRegistry.h"
 #include "corpus/InetStream.h"
 #include "corpus/ui/CorporaListDlg.h"
-#include "corpus/ui/OpenUrlForm.h"
+#include "corpus/ui/OpenURLForm.h"
 #include "frequency/ui/FrequencyCommands.h"
 #include "stats/ui/StatisticsCommands.h"
 #include "frequency/ui/ViewStopListDlg.h"
@@ -46,7 +46,7 @@
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HdCtxForm.h"
 #include "search/ui/HeadingsDlg.h"
-#include "search/ui/LanguageDlg.h"
+#include "search/ui/LangConfig.h"
 #include "search/ui/SearchTemplateDlg.h"
 #include "search/ui/SentCfgDlg.h"
 #include "tags/TagInformation.h"

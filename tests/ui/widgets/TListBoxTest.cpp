@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "widgets/TabListBox.h"
+#include "widgets/TListBox.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int LeftmostInk(TTListBox& box)
 
 }  // namespace
 
-class TabListBoxTest : public QObject {
+class TListBoxTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,7 +34,7 @@ private slots:
     void textIsDrawnAtTheStops();
 };
 
-void TabListBoxTest::stopsRoundToDialogUnits_data()
+void TListBoxTest::stopsRoundToDialogUnits_data()
 {
     QTest::addColumn<int>("pixels");
     QTest::newRow("zero") << 0;
@@ -44,7 +44,7 @@ void TabListBoxTest::stopsRoundToDialogUnits_data()
     QTest::newRow("wide") << 613;
 }
 
-void TabListBoxTest::stopsRoundToDialogUnits()
+void TListBoxTest::stopsRoundToDialogUnits()
 {
     QFETCH(int, pixels);
     TTListBox box;
@@ -58,7 +58,7 @@ void TabListBoxTest::stopsRoundToDialogUnits()
     }
 }
 
-void TabListBoxTest::stopsInForceEndAtHighestNonZero()
+void TListBoxTest::stopsInForceEndAtHighestNonZero()
 {
     TTListBox box;
     for (int i = 1; i <= TTListBox::MaxTabStops; ++i) QCOMPARE(box.TabStop(i), 0);
@@ -77,7 +77,7 @@ void TabListBoxTest::stopsInForceEndAtHighestNonZero()
     QVERIFY(box.NextTabPosition(box.TabStop(1)) > box.TabStop(1));
 }
 
-void TabListBoxTest::invalidIndexRaises()
+void TListBoxTest::invalidIndexRaises()
 {
     TTListBox box;
     for (int index : {0, -1, 21, 1000}) {
@@ -92,7 +92,7 @@ void TabListBoxTest::invalidIndexRaises()
     QVERIFY(box.TabStopPixels().empty());   // nothing was stored
 }
 
-void TabListBoxTest::textIsDrawnAtTheStops()
+void TListBoxTest::textIsDrawnAtTheStops()
 {
     TTListBox box;
     box.setPalette(QPalette(Qt::black, Qt::white));
@@ -112,5 +112,5 @@ void TabListBoxTest::textIsDrawnAtTheStops()
              qPrintable(QString("ink at %1 and %2").arg(at100).arg(at200)));
 }
 
-QTEST_MAIN(TabListBoxTest)
-#include "TabListBoxTest.moc"
+QTEST_MAIN(TListBoxTest)
+#include "TListBoxTest.moc"

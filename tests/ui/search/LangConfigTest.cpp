@@ -10,10 +10,10 @@
 #include "app/Program.h"
 #include "text/CharTables.h"
 #include "text/Language.h"
-#include "search/ui/LanguageDlg.h"
+#include "search/ui/LangConfig.h"
 #include "support/TestFolder.h"
 
-class LanguageDlgTest : public QObject {
+class LangConfigTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,7 +43,7 @@ private:
     std::vector<TFontSpec>& applied = observer.Fonts;
 };
 
-void LanguageDlgTest::init() {
+void LangConfigTest::init() {
     folder = std::make_unique<TTestFolder>();
     const std::string path = folder->Folder();
     program = std::make_unique<Program>(TProgramFolders{path, path, path});
@@ -54,13 +54,13 @@ void LanguageDlgTest::init() {
     dialog->show();
 }
 
-void LanguageDlgTest::cleanup() {
+void LangConfigTest::cleanup() {
     dialog.reset();
     program.reset();
     folder.reset();
 }
 
-void LanguageDlgTest::listShowsInstalledLanguagesWithTheCurrentSelected() {
+void LangConfigTest::listShowsInstalledLanguagesWithTheCurrentSelected() {
     QCOMPARE(List()->count(), int(InstalledLanguages().size()));
     QVERIFY(List()->count() > 1);
     for (int i = 1; i < List()->count(); ++i) QVERIFY(List()->item(i - 1)->text() <= List()->item(i)->text());
@@ -72,7 +72,7 @@ void LanguageDlgTest::listShowsInstalledLanguagesWithTheCurrentSelected() {
     QCOMPARE(List()->currentRow(), 0);
 }
 
-void LanguageDlgTest::choosingSerbianGivesItsFirstIdentifier() {
+void LangConfigTest::choosingSerbianGivesItsFirstIdentifier() {
     Select("Serbian");
     dialog->OkClicked();
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
@@ -83,13 +83,13 @@ void LanguageDlgTest::choosingSerbianGivesItsFirstIdentifier() {
     QCOMPARE(program->CharTables->CodePage(), std::string("windows-1251"));
 }
 
-void LanguageDlgTest::theSameLanguageIsNoChange() {
+void LangConfigTest::theSameLanguageIsNoChange() {
     dialog->OkClicked();
     QVERIFY(!dialog->TakeSelectedLanguage());
     QCOMPARE(program->LanguageId, std::uint16_t(0x0409));
 }
 
-void LanguageDlgTest::okHandsOnTheFontButDoubleClickDoesNot() {
+void LangConfigTest::okHandsOnTheFontButDoubleClickDoesNot() {
     auto* label = dialog->findChild<QLabel*>("FontLabel");
     QCOMPARE(label->text(), QString::fromStdString(program->SystemFontValue.Name));
     dialog->AskFont = [](QFont& font) {
@@ -124,5 +124,5 @@ void LanguageDlgTest::okHandsOnTheFontButDoubleClickDoesNot() {
     QCOMPARE(program->SystemFontValue.Charset, SystemFont().Charset);  // what Qt does not carry stays
 }
 
-QTEST_MAIN(LanguageDlgTest)
-#include "LanguageDlgTest.moc"
+QTEST_MAIN(LangConfigTest)
+#include "LangConfigTest.moc"

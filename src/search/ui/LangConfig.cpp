@@ -1,4 +1,4 @@
-#include "search/ui/LanguageDlg.h"
+#include "search/ui/LangConfig.h"
 
 #include <QFontDialog>
 #include <QHBoxLayout>
