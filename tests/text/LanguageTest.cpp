@@ -50,6 +50,9 @@ TEST(LanguageTable, EveryLanguageIsFoundAndItsTablesKnowItsLetters) {
         }
         EXPECT_GT(pairs, 0) << entry.CodePage;   // each of these code pages has letters beyond ASCII
     }
+    // Settings files store the language by id: every one of the 74 languages a user may have
+    // chosen must still be there to be found.
+    EXPECT_EQ(ids.size(), 74u);
 }
 
 struct TLanguageCase {
