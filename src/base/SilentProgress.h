@@ -4,13 +4,14 @@
 
 #include "base/ProgressForms.h"
 
-class TSilentProgressForm : public TProgressForm {
+// What both silent dialogs do alike: never shown, no events to pump, and a cancel request that
+// is only what was set.
+template <class TForm>
+class TSilentForm : public TForm {
 public:
     void SetCaption(const std::string&) override {}
     void SetProgressLabel(const std::string&) override {}
     void SetSpecialText(const std::string&) override {}
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
     void Show() override {}
     void Hide() override {}
     void ProcessEvents() override {}
@@ -21,26 +22,21 @@ private:
     int cancel = 0;
 };
 
-class TSilentDoubleProgressForm : public TDoubleProgressForm {
+class TSilentProgressForm : public TSilentForm<TProgressForm> {
 public:
-    void SetCaption(const std::string&) override {}
+    void SetRange(int, int) override {}
+    void SetPosition(int) override {}
+};
+
+class TSilentDoubleProgressForm : public TSilentForm<TDoubleProgressForm> {
+public:
     void SetActionLabel(const std::string&) override {}
     void SetSubProgressLabel(const std::string&) override {}
     void SetSubProgress(int, int) override {}
-    void SetProgressLabel(const std::string&) override {}
     void SetProgress(int, int) override {}
-    void SetSpecialText(const std::string&) override {}
     void ShowDetailsButton(bool) override {}
     void SetStripVisible(TProgressStrip, bool) override {}
     void SetDetail(const std::string&, const std::string&) override {}
-    void Show() override {}
-    void Hide() override {}
-    void ProcessEvents() override {}
-    int CancelRequest() const override { return cancel; }
-    void SetCancelRequest(int value) override { cancel = value; }
-
-private:
-    int cancel = 0;
 };
 
 class TSilentProgressFactory : public IProgressFactory {

@@ -1,6 +1,9 @@
 #include "cli/CliOptions.h"
 
 #include <functional>
+#include <optional>
+
+#include "concordance/AdvancedCollocation.h"
 
 namespace {
 
@@ -97,15 +100,9 @@ std::string FirstPositional(const std::vector<std::string>& args, const std::vec
 }
 
 long long ParseNumber(const std::string& option, const std::string& text, long long least, long long greatest) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used, 10);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < least || value > greatest)
+    const std::optional<long long> value = WholeNumber(text);
+    if (!value || *value < least || *value > greatest)
         throw EUsageError("--" + option + ": expected a number from " + std::to_string(least) + " to " +
                           std::to_string(greatest) + ", got '" + text + "'");
-    return value;
+    return *value;
 }

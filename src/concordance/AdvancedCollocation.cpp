@@ -151,14 +151,20 @@ std::vector<TCollocationRow> CollocationRows(const TCollocationCount& count, std
     return rows;
 }
 
-std::int64_t ShowFirstNumber(const std::string& text) {
+std::optional<long long> WholeNumber(const std::string& text) {
     std::size_t used = 0;
     long long value = 0;
     try {
         value = std::stoll(text, &used, 10);
     } catch (const std::exception&) {
-        used = 0;
+        return std::nullopt;
     }
-    if (used == 0 || used != text.size()) throw EKwixelError("'" + text + "' is not a number.");
+    if (used == 0 || used != text.size()) return std::nullopt;
     return value;
+}
+
+std::int64_t ShowFirstNumber(const std::string& text) {
+    const std::optional<long long> value = WholeNumber(text);
+    if (!value) throw EKwixelError("'" + text + "' is not a number.");
+    return *value;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ struct TCollocationRow {
     std::string Pct;     // "%1.4f%%" of all hits
     std::string Text;    // in lower case when case is ignored
 };
+
+// text as a whole decimal number (a sign allowed, nothing around it); nothing when it is no
+// number or out of range.
+std::optional<long long> WholeNumber(const std::string& text);
 
 // The number typed into "Show first:"; a text that is no number raises EKwixelError.
 std::int64_t ShowFirstNumber(const std::string& text);

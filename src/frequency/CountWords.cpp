@@ -23,11 +23,6 @@ std::int64_t NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string ScanName(const std::string& name) {
-    if (IsUrl(name)) return name;
-    return std::filesystem::path(name).filename().string();
-}
-
 }  // namespace
 
 std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* lowerCase, std::int64_t& characters,
@@ -77,6 +72,17 @@ std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* l
     return words;
 }
 
+TCorpusCountProgress::TCorpusCountProgress(IProgressFactory& factory) : form(factory.CreateProgressDialog(false)) {
+    form->SetCaption("Counting words in corpus");
+    form->Show();
+}
+
+TCorpusCountProgress::~TCorpusCountProgress() { form->Hide(); }
+
+void TCorpusCountProgress::ScanningText(const std::string& name) {
+    form->SetProgressLabel("Scanning " + (IsUrl(name) ? name : std::filesystem::path(name).filename().string()) + "...");
+}
+
 std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment) {
     auto list = std::make_unique<TFreqList>();
     std::int64_t characters = 0, words = 0, wordsAtReport = 0;
@@ -85,13 +91,7 @@ std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment
     const std::int64_t totalSize = registry.TotalCorpusSize();
     const TFrequencyOptions& options = environment.FreqOptions;
 
-    std::unique_ptr<TProgressForm> dialog = environment.Ui.Progress->CreateProgressDialog(false);
-    dialog->SetCaption("Counting words in corpus");
-    dialog->Show();
-    struct THide {
-        TProgressForm& form;
-        ~THide() { form.Hide(); }
-    } hide{*dialog};
+    TCorpusCountProgress dialog(*environment.Ui.Progress);
 
     bool cancelled = false;
     auto progress = [&](std::int64_t wordsInFile) {
@@ -122,7 +122,7 @@ std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment
         CorpusEntry& entry = registry.Entry(i);
         TBufStream reader(*entry.Stream, delimiters);
         if (options.SkipTags) reader.ApplyTagSettings(environment.Config);
-        dialog->SetProgressLabel("Scanning " + ScanName(entry.Name) + "...");
+        dialog.ScanningText(entry.Name);
         words += ScanWords(reader, *list, lowerCase, characters, progress);
         if (cancelled) return nullptr;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "base/UserInterface.h"
 #include "frequency/FreqList.h"
@@ -36,6 +37,23 @@ class TCharTables;
 // returns false to stop at once, dropping the word in hand.
 std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* lowerCase, std::int64_t& characters,
                        const std::function<bool(std::int64_t wordsSoFar)>& progress);
+
+// The progress dialog of a pass over every text of the corpus, "Counting words in corpus": shown
+// while it lives and hidden when it goes, also when the pass ends with an error.
+class TCorpusCountProgress {
+public:
+    explicit TCorpusCountProgress(IProgressFactory& factory);
+    ~TCorpusCountProgress();
+    TCorpusCountProgress(const TCorpusCountProgress&) = delete;
+    TCorpusCountProgress& operator=(const TCorpusCountProgress&) = delete;
+
+    TProgressForm* operator->() const { return form.get(); }
+    // "Scanning NAME...": a file by its file name, a URL in full.
+    void ScanningText(const std::string& name);
+
+private:
+    std::unique_ptr<TProgressForm> form;
+};
 
 // Counts the whole corpus with the progress dialog "Counting words in corpus"; the list comes back
 // in frequency order, and environment.CorpusWordTotal is set to the number of running words. Null

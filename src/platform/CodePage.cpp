@@ -31,6 +31,19 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     out.append(buffer, static_cast<std::size_t>(length));
 }
 
+// The text's bytes as code points through toUnicode, each appended to the result by append; a
+// byte the code page leaves undefined becomes U+FFFD.
+template <class TOut>
+TOut Decoded(const std::array<char32_t, 256>& toUnicode, std::string_view text, void (*append)(TOut&, char32_t)) {
+    TOut out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        char32_t codePoint = toUnicode[static_cast<unsigned char>(ch)];
+        append(out, codePoint == TCodePage::NoCodePoint ? 0xFFFD : codePoint);
+    }
+    return out;
+}
+
 }  // namespace
 
 TCodePage::TCodePage(const std::string& codePageName) : name(codePageName) {
@@ -66,25 +79,9 @@ int TCodePage::FromCodePoint(char32_t codePoint) const {
     return found == fromUnicode.end() ? -1 : found->second;
 }
 
-std::u16string TCodePage::ToUtf16(std::string_view text) const {
-    std::u16string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        char32_t codePoint = toUnicode[static_cast<unsigned char>(ch)];
-        AppendUtf16(out, codePoint == NoCodePoint ? 0xFFFD : codePoint);
-    }
-    return out;
-}
+std::u16string TCodePage::ToUtf16(std::string_view text) const { return Decoded(toUnicode, text, AppendUtf16); }
 
-std::string TCodePage::ToUtf8(std::string_view text) const {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        char32_t codePoint = toUnicode[static_cast<unsigned char>(ch)];
-        AppendUtf8(out, codePoint == NoCodePoint ? 0xFFFD : codePoint);
-    }
-    return out;
-}
+std::string TCodePage::ToUtf8(std::string_view text) const { return Decoded(toUnicode, text, AppendUtf8); }
 
 std::string TCodePage::FromUtf16(std::u16string_view text, char substitute) const {
     std::string out;

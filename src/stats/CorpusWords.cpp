@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -25,10 +24,6 @@ namespace {
 std::int64_t NowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-std::string ShownName(const std::string& name) {
-    return IsUrl(name) ? name : std::filesystem::path(name).filename().string();
 }
 
 std::string FileStart(const std::string& file, std::size_t bytes) {
@@ -55,13 +50,7 @@ std::function<bool(const std::string&)> StopWordTest(const TStopList& stopList, 
 
 bool ReadCorpusWords(CorpusRegistry& registry, const TWordRules& rules, bool keepPositions, IProgressFactory& progress,
                      TCorpusWords& corpus) {
-    std::unique_ptr<TProgressForm> dialog = progress.CreateProgressDialog(false);
-    dialog->SetCaption("Counting words in corpus");
-    dialog->Show();
-    struct THide {
-        TProgressForm& form;
-        ~THide() { form.Hide(); }
-    } hide{*dialog};
+    TCorpusCountProgress dialog(progress);
     const std::int64_t totalSize = registry.TotalCorpusSize();
     std::int64_t characters = 0, lastReport = NowMs();
     bool cancelled = false;
@@ -83,7 +72,7 @@ bool ReadCorpusWords(CorpusRegistry& registry, const TWordRules& rules, bool kee
     for (int i = 0; i < registry.Count(); ++i) {
         CorpusEntry& entry = registry.Entry(i);
         TBufStream reader(*entry.Stream, rules.Delimiters);
-        dialog->SetProgressLabel("Scanning " + ShownName(entry.Name) + "...");
+        dialog.ScanningText(entry.Name);
         if (!ReadTextWords(reader, rules, corpus.Ids, corpus.Texts[static_cast<std::size_t>(i)], keepPositions, characters,
                            report) ||
             cancelled)

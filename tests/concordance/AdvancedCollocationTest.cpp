@@ -1,6 +1,7 @@
 // Advanced collocation: the texts a hit gives for chosen word positions, the count of equal texts
 // (case ignored or not) with its order and shares, the rows shown, the progress dialog and its
-// Cancel, and counts beyond the range of 16 bits.
+// Cancel, counts beyond the range of 16 bits, and the whole numbers "Show first:" and the command
+// line options take.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,6 +174,30 @@ TEST_F(AdvancedCollocationTest, ShowsTheFirstRowsAsAsked) {
         std::vector<std::string> rows = RowTexts(count, false, c.Show);
         ASSERT_EQ(rows.size(), c.Rows) << c.Show;
         EXPECT_EQ(rows.front(), "3\t50.0000%\tx");
+    }
+}
+
+TEST(WholeNumberTest, TakesAWholeDecimalNumberAndNothingElse) {
+    const struct {
+        const char* Text;
+        std::optional<long long> Value;
+    } cases[] = {{"0", 0},
+                 {"250", 250},
+                 {"-7", -7},
+                 {"+3", 3},
+                 {"", std::nullopt},
+                 {"x", std::nullopt},
+                 {"12x", std::nullopt},
+                 {"1.5", std::nullopt},
+                 {"0x10", std::nullopt},
+                 {"99999999999999999999", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(WholeNumber(c.Text), c.Value) << '"' << c.Text << '"';
+    EXPECT_EQ(ShowFirstNumber("40"), 40);
+    try {
+        ShowFirstNumber("4O");
+        FAIL() << "no error";
+    } catch (const EKwixelError& error) {
+        EXPECT_STREQ(error.what(), "'4O' is not a number.");
     }
 }
 

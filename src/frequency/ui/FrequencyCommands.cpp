@@ -23,6 +23,7 @@
 #include "frequency/CountWords.h"
 #include "frequency/FreqList.h"
 #include "frequency/FrequencyWriter.h"
+#include "frequency/ui/BusyFlag.h"
 #include "frequency/ui/FreqConfigDlg.h"
 #include "frequency/ui/FreqForm.h"
 #include "frequency/ui/ViewStopListDlg.h"
@@ -35,18 +36,6 @@ namespace {
 
 constexpr const char* UnfinishedUrlsQuestion =
     "There are unfinished URL(s). Frequency results may be incomplete. Continue anyway?";
-
-class TBusy {
-public:
-    explicit TBusy(bool& flag) : flag(flag), before(flag) { flag = true; }
-    ~TBusy() { flag = before; }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    bool& flag;
-    bool before;
-};
 
 class TWaitCursor {
 public:

@@ -15,6 +15,7 @@
 #include "base/Errors.h"
 #include "frequency/StopList.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/ListWithButtons.h"
 #include "text/CharTables.h"
 #include "text/TextFunctions.h"
 
@@ -40,16 +41,10 @@ TViewStopListDlg::TViewStopListDlg(Program& program, QWidget* parent) : QDialog(
     auto* top = new QHBoxLayout;
     top->addWidget(caption);
     top->addWidget(FileNameLabel, 1);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {AddButton, RemoveButton, ClearButton, SaveButton, LoadButton, CloseButton})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(WordList, 1);
-    middle->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(middle);
+    layout->addLayout(
+        NewListWithButtons(WordList, {AddButton, RemoveButton, ClearButton, SaveButton, LoadButton, CloseButton}, {}));
     resize(330, 280);
 
     connect(AddButton, &QPushButton::clicked, this, &TViewStopListDlg::AddWords);

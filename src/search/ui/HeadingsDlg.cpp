@@ -10,6 +10,7 @@
 #include "app/Program.h"
 #include "search/ui/DialogSupport.h"
 #include "search/ui/HeadingEdit.h"
+#include "search/ui/ListWithButtons.h"
 
 THeadingsDlg::THeadingsDlg(Program& program, QWidget* parent) : QDialog(parent), program(program) {
     setObjectName("HeadingsDlg");
@@ -26,18 +27,9 @@ THeadingsDlg::THeadingsDlg(Program& program, QWidget* parent) : QDialog(parent),
     removeBtn = NewButton("&Remove", "RemoveBtn", this);
     auto* close = NewButton("Close", "CloseBtn", this);
 
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(add);
-    buttons->addWidget(editBtn);
-    buttons->addWidget(removeBtn);
-    buttons->addStretch();
-    buttons->addWidget(close);
-    auto* body = new QHBoxLayout;
-    body->addWidget(headingsList, 1);
-    body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
-    layout->addLayout(body);
+    layout->addLayout(NewListWithButtons(headingsList, {add, editBtn, removeBtn}, {close}));
     setFixedSize(340, 240);
 
     connect(add, &QPushButton::clicked, this, &THeadingsDlg::AddClicked);

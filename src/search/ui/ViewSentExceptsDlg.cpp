@@ -15,6 +15,7 @@
 #include "base/Errors.h"
 #include "search/SentenceExceptionWords.h"
 #include "search/ui/DialogSupport.h"
+#include "search/ui/ListWithButtons.h"
 #include "text/CharTables.h"
 #include "text/TextFunctions.h"
 
@@ -51,17 +52,9 @@ TViewSentExceptsDlg::TViewSentExceptsDlg(Program& program, QWidget* parent) : QD
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel("Words in file:", this));
     fileRow->addWidget(fileNameLabel, 1);
-    auto* buttons = new QVBoxLayout;
-    for (QPushButton* button : {add, removeBtn, clearBtn, saveBtn, load}) buttons->addWidget(button);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    auto* body = new QHBoxLayout;
-    body->addWidget(wordList, 1);
-    body->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fileRow);
-    layout->addLayout(body);
+    layout->addLayout(NewListWithButtons(wordList, {add, removeBtn, clearBtn, saveBtn, load}, {ok, cancel}));
 
     connect(add, &QPushButton::clicked, this, &TViewSentExceptsDlg::AddClicked);
     connect(removeBtn, &QPushButton::clicked, this, &TViewSentExceptsDlg::RemoveClicked);

@@ -11,6 +11,7 @@
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
+#include "frequency/ui/BusyFlag.h"
 #include "text/CharTables.h"
 #include "search/SentenceRule.h"
 #include "stats/CorpusWords.h"
@@ -18,18 +19,6 @@
 #include "stats/ui/StatsTableForm.h"
 
 namespace {
-
-class TBusy {
-public:
-    explicit TBusy(bool& flag) : flag(flag), before(flag) { flag = true; }
-    ~TBusy() { flag = before; }
-    TBusy(const TBusy&) = delete;
-    TBusy& operator=(const TBusy&) = delete;
-
-private:
-    bool& flag;
-    bool before;
-};
 
 std::vector<THitPlace> HitPlaces(TConcordanceForm& concordance) {
     TConcordanceHits& hits = concordance.Hits();

@@ -4,7 +4,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,20 +13,9 @@
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/ui/DialogSupport.h"
+#include "tags/ui/TagTableControls.h"
 #include "text/CharTables.h"
 #include "text/TextFunctions.h"
-
-namespace {
-
-QLineEdit* OneCharEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(1);
-    edit->setFixedWidth(40);
-    return edit;
-}
-
-}  // namespace
 
 // ---- one tracked tag
 
@@ -45,8 +33,6 @@ TEditWatchTagsDlg::TEditWatchTagsDlg(Program& program, const TWatchedTagTable& t
     TagStopEdit->setObjectName("TagStopEdit");
     TagStartLabel = new QLabel("Tag Start:", this);
     TagStopLabel = new QLabel("Tag Stop:", this);
-    OKBtn = NewDefaultButton("OK", "OKBtn", this);
-    auto* cancel = NewButton("Cancel", "CancelBtn", this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Tag Name:", this), 0, 0);
@@ -56,16 +42,12 @@ TEditWatchTagsDlg::TEditWatchTagsDlg(Program& program, const TWatchedTagTable& t
     grid->addWidget(TagStartEdit, 2, 1);
     grid->addWidget(TagStopLabel, 3, 0);
     grid->addWidget(TagStopEdit, 3, 1);
-    auto* buttons = NewButtonRow({OKBtn, cancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    OKBtn = LayOutAboveOkCancel(this, grid);
 
     connect(TagStartEdit, &QLineEdit::textChanged, this, &TEditWatchTagsDlg::UpdateControls);
     connect(TagStopEdit, &QLineEdit::textChanged, this, &TEditWatchTagsDlg::UpdateControls);
     connect(CocoaCB, &QCheckBox::toggled, this, &TEditWatchTagsDlg::UpdateControls);
     connect(OKBtn, &QPushButton::clicked, this, &TEditWatchTagsDlg::OkClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdateControls();
 }
 
@@ -122,20 +104,12 @@ TTagCfgDialog::TTagCfgDialog(Program& program, QWidget* parent) : QDialog(parent
     ShowPagesCB->setObjectName("ShowPagesCB");
     RelativeLinesCB = new QCheckBox("Relative Lines", this);
     RelativeLinesCB->setObjectName("RelativeLinesCB");
-    TrackedTagsGrid = new QTableWidget(1, 3, this);
-    TrackedTagsGrid->setObjectName("TrackedTagsGrid");
-    TrackedTagsGrid->horizontalHeader()->hide();
-    TrackedTagsGrid->verticalHeader()->hide();
-    TrackedTagsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    TrackedTagsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    TrackedTagsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TrackedTagsGrid = RowTable(1, 3, "TrackedTagsGrid", this);
     TrackedTagsGrid->setColumnWidth(0, 130);
     TrackedTagsGrid->setColumnWidth(1, 55);
     TrackedTagsGrid->setColumnWidth(2, 55);
     TrackedTagsGrid->setMinimumWidth(130 + 55 + 55 + 24);
-    auto* add = NewButton("Add", "AddBtn", this);
-    auto* edit = NewButton("Edit", "EditBtn", this);
-    auto* remove = NewButton("Remove", "RemoveBtn", this);
+    const TRowButtons rowButtons = NewRowButtons(this);
     auto* ok = NewDefaultButton("OK", "OKBtn", this);
     auto* cancel = NewButton("Cancel", "CancelBtn", this);
 
@@ -153,13 +127,8 @@ TTagCfgDialog::TTagCfgDialog(Program& program, QWidget* parent) : QDialog(parent
     optionsLayout->addWidget(RelativeLinesCB);
     auto* tracked = new QGroupBox(" Tracked Tags ", this);
     auto* trackedLayout = new QHBoxLayout(tracked);
-    auto* rowButtons = new QVBoxLayout;
-    rowButtons->addWidget(add);
-    rowButtons->addWidget(edit);
-    rowButtons->addWidget(remove);
-    rowButtons->addStretch();
     trackedLayout->addWidget(TrackedTagsGrid);
-    trackedLayout->addLayout(rowButtons);
+    trackedLayout->addLayout(rowButtons.Layout);
     auto* buttons = NewButtonRow({ok, cancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(chars);
@@ -172,10 +141,10 @@ TTagCfgDialog::TTagCfgDialog(Program& program, QWidget* parent) : QDialog(parent
     connect(TagStopEdit, &QLineEdit::editingFinished, this, &TTagCfgDialog::LeaveTagStop);
     connect(PageDelimiterEdit, &QLineEdit::editingFinished, this, &TTagCfgDialog::LeavePageDelimiter);
     connect(ShowPagesCB, &QCheckBox::toggled, RelativeLinesCB, &QWidget::setEnabled);
-    connect(add, &QPushButton::clicked, this, &TTagCfgDialog::AddTag);
-    connect(edit, &QPushButton::clicked, this, &TTagCfgDialog::EditTag);
+    connect(rowButtons.Add, &QPushButton::clicked, this, &TTagCfgDialog::AddTag);
+    connect(rowButtons.Edit, &QPushButton::clicked, this, &TTagCfgDialog::EditTag);
     connect(TrackedTagsGrid, &QTableWidget::cellDoubleClicked, this, &TTagCfgDialog::EditTag);
-    connect(remove, &QPushButton::clicked, this, &TTagCfgDialog::RemoveTag);
+    connect(rowButtons.Remove, &QPushButton::clicked, this, &TTagCfgDialog::RemoveTag);
     connect(ok, &QPushButton::clicked, this, &TTagCfgDialog::OkClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -202,10 +171,7 @@ void TTagCfgDialog::Load() {
 
 TWatchedTagTable TTagCfgDialog::Table() const {
     TWatchedTagTable rows;
-    auto cell = [&](int row, int column) {
-        const QTableWidgetItem* item = TrackedTagsGrid->item(row, column);
-        return item ? FromQString(program, item->text()) : std::string();
-    };
+    auto cell = [&](int row, int column) { return CellText(program, TrackedTagsGrid, row, column); };
     for (int row = 0; row < TrackedTagsGrid->rowCount(); ++row) rows.push_back({cell(row, 0), cell(row, 1), cell(row, 2)});
     return rows;
 }

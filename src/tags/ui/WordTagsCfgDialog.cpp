@@ -16,33 +16,9 @@
 #include "app/Program.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/ui/DialogSupport.h"
+#include "tags/ui/TagTableControls.h"
 #include "text/CharTables.h"
 #include "text/TextFunctions.h"
-
-namespace {
-
-QLineEdit* OneCharEdit(const char* name, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(1);
-    edit->setFixedWidth(40);
-    return edit;
-}
-
-QTableWidget* PlainTable(int rows, int columns, const char* name, QWidget* parent) {
-    auto* table = new QTableWidget(rows, columns, parent);
-    table->setObjectName(name);
-    table->horizontalHeader()->hide();
-    table->verticalHeader()->hide();
-    return table;
-}
-
-std::string CellText(const Program& program, const QTableWidget* table, int row, int column) {
-    const QTableWidgetItem* item = table->item(row, column);
-    return item ? FromQString(program, item->text()) : std::string();
-}
-
-}  // namespace
 
 // ---- one meta-tag
 
@@ -54,19 +30,13 @@ TEditMetaTagsDlg::TEditMetaTagsDlg(Program& program, const TMetaTagTable& table,
     MetaTagNameEdit->setObjectName("MetaTagNameEdit");
     ContentsEdit = new QLineEdit(this);
     ContentsEdit->setObjectName("ContentsEdit");
-    auto* ok = NewDefaultButton("OK", "OKBtn", this);
-    auto* cancel = NewButton("Cancel", "CancelBtn", this);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Meta-tag Name:", this), 0, 0);
     grid->addWidget(MetaTagNameEdit, 0, 1);
     grid->addWidget(new QLabel("Contents:", this), 1, 0);
     grid->addWidget(ContentsEdit, 1, 1);
-    auto* buttons = NewButtonRow({ok, cancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    QPushButton* ok = LayOutAboveOkCancel(this, grid);
     connect(ok, &QPushButton::clicked, this, &TEditMetaTagsDlg::OkClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TEditMetaTagsDlg::Fill(const std::string& name, const std::string& contents) {
@@ -132,24 +102,14 @@ TWordTagsCfgDialog::TWordTagsCfgDialog(Program& program, QWidget* parent) : QDia
     generalLayout->addWidget(OutsidePanel);
 
     auto* meta = new QGroupBox(" Meta-tags ", this);
-    MetaTagsGrid = PlainTable(1, 2, "MetaTagsGrid", meta);
+    MetaTagsGrid = RowTable(1, 2, "MetaTagsGrid", meta);
     MetaTagsGrid->setColumnWidth(0, 100);
     MetaTagsGrid->setColumnWidth(1, 150);
     MetaTagsGrid->setMinimumWidth(100 + 150 + 24);
-    MetaTagsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    MetaTagsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    MetaTagsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* add = NewButton("Add", "AddBtn", meta);
-    auto* edit = NewButton("Edit", "EditBtn", meta);
-    auto* remove = NewButton("Remove", "RemoveBtn", meta);
-    auto* rowButtons = new QVBoxLayout;
-    rowButtons->addWidget(add);
-    rowButtons->addWidget(edit);
-    rowButtons->addWidget(remove);
-    rowButtons->addStretch();
+    const TRowButtons rowButtons = NewRowButtons(meta);
     auto* metaLayout = new QHBoxLayout(meta);
     metaLayout->addWidget(MetaTagsGrid);
-    metaLayout->addLayout(rowButtons);
+    metaLayout->addLayout(rowButtons.Layout);
 
     auto* ok = NewDefaultButton("OK", "OKBtn", this);
     auto* cancel = NewButton("Cancel", "CancelBtn", this);
@@ -168,10 +128,10 @@ TWordTagsCfgDialog::TWordTagsCfgDialog(Program& program, QWidget* parent) : QDia
         if (on) EmbeddedCB->setChecked(false);
         UpdatePanels();
     });
-    connect(add, &QPushButton::clicked, this, &TWordTagsCfgDialog::AddMetaTag);
-    connect(edit, &QPushButton::clicked, this, &TWordTagsCfgDialog::EditMetaTag);
+    connect(rowButtons.Add, &QPushButton::clicked, this, &TWordTagsCfgDialog::AddMetaTag);
+    connect(rowButtons.Edit, &QPushButton::clicked, this, &TWordTagsCfgDialog::EditMetaTag);
     connect(MetaTagsGrid, &QTableWidget::cellDoubleClicked, this, &TWordTagsCfgDialog::EditMetaTag);
-    connect(remove, &QPushButton::clicked, this, &TWordTagsCfgDialog::RemoveMetaTag);
+    connect(rowButtons.Remove, &QPushButton::clicked, this, &TWordTagsCfgDialog::RemoveMetaTag);
     connect(ok, &QPushButton::clicked, this, &TWordTagsCfgDialog::OkClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     UpdatePanels();
