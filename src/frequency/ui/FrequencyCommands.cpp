@@ -24,6 +24,7 @@
 #include "frequency/FreqList.h"
 #include "frequency/FrequencyWriter.h"
 #include "frequency/ui/BusyFlag.h"
+#include "frequency/ui/ListChildWindow.h"
 #include "frequency/ui/FreqConfigDlg.h"
 #include "frequency/ui/FreqForm.h"
 #include "frequency/ui/ViewStopListDlg.h"
@@ -43,13 +44,7 @@ public:
     ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-QMdiSubWindow* AddChild(QMdiArea& area, QWidget* form) {
-    QMdiSubWindow* sub = area.addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(std::max(360, area.width() / 2), std::max(240, area.height() * 3 / 4));
-    sub->show();
-    return sub;
-}
+QMdiSubWindow* AddChild(QMdiArea& area, QWidget* form) { return AddListChild(area, form, {360, 240, 1, 2, 3, 4}); }
 
 void BringForward(QWidget* form) {
     auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget());

@@ -12,6 +12,7 @@
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "frequency/ui/BusyFlag.h"
+#include "frequency/ui/ListChildWindow.h"
 #include "text/CharTables.h"
 #include "search/SentenceRule.h"
 #include "stats/CorpusWords.h"
@@ -56,10 +57,7 @@ bool TStatisticsCommands::Run(TCommandId id, TConcordanceForm* concordance) {
 TStatsTableForm* TStatisticsCommands::OpenWindow(TStatsTable table, const std::string& caption) {
     auto* form = new TStatsTableForm(program);
     form->FillTable(std::move(table), caption);
-    QMdiSubWindow* sub = area.addSubWindow(form);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->resize(std::max(480, area.width() * 2 / 3), std::max(240, area.height() * 3 / 4));
-    sub->show();
+    QMdiSubWindow* sub = AddListChild(area, form, {480, 240, 2, 3, 3, 4});
     area.setActiveSubWindow(sub);
     return form;
 }

@@ -169,6 +169,12 @@ private slots:
         frame->RunCommand(TCommandId::NgramList);
         QCOMPARE(frame->MdiArea->subWindowList().size(), windows);
         QVERIFY(!program->Busy.CountingFrequencies);
+
+        // Three windows in a small area: each new one lies inside it, none cut off at an edge.
+        const QRect room = frame->MdiArea->viewport()->rect();
+        for (QMdiSubWindow* sub : frame->MdiArea->subWindowList())
+            if (sub->width() <= room.width() && sub->height() <= room.height())
+                QVERIFY2(room.contains(sub->geometry()), qPrintable(sub->windowTitle()));
     }
 
     void wordListOffersDispersionOffByDefault() {
