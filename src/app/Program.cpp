@@ -3,6 +3,7 @@
 #include "base/SilentProgress.h"
 #include "corpus/CorpusRegistry.h"
 #include "text/CharTables.h"
+#include "text/Language.h"
 
 Program::Program(TProgramFolders folders)
     : VersionText(BuildVersionText()),
@@ -12,6 +13,9 @@ Program::Program(TProgramFolders folders)
     SetUserInterface(nullptr, nullptr);
     CharTables = std::make_unique<TCharTables>();
     Registry = std::make_unique<CorpusRegistry>(*this);
+    Registry->Hooks.ChooseScriptCodePage = [this](const std::string& codePage, const std::string& name) {
+        AdoptScriptLanguage(*this, codePage, name);
+    };
 }
 
 Program::~Program() {
@@ -65,6 +69,34 @@ Program::operator TCountEnvironment() {
 Program::operator TTagEnvironment() {
     return TTagEnvironment{Config,      *Registry,     Ui,       Busy,         Folders,
                            TrackedTags, SkipRemaining, SkipTags, HitInfoLookup};
+}
+
+std::string OutputUtf8FromCodePage(const Program& program) {
+    if (program.OutputEncoding == TTextEncoding::CodePage) return "";
+    bool utf8 = program.OutputEncoding == TTextEncoding::Utf8;
+    for (int i = 0; !utf8 && i < program.Registry->Count(); ++i) utf8 = program.Registry->Entry(i).Encoding.Utf8;
+    return utf8 ? program.CharTables->CodePage() : std::string();
+}
+
+void AdoptScriptLanguage(Program& program, const std::string& codePage, const std::string& name) {
+    if (program.LanguageChosen) return;
+    static const struct {
+        const char* CodePage;
+        std::uint16_t Language;
+    } languages[] = {{"windows-1250", 0x0405}, {"windows-1251", 0x0419}, {"windows-1252", 0x0409},
+                     {"windows-1253", 0x0408}, {"windows-1254", 0x041F}, {"windows-1257", 0x0427}};
+    for (const auto& language : languages) {
+        if (codePage != language.CodePage) continue;
+        const std::uint16_t before = program.LanguageId;
+        program.LanguageId = language.Language;
+        if (!program.CharTables->RebuildCharTables(program.LanguageId, program.Config)) {
+            program.LanguageId = before;
+            return;
+        }
+        program.Ui.Messages->ShowInfo(name + " is UTF-8 text best held by code page " + CodePageNumber(codePage) +
+                                      ": the language is now " + LanguageName(program.LanguageId) + ".");
+        return;
+    }
 }
 
 void RebuildCharTables(Program& program) { program.CharTables->RebuildCharTables(program.LanguageId, program.Config); }

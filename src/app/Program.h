@@ -25,6 +25,7 @@
 #include "concordance/SortHits.h"
 #include "concordance/SortSettings.h"
 #include "corpus/CorpusContext.h"
+#include "corpus/TextEncoding.h"
 #include "frequency/CountWords.h"
 #include "frequency/FrequencyOptions.h"
 #include "frequency/StopList.h"
@@ -90,6 +91,12 @@ public:
     std::vector<std::string> SentenceExceptions;
 
     std::uint16_t LanguageId = 0x0409;  // the chosen language
+    // The user picked the language (in the language dialog, kept in the settings); until then the
+    // script of the first UTF-8 text of a corpus may pick it.
+    bool LanguageChosen = false;
+    // What the program writes from a corpus holding UTF-8 texts: UTF-8 (Auto, Utf8) or the code
+    // page (CodePage). Output from a corpus of code-page texts is in the code page unless Utf8.
+    TTextEncoding OutputEncoding = TTextEncoding::Auto;
     std::unique_ptr<TCharTables> CharTables;
 
     TFrequencyOptions FreqOptions;      // minimum and maximum frequency, line limit, folding, tags
@@ -134,6 +141,14 @@ private:
     std::unique_ptr<IProgressFactory> silentProgress;
     TObserverList observers;
 };
+
+// The code page to convert written text from into UTF-8, or empty when it is written as it is
+// (see Program::OutputEncoding).
+std::string OutputUtf8FromCodePage(const Program& program);
+
+// Switches to the language of codePage for a UTF-8 text (name) when the user has not chosen one,
+// and says so; does nothing otherwise.
+void AdoptScriptLanguage(Program& program, const std::string& codePage, const std::string& name);
 
 // Rebuild program.CharTables from program.LanguageId and program.Config (after reading the
 // settings, after the search options change, after a language change).

@@ -51,6 +51,7 @@ void ReadLanguage(Program& program, const TIniFile& file) {
     std::int32_t stored = file.ReadInteger(General, "Language", userDefault);
     bool known = stored >= 0 && stored <= 0xFFFF && !LanguageName(static_cast<std::uint16_t>(stored)).empty();
     program.LanguageId = (stored == userDefault || known) ? static_cast<std::uint16_t>(stored) : userDefault;
+    program.LanguageChosen = file.ReadBool(General, "LanguageChosen", false);
 }
 
 // Rewrites one entry of the settings file in place, keeping the others. A failure is not reported:
@@ -137,6 +138,8 @@ void WriteConfigInfo(Program& program, TIniFile& file) {
     file.WriteBool(Sentence, "SmartAbbrDetect", program.SmartAbbrDetect);
     WriteNumberedList(file, Urls, "URLs", program.UrlHistory);
     file.WriteInteger(General, "Language", program.LanguageId);
+    // Kept only once the user has picked a language, so that settings files stay as they were.
+    if (program.LanguageChosen) file.WriteBool(General, "LanguageChosen", true);
 }
 
 void ReadSettingsFile(Program& program) {

@@ -14,6 +14,9 @@
 #include "corpus/IndexedStream.h"
 #include "corpus/InetStream.h"
 #include "corpus/SynchroStream.h"
+#include "corpus/TextEncoding.h"
+#include "concordance/ConcordanceWriter.h"
+#include "platform/CodePage.h"
 #include "platform/Folders.h"
 #include "platform/InputFile.h"
 #include "settings/IniFile.h"
@@ -23,7 +26,8 @@
 const std::vector<TOptionDef>& GlobalOptions() {
     static const std::vector<TOptionDef> options = {
         {"settings", 0, true}, {"no-settings", 0, false}, {"force", 0, false},
-        {"help", 'h', false},  {"version", 0, false},
+        {"help", 'h', false},  {"version", 0, false},  {"encoding", 0, true},
+        {"output-encoding", 0, true},
     };
     return options;
 }
@@ -38,6 +42,40 @@ TCliSession::TCliSession(const TParsedArguments& arguments)
     // shows); by default none, and no index file outlives the run.
     CollectQuietly(*program, false, false, false, false);
     ReadSettings(arguments);
+    ApplyEncodingOptions(arguments);
+}
+
+void TCliSession::ApplyEncodingOptions(const TParsedArguments& arguments) {
+    auto parse = [&arguments](const char* option) {
+        TTextEncoding encoding = TTextEncoding::Auto;
+        if (!ParseTextEncoding(arguments.Value(option), encoding))
+            throw EUsageError(std::string("--") + option + ": expected auto, utf-8 or cp, got '" +
+                              arguments.Value(option) + "'");
+        return encoding;
+    };
+    if (arguments.Has("encoding")) program->Registry->DefaultEncoding = parse("encoding");
+    if (arguments.Has("output-encoding")) program->OutputEncoding = parse("output-encoding");
+    // A text's encoding notice is said once, when it is loaded; it does not fail the run.
+    program->Registry->Hooks.EncodingNotice = [this](const std::string& text) { messages.ShowWarning(text); };
+}
+
+void PrepareOutput(Program& program, TTextFileOutput& output) {
+    output.WriteUtf8From(OutputUtf8FromCodePage(program));
+}
+
+void PatternsFromTerminal(Program& program, std::vector<std::string>& patterns) {
+    bool utf8 = false;
+    for (int i = 0; i < program.Registry->Count(); ++i) utf8 = utf8 || program.Registry->Entry(i).Encoding.Utf8;
+    if (!utf8) return;
+    const TCodePage codePage(program.CharTables->CodePage());
+    for (std::string& pattern : patterns) {
+        std::string converted;
+        TUtf8Decoder decoder(codePage);
+        decoder.Decode(pattern, converted);
+        decoder.Finish(converted);
+        // Bytes that are not UTF-8 were typed in the code page already.
+        if (decoder.Invalid() == 0) pattern = converted;
+    }
 }
 
 void CollectQuietly(Program& program, bool lines, bool pages, bool trackedTags, bool words) {

@@ -13,8 +13,10 @@
 #include "cli/CliProgress.h"
 
 class Program;
+class TTextFileOutput;
 
-// --settings FILE, --no-settings, --force, --help, --version.
+// --settings FILE, --no-settings, --force, --help, --version, --encoding auto|utf-8|cp (how the
+// texts are read), --output-encoding auto|utf-8|cp (what is written from them).
 const std::vector<TOptionDef>& GlobalOptions();
 
 class TCliSession {
@@ -34,6 +36,8 @@ public:
 
 private:
     void ReadSettings(const TParsedArguments& arguments);
+    // --encoding and --output-encoding; EUsageError for a value they do not take.
+    void ApplyEncodingOptions(const TParsedArguments& arguments);
 
     TCliMessages messages;
     std::unique_ptr<Program> program;
@@ -58,6 +62,14 @@ private:
 // Makes the collection of tag information after loading gather only what the job needs (the word
 // counts only when words is true), without a progress display.
 void CollectQuietly(Program& program, bool lines, bool pages, bool trackedTags, bool words);
+
+// Makes output write what the program writes from the loaded corpus: UTF-8 from UTF-8 texts
+// unless --output-encoding cp, the code page otherwise.
+void PrepareOutput(Program& program, TTextFileOutput& output);
+
+// Patterns come from a UTF-8 terminal: once the corpus holds UTF-8 texts, a pattern that is
+// well-formed UTF-8 is turned into the code page the texts are read in.
+void PatternsFromTerminal(Program& program, std::vector<std::string>& patterns);
 
 // The corpus names that arguments stand for: a directory gives its regular files in name order
 // (not its subdirectories), anything else (a file, a URL, a name that does not exist) stays as

@@ -76,11 +76,13 @@ int WriteListing(TCliSession& session, const std::string& outputFile, const std:
     auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (outputFile.empty()) {
         TTextFileOutput output(stdout, StandardOutputName);
+        PrepareOutput(session.Prog(), output);
         write(output);
         return failed() ? 1 : 0;
     }
     // A run that fails leaves the old file as it was.
     TOutputFile file(outputFile);
+    PrepareOutput(session.Prog(), file.Output());
     write(file.Output());
     if (failed()) return 1;
     file.Commit();

@@ -262,7 +262,14 @@ bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std
                    !job.CountOnly && shown.TrackedTags, false);
     CorpusRegistry& registry = *program.Registry;
     registry.LoadCorpusFiles(ExpandCorpusArguments(names));
-    return registry.Count() > 0;
+    if (registry.Count() == 0) return false;
+    // The first UTF-8 text may have chosen the language, and the patterns were typed in UTF-8.
+    PatternsFromTerminal(program, job.Patterns);
+    if (job.Patterns != job.Request.Patterns) {
+        if (!ValidatePatterns(program, job, syntax)) return false;
+        FillRequest(job, syntax);
+    }
+    return true;
 }
 
 bool PrepareSearchJob(TSearch& search, TSearchJob& job) {
@@ -319,10 +326,12 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
         std::printf("%lld\n", static_cast<long long>(count));
     } else if (!toFile) {
         TTextFileOutput output(stdout, StandardOutputName);
+        PrepareOutput(program, output);
         WriteSearchResults(job, search, output);
     } else {
         // A run that fails leaves the old file as it was.
         TOutputFile file(job.OutputFile);
+        PrepareOutput(program, file.Output());
         WriteSearchResults(job, search, file.Output());
         if (failed()) return 1;
         file.Commit();

@@ -6,6 +6,7 @@
 
 #include "base/Errors.h"
 #include "base/ProgressForms.h"
+#include "platform/CodePage.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceEnvironment.h"
 #include "corpus/CorpusNames.h"
@@ -45,8 +46,15 @@ TTextFileOutput::~TTextFileOutput() {
     if (file && owned) std::fclose(file);
 }
 
-void TTextFileOutput::Write(const std::string& text) {
+void TTextFileOutput::WriteUtf8From(const std::string& codePage) {
+    utf8From = codePage.empty() ? nullptr : std::make_unique<TCodePage>(codePage);
+}
+
+void TTextFileOutput::Write(const std::string& given) {
     if (!file) throw EFileError("Unable to write to file: " + fileName + ".");
+    // A single-byte code page converts piece by piece: no character spans two writes.
+    const std::string converted = utf8From ? utf8From->ToUtf8(given) : std::string();
+    const std::string& text = utf8From ? converted : given;
     if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size())
         throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(errno) + ").");
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "concordance/HitInfoLookup.h"
@@ -17,6 +18,7 @@
 #include "tagset/TagSettings.h"
 
 struct TConcordanceEnvironment;
+class TCodePage;
 class TConcordItems;
 class IProgressFactory;
 
@@ -55,8 +57,12 @@ public:
     // Flushes and closes the file (only flushes a borrowed stream); raises EFileError when that
     // fails.
     void Close();
+    // From now on the text handed to Write is in codePage and is written as UTF-8; an empty name
+    // writes it as it is. Raises ECodePageError for a code page that cannot be used.
+    void WriteUtf8From(const std::string& codePage);
 
 private:
+    std::unique_ptr<TCodePage> utf8From;
     std::string fileName;
     std::FILE* file = nullptr;
     bool owned = true;

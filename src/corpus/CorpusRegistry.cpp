@@ -7,6 +7,8 @@
 
 #include "base/Errors.h"
 #include "corpus/CorpusNames.h"
+#include "corpus/DecodedStream.h"
+#include "platform/CodePage.h"
 #include "corpus/UrlForDisplay.h"
 #include "tagset/ConcordConfig.h"
 #include "text/CharTables.h"
@@ -51,6 +53,66 @@ void DeleteFile(const std::string& fileName) {
 }  // namespace
 
 CorpusRegistry::CorpusRegistry(const TCorpusContext& context) : context(context) {}
+
+std::string CodePageNumber(const std::string& codePage) {
+    const std::string prefix = "windows-";
+    return codePage.rfind(prefix, 0) == 0 ? codePage.substr(prefix.size()) : codePage;
+}
+
+std::string EncodingNoticeText(const CorpusEntry& entry) {
+    const TEntryEncoding& encoding = entry.Encoding;
+    const std::string page = CodePageNumber(encoding.CodePage);
+    if (encoding.InvalidUtf8) return entry.Name + " is not valid UTF-8: read in code page " + page;
+    if (encoding.Utf8 && encoding.Replaced > 0)
+        return std::to_string(encoding.Replaced) + (encoding.Replaced == 1 ? " character of " : " characters of ") +
+               entry.Name + (encoding.Replaced == 1 ? " is" : " are") + " not in code page " + page;
+    return "";
+}
+
+std::string EncodingDisplayText(const CorpusEntry& entry) {
+    const TEntryEncoding& encoding = entry.Encoding;
+    if (IsUrl(entry.Name)) return "code page " + CodePageNumber(encoding.CodePage);
+    std::string text = encoding.Utf8 ? "UTF-8" : "code page " + CodePageNumber(encoding.CodePage);
+    if (encoding.Chosen == TTextEncoding::Auto) text += " (auto)";
+    if (encoding.InvalidUtf8) text += ", not valid UTF-8";
+    if (encoding.Utf8 && encoding.Replaced > 0) text += ", " + std::to_string(encoding.Replaced) + " replaced";
+    return text;
+}
+
+const TCodePage& CorpusRegistry::DecodingCodePage(const std::string& name) {
+    if (!decodingCodePage || decodingCodePage->Name() != name) decodingCodePage = std::make_unique<TCodePage>(name);
+    return *decodingCodePage;
+}
+
+std::unique_ptr<TSynchroStream> CorpusRegistry::OpenLocalText(const std::string& name,
+                                                              std::unique_ptr<TFileSynchroStream> file,
+                                                              TTextEncoding chosen, TEntryEncoding& encoding) {
+    auto currentCodePage = [this] {
+        return context.CharTables ? context.CharTables->CodePage() : std::string("windows-1252");
+    };
+    encoding = TEntryEncoding{};
+    encoding.Chosen = chosen;
+    encoding.CodePage = currentCodePage();
+    if (chosen == TTextEncoding::CodePage) return file;
+    TUtf8Scan scan = ScanUtf8File(name);
+    if (!ReadsAsUtf8(chosen, scan)) {
+        // Broken UTF-8 is read as the code page; the user hears of it when UTF-8 was asked for or
+        // the text began as UTF-8.
+        encoding.InvalidUtf8 = scan.Readable && !scan.Valid && (chosen == TTextEncoding::Utf8 || scan.NonAsciiChars > 0);
+        return file;
+    }
+    if (Count() == 0 && Hooks.ChooseScriptCodePage) {
+        std::string best = CodePageForScript(scan, encoding.CodePage);
+        if (best != encoding.CodePage) {
+            Hooks.ChooseScriptCodePage(best, name);
+            encoding.CodePage = currentCodePage();
+        }
+    }
+    auto decoded = TDecodedFileStream::Open(name, DecodingCodePage(encoding.CodePage), context.Folders.TempFolder);
+    encoding.Utf8 = true;
+    encoding.Replaced = decoded->Replaced;
+    return decoded;
+}
 
 CorpusRegistry::~CorpusRegistry() {
     // At program end the windows and the user interface may already be gone: only the entries'
@@ -197,7 +259,9 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         if (!url) {
             auto file = std::make_unique<TFileSynchroStream>(name, OpenReadOnly);
             file->Persistent = true;
-            entry->Stream = std::move(file);
+            entry->Stream = OpenLocalText(name, std::move(file), DefaultEncoding, entry->Encoding);
+        } else {
+            entry->Encoding.CodePage = context.CharTables ? context.CharTables->CodePage() : "windows-1252";
         }
         entry->Reader = MakeReader(*entry->Stream);
         entry->Name = name;
@@ -207,6 +271,8 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         ShowFailure(error);
         return false;
     }
+    std::string notice = EncodingNoticeText(*entries.back());
+    if (!notice.empty() && Hooks.EncodingNotice) Hooks.EncodingNotice(notice);
     context.Ui.Observers->Notify(&IProgramObserver::CorpusWordListOutdated);
     return true;
 }
@@ -329,6 +395,37 @@ void CorpusRegistry::ReloadKeptUrls(const std::vector<int>& selection) {
         UpdateSizeDisplay();
         context.Ui.Observers->Notify(&IProgramObserver::CorpusWordListOutdated);
     }
+}
+
+bool CorpusRegistry::SetEntryEncoding(int index, TTextEncoding encoding) {
+    if (index < 0 || index >= Count() || IsUrl(Entry(index).Name)) return false;
+    CorpusEntry& entry = Entry(index);
+    std::unique_ptr<TSynchroStream> fresh;
+    std::unique_ptr<TBufStream> reader;
+    TEntryEncoding read;
+    try {
+        auto file = std::make_unique<TFileSynchroStream>(entry.Name, OpenReadOnly);
+        file->Persistent = true;
+        fresh = OpenLocalText(entry.Name, std::move(file), encoding, read);
+        reader = MakeReader(*fresh);
+    } catch (const std::exception& error) {
+        ShowFailure(error);
+        return false;
+    }
+    // Every hit and index of the text counts in the bytes it was read as before.
+    context.Ui.Observers->Notify(&IProgramObserver::CloseAllChildWindows);
+    DropIndexes(entry);
+    entry.Reader.reset();
+    entry.Stream = std::move(fresh);
+    entry.Reader = std::move(reader);
+    entry.Encoding = read;
+    entry.WordCount = 0;
+    std::string notice = EncodingNoticeText(entry);
+    if (!notice.empty() && Hooks.EncodingNotice) Hooks.EncodingNotice(notice);
+    RecomputeWordTotal();
+    UpdateSizeDisplay();
+    context.Ui.Observers->Notify(&IProgramObserver::CorpusWordListOutdated);
+    return true;
 }
 
 void CorpusRegistry::RecomputeWordTotal() {

@@ -25,7 +25,9 @@
 #include "corpus/BufStream.h"
 #include "corpus/CorpusContext.h"
 #include "corpus/SynchroStream.h"
+#include "corpus/TextEncoding.h"
 
+class TCodePage;
 
 class TIndexedStream;
 
@@ -46,6 +48,7 @@ struct CorpusEntry {
     TCorpusIndex TrackedTagIndex;
     std::int32_t WordCount = 0;             // running words; 0 = not counted
     std::string FlagsText;                  // the "File flags" text, only while its load runs
+    TEntryEncoding Encoding;                // what a local text is read in
 
     ~CorpusEntry() { Reader.reset(); }
 };
@@ -70,6 +73,12 @@ struct TCorpusHooks {
         CollectTagInfo;
     // The application-wide handler of escaped exceptions.
     std::function<void(std::exception_ptr error)> HandleException;
+    // The first UTF-8 text of a corpus is written in a script that codePage holds better than the
+    // current language's code page: the program may switch languages (when the user has not
+    // chosen one) and says so. name is the text's name.
+    std::function<void(const std::string& codePage, const std::string& name)> ChooseScriptCodePage;
+    // Says once per text what reading it cost (characters the code page lacks, invalid UTF-8).
+    std::function<void(const std::string& text)> EncodingNotice;
 };
 
 class CorpusRegistry {
@@ -106,6 +115,9 @@ public:
     void ReloadKeptUrls(const std::vector<int>& selection);
     // True when the entry at index is a URL whose text came from a kept copy, not a download.
     bool IsKeptUrlCopy(int index) const;
+    // Reads the local text at index anew in encoding (its hits and indexes are gone then: the
+    // child windows close). Failures are shown; false when the entry stays as it was.
+    bool SetEntryEncoding(int index, TTextEncoding encoding);
 
     void RecomputeWordTotal();
     void ResetWordCounts();
@@ -119,6 +131,8 @@ public:
     bool NeedsTagInfo() const;
 
     TCorpusHooks Hooks;
+    // The encoding texts added from now on are read in.
+    TTextEncoding DefaultEncoding = TTextEncoding::Auto;
     // The folder of the bound workspace's kept data, with its "/"; set by the workspace code.
     std::string WorkspaceFolder;
 
@@ -134,7 +148,20 @@ private:
     // A reader over stream with the current word delimiters and tag settings.
     std::unique_ptr<TBufStream> MakeReader(TSynchroStream& stream) const;
     bool NamesEqual(const std::string& a, const std::string& b) const;
+    // The stream of the local text name in chosen, filling encoding; file is its plain stream.
+    std::unique_ptr<TSynchroStream> OpenLocalText(const std::string& name, std::unique_ptr<TFileSynchroStream> file,
+                                                  TTextEncoding chosen, TEntryEncoding& encoding);
+    const TCodePage& DecodingCodePage(const std::string& name);
 
     TCorpusContext context;
     std::vector<std::unique_ptr<CorpusEntry>> entries;
+    std::unique_ptr<TCodePage> decodingCodePage;
 };
+
+// "42 characters of a.txt are not in code page 1250", "a.txt is not valid UTF-8: read in code page
+// 1252", or empty when reading the entry cost nothing.
+std::string EncodingNoticeText(const CorpusEntry& entry);
+// The encoding column of the corpus list: "UTF-8", "UTF-8 (auto)", "code page 1252", ...
+std::string EncodingDisplayText(const CorpusEntry& entry);
+// "1250" for "windows-1250"; other names as they are.
+std::string CodePageNumber(const std::string& codePage);

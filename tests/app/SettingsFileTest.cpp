@@ -49,6 +49,9 @@ TEST(SettingsFile, NoFileGivesDefaultsAndTheEndOfTheRunCreatesOne) {
     EXPECT_TRUE(written.SectionExists("ConcordanceConfiguration"));
     EXPECT_TRUE(written.ValueExists("GeneralConfiguration", "WorkspacePath"));
     EXPECT_TRUE(written.ValueExists("GeneralConfiguration", "SaveOnExit"));
+    // A language the user never picked is not recorded as picked: a UTF-8 text may still choose.
+    EXPECT_FALSE(p.LanguageChosen);
+    EXPECT_FALSE(written.ValueExists("GeneralConfiguration", "LanguageChosen"));
 }
 
 TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
@@ -68,6 +71,7 @@ TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
         p.SentenceExceptions = {"dr.", "e.g."};
         p.UrlHistory = {"http://example.org/a.txt", "ftp://example.org/b.txt"};
         p.LanguageId = 0x0407;
+        p.LanguageChosen = true;
         p.WorkspacePath = "/work/spaces/";
         p.SaveOnExit = true;
         p.Config.SetDefaults();
@@ -103,6 +107,7 @@ TEST(SettingsFile, RoundTripOfTheProgramsOwnValues) {
     EXPECT_EQ(q.SentenceExceptions, (std::vector<std::string>{"dr.", "e.g."}));
     EXPECT_EQ(q.UrlHistory, (std::vector<std::string>{"http://example.org/a.txt", "ftp://example.org/b.txt"}));
     EXPECT_EQ(q.LanguageId, 0x0407);
+    EXPECT_TRUE(q.LanguageChosen);
     EXPECT_EQ(q.Config.MaximumHits, 777u);
     EXPECT_EQ(q.Config.Context.Type, ctSentence);
     EXPECT_EQ(q.Config.BatchContext.Type, ctLines);

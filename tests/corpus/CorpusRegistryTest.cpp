@@ -12,6 +12,7 @@
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "support/FakeMessages.h"
+#include "text/CharTables.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -445,3 +446,62 @@ TEST_F(CorpusRegistryTest, EveryRegisteredWindowHearsTheDroppedHitsUntilItUnregi
 }
 
 }  // namespace
+
+// UTF-8 texts: the registry reads them through the decoded stream, in the language's code page.
+TEST_F(CorpusRegistryTest, AUtf8TextIsReadInTheCodePageItsScriptNeedsWhenNoLanguageWasChosen) {
+    std::vector<std::string> notices;
+    registry.Hooks.EncodingNotice = [&notices](const std::string& text) { notices.push_back(text); };
+    RebuildCharTables(program);
+    std::string greek = Text("greek.txt", "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1 \xD0\x9A\r\n");
+    std::string ascii = Text("ascii.txt", "plain\r\n");
+    registry.LoadCorpusFiles({greek, ascii});
+    ASSERT_EQ(registry.Count(), 2);
+    EXPECT_EQ(program.LanguageId, 0x0408);
+    EXPECT_EQ(program.CharTables->CodePage(), "windows-1253");
+    EXPECT_EQ(messages.Texts(TMessageKind::Info),
+              std::vector<std::string>{greek + " is UTF-8 text best held by code page 1253: the language is now Greek."});
+    const CorpusEntry& entry = registry.Entry(0);
+    EXPECT_TRUE(entry.Encoding.Utf8);
+    EXPECT_EQ(entry.Encoding.Replaced, 1);   // the Cyrillic letter
+    EXPECT_EQ(notices, std::vector<std::string>{"1 character of " + greek + " is not in code page 1253"});
+    EXPECT_EQ(EncodingDisplayText(entry), "UTF-8 (auto), 1 replaced");
+    EXPECT_EQ(registry.TotalCorpusSize(), 8 + 7);
+    EXPECT_FALSE(registry.Entry(1).Encoding.Utf8);
+    EXPECT_EQ(EncodingDisplayText(registry.Entry(1)), "code page 1253 (auto)");
+    EXPECT_EQ(OutputUtf8FromCodePage(program), "windows-1253");
+
+    // Read as the code page on request, then as UTF-8 again; the decoded file goes with it.
+    std::string decoded = dynamic_cast<TFileSynchroStream&>(*registry.Entry(0).Stream).FileName;
+    ASSERT_TRUE(registry.SetEntryEncoding(0, TTextEncoding::CodePage));
+    EXPECT_FALSE(FileExists(decoded));
+    EXPECT_FALSE(registry.Entry(0).Encoding.Utf8);
+    EXPECT_EQ(registry.Entry(0).Stream->GetSize(), 13);
+    EXPECT_EQ(EncodingDisplayText(registry.Entry(0)), "code page 1253");
+    EXPECT_EQ(OutputUtf8FromCodePage(program), "");
+    ASSERT_TRUE(registry.SetEntryEncoding(0, TTextEncoding::Utf8));
+    EXPECT_TRUE(registry.Entry(0).Encoding.Utf8);
+    EXPECT_EQ(registry.Entry(0).Stream->GetSize(), 8);
+    decoded = dynamic_cast<TFileSynchroStream&>(*registry.Entry(0).Stream).FileName;
+    registry.RemoveCorpusEntry(0);
+    EXPECT_FALSE(FileExists(decoded));
+}
+
+TEST_F(CorpusRegistryTest, AChosenLanguageStaysAndBrokenUtf8FallsBackToTheCodePageWithANotice) {
+    std::vector<std::string> notices;
+    registry.Hooks.EncodingNotice = [&notices](const std::string& text) { notices.push_back(text); };
+    program.LanguageChosen = true;
+    RebuildCharTables(program);
+    std::string greek = Text("greek.txt", "\xCE\xB3\xCE\xB1");
+    std::string broken = Text("broken.txt", "caf\xC3\xA9 caf\xE9");
+    registry.DefaultEncoding = TTextEncoding::Auto;
+    registry.LoadCorpusFiles({greek, broken});
+    ASSERT_EQ(registry.Count(), 2);
+    EXPECT_EQ(program.LanguageId, 0x0409);
+    EXPECT_TRUE(messages.Texts(TMessageKind::Info).empty());
+    EXPECT_EQ(registry.Entry(0).Encoding.Replaced, 2);
+    EXPECT_FALSE(registry.Entry(1).Encoding.Utf8);
+    EXPECT_TRUE(registry.Entry(1).Encoding.InvalidUtf8);
+    EXPECT_EQ(registry.Entry(1).Stream->GetSize(), 10);
+    EXPECT_EQ(notices, (std::vector<std::string>{"2 characters of " + greek + " are not in code page 1252",
+                                                 broken + " is not valid UTF-8: read in code page 1252"}));
+}

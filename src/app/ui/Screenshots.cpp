@@ -13,8 +13,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QThread>
 
+#include <fstream>
 #include <functional>
 
 #include "app/MessageDialogModel.h"
@@ -169,6 +171,57 @@ bool SaveDistributionWindow(TFrameForm& frame, Program& program, const QDir& dir
     return ok;
 }
 
+// A concordance of a UTF-8 Greek text, and the corpus list showing the encodings of a UTF-8 Greek
+// text, a UTF-8 Russian one (its letters not in the Greek code page) and a sample text. The
+// corpus shown before is unloaded first.
+bool SaveUtf8Pictures(TFrameForm& frame, Program& program, const QDir& dir) {
+    QTemporaryDir texts;
+    if (!texts.isValid()) return false;
+    const std::string folder = FileNameFromQString(texts.path()) + "/";
+    const std::string greek = folder + "greek.txt", russian = folder + "russian.txt";
+    std::ofstream(greek) << "\xCE\x97 \xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1 \xCE\xBA\xCE\xBF\xCE\xB9\xCE\xBC\xCE\xAC\xCF"
+                            "\x84\xCE\xB1\xCE\xB9 \xCF\x83\xCF\x84\xCE\xBF\xCE\xBD \xCE\xBA\xCE\xB1\xCE\xBD\xCE\xB1"
+                            "\xCF\x80\xCE\xAD.\n\xCE\x9C\xCE\xB9\xCE\xB1 \xCE\x93\xCE\x91\xCE\xA4\xCE\x91 \xCE\xBA"
+                            "\xCE\xB1\xCE\xB9 \xCE\xAD\xCE\xBD\xCE\xB1\xCF\x82 \xCF\x83\xCE\xBA\xCF\x8D\xCE\xBB\xCE"
+                            "\xBF\xCF\x82.\n\xCE\x97 \xCE\xBC\xCE\xB9\xCE\xBA\xCF\x81\xCE\xAE \xCE\xB3\xCE\xAC\xCF"
+                            "\x84\xCE\xB1 \xCF\x80\xCE\xAF\xCE\xBD\xCE\xB5\xCE\xB9 \xCE\xB3\xCE\xAC\xCE\xBB\xCE\xB1.\n";
+    std::ofstream(russian) << "\xD0\x9A\xD0\xBE\xD1\x88\xD0\xBA\xD0\xB0 \xD1\x81\xD0\xBF\xD0\xB8\xD1\x82.\n";
+    std::vector<std::string> names = {greek, russian};
+    const std::vector<std::string> kept = [&program] {
+        std::vector<std::string> first;
+        if (program.Registry->Count() > 0 && program.Registry->Entry(0).Name.find("://") == std::string::npos)
+            first.push_back(program.Registry->Entry(0).Name);
+        return first;
+    }();
+    names.insert(names.end(), kept.begin(), kept.end());
+    program.Registry->UnloadCorpus();
+    // The language the Greek text asks for, set as the user would: no question on the way.
+    program.LanguageId = 0x0408;
+    program.LanguageChosen = true;
+    RebuildCharTables(program);
+    program.Registry->LoadCorpusFiles(names);
+    Settle();
+
+    TSearchRec request;
+    const std::string pattern = FromQString(program, QString::fromUtf8("\xCE\xB3?\xCF\x84\xCE\xB1"));
+    request.Patterns = {pattern};
+    request.PatternNames = {pattern};
+    frame.resize(980, 560);
+    TConcordanceForm* form = RunSearchCommand(program, frame.MdiArea, nullptr, request, false);
+    if (!form) return false;
+    frame.MdiArea->currentSubWindow()->showMaximized();
+    frame.UpdateCommands();
+    Settle();
+    form->FocusHit(0);
+    Settle();
+    bool ok = frame.grab().save(dir.filePath("utf8-concordance.png"));
+    frame.CorporaListDlg->Refresh();
+    frame.CorporaListDlg->resize(760, 320);
+    ok = Save(*frame.CorporaListDlg, dir, "corpora-list-encodings") && ok;
+    program.Registry->UnloadCorpus();
+    return ok;
+}
+
 }  // namespace
 
 bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder) {
@@ -296,5 +349,6 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
     ok = SaveFrequencyScreenshots(frame, program, dir, [&dir](QWidget& widget, const char* name) {
              return Save(widget, dir, name);
          }) && ok;
+    ok = SaveUtf8Pictures(frame, program, dir) && ok;
     return ok;
 }

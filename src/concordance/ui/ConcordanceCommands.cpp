@@ -101,6 +101,7 @@ void SaveConcordanceToFile(Program& program, TConcordanceForm& form, const std::
 {
     TBusyScope busy(program.Busy.SavingOutput);
     TTextFileOutput out(fileName, false);
+    out.WriteUtf8From(OutputUtf8FromCodePage(program));
     form.Hits().Write(out, values, false);
     out.Close();
 }

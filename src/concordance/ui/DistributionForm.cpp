@@ -284,6 +284,7 @@ void TDistributionForm::FillHeader() {
 void TDistributionForm::SaveTo(const std::string& fileName) {
     try {
         TTextFileOutput output(fileName, false);
+        output.WriteUtf8From(OutputUtf8FromCodePage(program));
         SaveDistribution(output, buckets);
         output.Close();
     } catch (const std::exception& error) {

@@ -1,5 +1,7 @@
 #include "corpus/ui/CorporaListDlg.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -25,6 +27,17 @@ TCorporaListDlg::TCorporaListDlg(Program& program, QWidget* parent) : QDialog(pa
     showBtn = NewButton("&Show", "ShowBtn", this);
     reloadBtn = NewButton("Re&load", "ReloadBtn", this);
     auto* close = NewButton("Close", "CloseBtn", this);
+    encodingBox = new QComboBox(this);
+    encodingBox->setObjectName("EncodingBox");
+    encodingBox->addItems({"Detect", "UTF-8", "Code page"});
+    auto* encodingLabel = new QLabel("Read selected as:", this);
+    encodingLabel->setBuddy(encodingBox);
+    outputCodePageBox = new QCheckBox("Write output from UTF-8 texts in the code page", this);
+    outputCodePageBox->setObjectName("OutputCodePageBox");
+    noticeText = new QLabel(this);
+    noticeText->setObjectName("NoticeText");
+    noticeText->setWordWrap(true);
+    noticeText->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(removeBtn);
@@ -35,8 +48,15 @@ TCorporaListDlg::TCorporaListDlg(Program& program, QWidget* parent) : QDialog(pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(corporaList, 1);
+    layout->addWidget(noticeText);
+    auto* encodingRow = new QHBoxLayout;
+    encodingRow->addWidget(encodingLabel);
+    encodingRow->addWidget(encodingBox);
+    encodingRow->addStretch();
+    layout->addLayout(encodingRow);
+    layout->addWidget(outputCodePageBox);
     layout->addLayout(buttons);
-    resize(420, 260);
+    resize(520, 320);
 
     connect(removeBtn, &QPushButton::clicked, this, &TCorporaListDlg::RemoveClicked);
     connect(showBtn, &QPushButton::clicked, this, &TCorporaListDlg::ShowClicked);
@@ -44,6 +64,10 @@ TCorporaListDlg::TCorporaListDlg(Program& program, QWidget* parent) : QDialog(pa
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(corporaList, &QListWidget::itemSelectionChanged, this, &TCorporaListDlg::UpdateButtons);
     connect(corporaList, &QListWidget::itemDoubleClicked, this, &TCorporaListDlg::LineDoubleClicked);
+    connect(encodingBox, &QComboBox::activated, this, &TCorporaListDlg::EncodingChosen);
+    connect(outputCodePageBox, &QCheckBox::toggled, this, [this](bool checked) {
+        this->program.OutputEncoding = checked ? TTextEncoding::CodePage : TTextEncoding::Auto;
+    });
     Refresh();
 }
 
@@ -56,8 +80,17 @@ void TCorporaListDlg::ShowCorporaList() {
 void TCorporaListDlg::Refresh() {
     const QSignalBlocker block(corporaList);
     corporaList->clear();
-    for (int i = 0; i < program.Registry->Count(); ++i)
-        corporaList->addItem(FileNameToQString(CorporaListText(program.Registry->Entry(i).Name)));
+    QStringList notices;
+    for (int i = 0; i < program.Registry->Count(); ++i) {
+        const CorpusEntry& entry = program.Registry->Entry(i);
+        corporaList->addItem(FileNameToQString(CorporaListText(entry.Name)) + "   [" +
+                             QString::fromStdString(EncodingDisplayText(entry)) + "]");
+        const std::string notice = EncodingNoticeText(entry);
+        if (!notice.empty()) notices << FileNameToQString(notice);
+    }
+    noticeText->setText(notices.join("\n"));
+    noticeText->setVisible(!notices.isEmpty());
+    outputCodePageBox->setChecked(program.OutputEncoding == TTextEncoding::CodePage);
     UpdateButtons();
 }
 
@@ -95,11 +128,22 @@ void TCorporaListDlg::ReloadClicked() {
     reject();
 }
 
+void TCorporaListDlg::EncodingChosen(int row) {
+    static const TTextEncoding encodings[] = {TTextEncoding::Auto, TTextEncoding::Utf8, TTextEncoding::CodePage};
+    if (row < 0 || row > 2 || program.IsBusy()) return;
+    const std::vector<int> selection = Selection();
+    for (int index : selection) program.Registry->SetEntryEncoding(index, encodings[row]);
+    Refresh();
+    for (int index : selection) corporaList->item(index)->setSelected(true);
+    BringToFront();
+}
+
 void TCorporaListDlg::UpdateButtons() {
     const TCorporaListButtons buttons = CorporaListButtons(*program.Registry, Selection(), program.IsBusy());
     removeBtn->setEnabled(buttons.Remove);
     showBtn->setEnabled(buttons.Show);
     reloadBtn->setEnabled(buttons.Reload);
+    encodingBox->setEnabled(buttons.Remove);
 }
 
 void TCorporaListDlg::LineDoubleClicked(QListWidgetItem* item) {

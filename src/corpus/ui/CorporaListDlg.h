@@ -1,7 +1,9 @@
 // "List of Open Corpora": the modeless, resizable dialog that lists the loaded corpus texts in
 // registry order and removes, shows or reloads the selected ones. The list is refilled each time
 // the dialog is shown and after a removal; the buttons follow the selection. The commands are the
-// registry's; the dialog passes the selected positions. User-interface thread only.
+// registry's; the dialog passes the selected positions. Each line shows the text's encoding; the
+// encoding box reads the selected local texts anew as detected, as UTF-8 or in the code page, and
+// the notices below the list say what reading the texts cost. User-interface thread only.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +11,9 @@
 #include <vector>
 
 class Program;
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -31,6 +36,8 @@ public slots:
     void RemoveClicked();
     void ShowClicked();
     void ReloadClicked();
+    // Reads the selected texts in the encoding of the box's row (0 detect, 1 UTF-8, 2 code page).
+    void EncodingChosen(int row);
 
 private:
     void UpdateButtons();
@@ -42,4 +49,7 @@ private:
     QPushButton* removeBtn;
     QPushButton* showBtn;
     QPushButton* reloadBtn;
+    QComboBox* encodingBox;
+    QCheckBox* outputCodePageBox;
+    QLabel* noticeText;
 };

@@ -178,6 +178,7 @@ void TFrequencyCommands::WriteBatchFrequencyData(bool alphabetical) {
     const std::string fileName = AskSaveFile("Select where to save batch frequency data", program.CorpusFreqPath, "txt");
     if (fileName.empty()) return;
     TTextFileOutput output(fileName, false);
+    output.WriteUtf8From(OutputUtf8FromCodePage(program));
     TBusy busy(program.Busy.CountingFrequencies);
     program.Notify(&IProgramObserver::UpdateChildCommands);
     if (ObtainList()) {
@@ -271,6 +272,7 @@ void TFrequencyCommands::SaveActive() {
     TBusy busy(program.Busy.SavingOutput);
     try {
         TTextFileOutput output(fileName, false);
+        output.WriteUtf8From(OutputUtf8FromCodePage(program));
         if (words) words->WriteGridText(output, values.MaximumLines, values.ShowFileNames);
         else collocates->WriteCollocateText(output, values.MaximumLines);
         output.Close();

@@ -77,6 +77,7 @@ bool TLangConfig::TakeSelectedLanguage() {
     const std::uint16_t id = LanguageIdByName(item->text().toStdString());
     if (id == 0 || id == program.LanguageId) return false;
     program.LanguageId = id;
+    program.LanguageChosen = true;
     RebuildCharTables(program);
     return true;
 }

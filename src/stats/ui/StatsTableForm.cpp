@@ -101,6 +101,7 @@ void TStatsTableForm::SortByColumn(int column) {
 
 void TStatsTableForm::SaveAsTsv(const std::string& fileName) const {
     TTextFileOutput output(fileName, false);
+    output.WriteUtf8From(OutputUtf8FromCodePage(program));
     WriteStatsTable(output, table);
     output.Close();
 }

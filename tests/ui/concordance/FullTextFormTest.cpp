@@ -27,6 +27,8 @@
 #include "concordance/ui/FullTextForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/FileStrings.h"
+#include "platform/CodePage.h"
+#include "text/CharTables.h"
 #include "corpus/ui/CorporaListDlg.h"
 #include "search/ui/SearchTemplateDlg.h"
 #include "app/SettingsFile.h"
@@ -79,7 +81,13 @@ class FullTextFormTest : public QObject {
         driver.Expect("TSearchTemplateDlg", [typed](QWidget* widget) {
             QLineEdit* edit = static_cast<TSearchTemplateDlg*>(widget)->PatternBox->lineEdit();
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(edit, typed);
+            // Letters beyond ASCII arrive as a keyboard layout sends them: key events with text.
+            for (const QChar c : typed) {
+                if (c.unicode() < 0x80)
+                    QTest::keyClick(edit, c.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            }
             QTest::keyClick(edit, Qt::Key_Return);
         });
         frame->activateWindow();
@@ -158,6 +166,39 @@ private slots:
         QCOMPARE(TextWindows().size(), std::size_t(2));
         QCOMPARE(ActiveText(), first);
         QVERIFY(messages.Shown().empty());
+    }
+
+    // A UTF-8 text is searched with the pattern as typed; each hit's offsets fall on its word in
+    // the text as read, and the viewer shows the hit's line as the file holds it.
+    void aUtf8TextIsSearchedAsTypedAndViewedLineByLine() {
+        const std::string source = ReadWholeFile(std::string(KWIXEL_SOURCE_DIR) + "/tests/fixtures/utf8/greek.txt");
+        const std::string file = Text("greek.txt", source);
+        Start({file});
+        QCOMPARE(program->CharTables->CodePage(), std::string("windows-1253"));
+        TConcordanceForm* form = SearchTyped(QString::fromUtf8("γ?τα"));
+        QVERIFY(form);
+        TConcordanceHits& hits = form->Hits();
+        QCOMPARE(hits.Count(), 3);
+        const TCodePage page("windows-1253");
+        const std::string decoded =
+            ReadWholeFile(dynamic_cast<TFileSynchroStream&>(*program->Registry->Entry(0).Stream).FileName);
+        std::vector<std::string> sourceLines;
+        for (std::size_t start = 0; start < source.size();) {
+            std::size_t end = source.find('\n', start);
+            sourceLines.push_back(source.substr(start, end - start));
+            start = end + 1;
+        }
+        const char* const words[] = {"γάτα", "ΓΑΤΑ", "γάτα"};
+        const int lines[] = {0, 1, 2};
+        TFullTextForm* text = TextWindows().front();
+        QTRY_COMPARE(text->TextWindow->Count(), 4);
+        for (int i = 0; i < 3; ++i) {
+            const std::int32_t start = hits.HitStart(i), end = hits.HitEnd(i);
+            QCOMPARE(page.ToUtf8(decoded.substr(std::size_t(start), std::size_t(end - start))), std::string(words[i]));
+            const int line = int(std::count(decoded.begin(), decoded.begin() + start, '\n'));
+            QCOMPARE(line, lines[i]);
+            QCOMPARE(page.ToUtf8(text->Lines()->Get(line)), sourceLines[std::size_t(line)]);
+        }
     }
 
     // A click on the hit in the context pane, and "View Corpus File" with a hit focused, open its

@@ -1,5 +1,8 @@
 // "List of Open Corpora": the loaded texts in order, the buttons following selection and busy
 // state, showing, removing some and removing all.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -38,6 +41,7 @@ private slots:
     void showOpensTheViewersAndUnselects();
     void removingSomeKeepsTheDialogOpen();
     void removingTheLastUnloadsAndCloses();
+    void encodingsAreShownAndSetPerText();
 
 private:
     QListWidget* List() { return dialog->findChild<QListWidget*>("CorporaList"); }
@@ -80,7 +84,7 @@ void CorporaListDlgTest::cleanup() {
 void CorporaListDlgTest::listShowsEntriesAndButtonsFollowTheSelection() {
     QCOMPARE(dialog->windowTitle(), QString("List of Open Corpora"));
     QCOMPARE(List()->count(), 3);
-    QCOMPARE(List()->item(1)->text().toStdString(), path + "b.txt");
+    QCOMPARE(List()->item(1)->text().toStdString(), path + "b.txt   [code page 1252 (auto)]");
     for (const char* name : {"RemoveBtn", "ShowBtn", "ReloadBtn"}) QVERIFY(!Button(name)->isEnabled());
 
     List()->item(0)->setSelected(true);
@@ -118,7 +122,7 @@ void CorporaListDlgTest::removingSomeKeepsTheDialogOpen() {
     QCOMPARE(dropped, (std::vector<int>{2, 0}));  // last to first
     QCOMPARE(program->Registry->Count(), 1);
     QCOMPARE(List()->count(), 1);
-    QCOMPARE(List()->item(0)->text().toStdString(), path + "b.txt");
+    QCOMPARE(List()->item(0)->text().toStdString(), path + "b.txt   [code page 1252 (auto)]");
     QVERIFY(dialog->isVisible());
     QCOMPARE(unloads, 0);
     QVERIFY(!Button("RemoveBtn")->isEnabled());
@@ -135,3 +139,33 @@ void CorporaListDlgTest::removingTheLastUnloadsAndCloses() {
 
 QTEST_MAIN(CorporaListDlgTest)
 #include "CorporaListDlgTest.moc"
+
+void CorporaListDlgTest::encodingsAreShownAndSetPerText() {
+    const std::string greek = path + "greek.txt";
+    std::ofstream(greek) << "\xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1 \xD0\x9A\n";
+    program->Registry->LoadCorpusFiles({greek});
+    dialog->Refresh();
+    QCOMPARE(List()->count(), 4);
+    QCOMPARE(List()->item(3)->text().toStdString(), greek + "   [UTF-8 (auto), 5 replaced]");
+    auto* notices = dialog->findChild<QLabel*>("NoticeText");
+    QCOMPARE(notices->text().toStdString(), "5 characters of " + greek + " are not in code page 1252");
+    auto* box = dialog->findChild<QComboBox*>("EncodingBox");
+    QVERIFY(!box->isEnabled());
+
+    // Read as the code page: the hits of the old reading go with the child windows.
+    List()->item(3)->setSelected(true);
+    QVERIFY(box->isEnabled());
+    emit box->activated(2);
+    QCOMPARE(List()->item(3)->text().toStdString(), greek + "   [code page 1252]");
+    QVERIFY(List()->item(3)->isSelected());
+    QCOMPARE(unloads, 1);
+    QVERIFY(notices->text().isEmpty());
+    QCOMPARE(program->Registry->Entry(3).Stream->GetSize(), 12);
+    emit box->activated(1);
+    QCOMPARE(List()->item(3)->text().toStdString(), greek + "   [UTF-8, 5 replaced]");
+
+    auto* output = dialog->findChild<QCheckBox*>("OutputCodePageBox");
+    QCOMPARE(OutputUtf8FromCodePage(*program), std::string("windows-1252"));
+    output->setChecked(true);
+    QCOMPARE(OutputUtf8FromCodePage(*program), std::string());
+}

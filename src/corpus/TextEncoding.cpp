@@ -1,0 +1,199 @@
+#include "corpus/TextEncoding.h"
+
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/CodePage.h"
+
+bool ParseTextEncoding(const std::string& text, TTextEncoding& encoding) {
+    if (text == "auto") {
+        encoding = TTextEncoding::Auto;
+    } else if (text == "utf-8" || text == "utf8") {
+        encoding = TTextEncoding::Utf8;
+    } else if (text == "cp") {
+        encoding = TTextEncoding::CodePage;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const char* TextEncodingName(TTextEncoding encoding) {
+    switch (encoding) {
+        case TTextEncoding::Utf8: return "utf-8";
+        case TTextEncoding::CodePage: return "cp";
+        case TTextEncoding::Auto: break;
+    }
+    return "auto";
+}
+
+TUtf8Decoder::TUtf8Decoder(const TCodePage& codePage) : codePage(codePage) {}
+
+void TUtf8Decoder::Emit(char32_t codePoint, std::string& out) {
+    const bool first = atStart;
+    atStart = false;
+    if (codePoint == 0xFEFF && first) return;
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+        return;
+    }
+    int byte = codePage.FromCodePoint(codePoint);
+    if (byte < 0) {
+        ++replaced;
+        out += Substitute;
+        return;
+    }
+    out += static_cast<char>(byte);
+}
+
+void TUtf8Decoder::Fail(std::string& out) {
+    ++invalid;
+    atStart = false;
+    needed = 0;
+    out += Substitute;
+}
+
+void TUtf8Decoder::Decode(std::string_view piece, std::string& out) {
+    for (char ch : piece) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (needed > 0) {
+            if ((c & 0xC0) == 0x80) {
+                pending = (pending << 6) | (c & 0x3F);
+                if (--needed == 0) {
+                    if (pending < least || pending > 0x10FFFF || (pending >= 0xD800 && pending <= 0xDFFF))
+                        Fail(out);
+                    else
+                        Emit(pending, out);
+                }
+                continue;
+            }
+            // The sequence broke off: the byte starts afresh.
+            Fail(out);
+        }
+        if (c < 0x80) {
+            Emit(c, out);
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            pending = c & 0x1F, needed = 1, least = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            pending = c & 0x0F, needed = 2, least = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            pending = c & 0x07, needed = 3, least = 0x10000;
+        } else {
+            Fail(out);
+        }
+    }
+}
+
+void TUtf8Decoder::Finish(std::string& out) {
+    if (needed > 0) Fail(out);
+}
+
+const std::array<const char*, 6>& ScriptCodePages() {
+    static const std::array<const char*, 6> pages = {"windows-1252", "windows-1250", "windows-1251",
+                                                     "windows-1253", "windows-1254", "windows-1257"};
+    return pages;
+}
+
+namespace {
+
+const std::vector<std::unique_ptr<TCodePage>>& ScriptCodePageObjects() {
+    static const std::vector<std::unique_ptr<TCodePage>> objects = [] {
+        std::vector<std::unique_ptr<TCodePage>> made;
+        for (const char* name : ScriptCodePages()) made.push_back(std::make_unique<TCodePage>(name));
+        return made;
+    }();
+    return objects;
+}
+
+// Counts, for one code point, which of the script code pages hold it.
+class TScriptCounter {
+public:
+    explicit TScriptCounter(TUtf8Scan& scan) : scan(scan), pages(ScriptCodePageObjects()) {}
+
+    void Add(char32_t codePoint) {
+        if (codePoint < 0x80 || codePoint == 0xFEFF) return;
+        ++scan.NonAsciiChars;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i]->FromCodePoint(codePoint) >= 0) ++scan.CodePageHits[i];
+    }
+
+private:
+    TUtf8Scan& scan;
+    const std::vector<std::unique_ptr<TCodePage>>& pages;
+};
+
+}  // namespace
+
+TUtf8Scan ScanUtf8File(const std::string& fileName) {
+    TUtf8Scan scan;
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return scan;
+    TScriptCounter counter(scan);
+    char32_t pending = 0;
+    char32_t least = 0;
+    int needed = 0;
+    char buffer[65536];
+    bool failed = false;
+    while (true) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            failed = true;
+            break;
+        }
+        if (got == 0) break;
+        for (ssize_t i = 0; i < got && scan.Valid; ++i) {
+            const auto c = static_cast<unsigned char>(buffer[i]);
+            if (c >= 0x80) scan.NonAscii = true;
+            if (needed > 0) {
+                if ((c & 0xC0) != 0x80) {
+                    scan.Valid = false;
+                    break;
+                }
+                pending = (pending << 6) | (c & 0x3F);
+                if (--needed == 0) {
+                    if (pending < least || pending > 0x10FFFF || (pending >= 0xD800 && pending <= 0xDFFF))
+                        scan.Valid = false;
+                    else
+                        counter.Add(pending);
+                }
+            } else if (c < 0x80) {
+            } else if (c >= 0xC2 && c <= 0xDF) {
+                pending = c & 0x1F, needed = 1, least = 0x80;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                pending = c & 0x0F, needed = 2, least = 0x800;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                pending = c & 0x07, needed = 3, least = 0x10000;
+            } else {
+                scan.Valid = false;
+            }
+        }
+        // An invalid file is read to the end only to learn whether it holds non-ASCII bytes,
+        // which it does by now.
+        if (!scan.Valid) break;
+    }
+    ::close(fd);
+    if (needed > 0) scan.Valid = false;
+    scan.Readable = !failed;
+    return scan;
+}
+
+bool ReadsAsUtf8(TTextEncoding chosen, const TUtf8Scan& scan) {
+    if (!scan.Readable || !scan.Valid) return false;
+    if (chosen == TTextEncoding::Utf8) return true;
+    return chosen == TTextEncoding::Auto && scan.NonAscii;
+}
+
+std::string CodePageForScript(const TUtf8Scan& scan, const std::string& current) {
+    const auto& pages = ScriptCodePages();
+    std::int64_t best = -1;
+    std::int64_t currentHits = -1;
+    std::size_t bestIndex = 0;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (current == pages[i]) currentHits = scan.CodePageHits[i];
+        if (scan.CodePageHits[i] > best) best = scan.CodePageHits[i], bestIndex = i;
+    }
+    if (scan.NonAsciiChars == 0 || currentHits >= best) return current;
+    return pages[bestIndex];
+}
