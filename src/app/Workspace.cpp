@@ -18,6 +18,8 @@
 #include "settings/SettingsValues.h"
 #include "text/CharTables.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr const char* CorpusFiles = "Corpus files";
@@ -303,6 +305,9 @@ bool SaveWorkspaceTo(Program& program, const std::string& file, bool newTarget) 
             std::filesystem::remove(oldFolder, ignored);   // only when empty
         }
     }
+    // A folder made for flags that found nothing to keep is not left behind empty.
+    std::error_code ignored;
+    if (fs::is_empty(folder, ignored)) fs::remove(folder, ignored);
     ShowTitle(program, file);
     return true;
 }
