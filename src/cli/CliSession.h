@@ -13,8 +13,9 @@
 #include "cli/CliProgress.h"
 
 class Program;
+class TIniFile;
 
-// --settings FILE, --no-settings, --force, --help, --version.
+// --settings FILE, --workspace FILE, --no-settings, --force, --help, --version.
 const std::vector<TOptionDef>& GlobalOptions();
 
 class TCliSession {
@@ -31,6 +32,11 @@ public:
     bool SettingsFailed() const { return settingsFailed; }
     // The settings file read (empty with --no-settings).
     const std::string& SettingsFile() const { return settingsFile; }
+    // True when the settings came from a workspace file (--workspace, or --settings naming a
+    // .KWS file): its corpus is loaded with its kept data, and FILE|DIR arguments may be left out.
+    bool HasWorkspace() const { return workspace != nullptr; }
+    // Loads the workspace's corpus (when there is one), then the texts names stand for.
+    void LoadCorpus(const std::vector<std::string>& names);
 
 private:
     void ReadSettings(const TParsedArguments& arguments);
@@ -39,6 +45,7 @@ private:
     std::unique_ptr<Program> program;
     bool settingsFailed = false;
     std::string settingsFile;
+    std::unique_ptr<TIniFile> workspace;
 };
 
 // While it lives, a command's long jobs show their progress on standard error (a status line when
