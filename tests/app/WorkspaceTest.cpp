@@ -10,10 +10,13 @@
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/IndexedStream.h"
+#include "corpus/InetStream.h"
+#include "corpus/SynchroStream.h"
 #include "support/CaseLabel.h"
 #include "support/FakeMessages.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFolder.h"
+#include "support/TestServer.h"
 #include "tags/TagInformation.h"
 
 namespace fs = std::filesystem;
@@ -253,6 +256,49 @@ TEST_F(WorkspaceTest, MissingOrDamagedKeptFilesAreRebuilt) {
     EXPECT_TRUE(program.Registry->Entry(0).LineIndex.Present());
     EXPECT_TRUE(program.Registry->Entry(1).PageIndex.Present());
     EXPECT_GT(LookupHitInfo(program, 0, 5000).LineNumber, 1);
+}
+
+TEST_F(WorkspaceTest, KeptUrlTextsComeBackWithoutADownloadAndSurviveTruncation) {
+    InstallUrlHooks(*program.Registry, program, std::make_shared<TUrlSteps>(), true);
+    const std::string plain = std::string(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
+    const std::string original = ReadWholeFile(plain + "/ca01.txt");
+    const std::string file = Workspace("u.KWS");
+    std::string url;
+    {
+        TTestServer server("http_cases.py", {plain});
+        url = server.Url("http", "/len/ca01.txt");
+        program.Registry->LoadCorpusFiles({url});
+        ASSERT_EQ(program.Registry->Count(), 1);
+        KeepAll(true);
+        ASSERT_TRUE(SaveWorkspaceTo(program, file, false));
+        program.Registry->UnloadCorpus();
+    }
+    const std::string base = ParseFileFlag('U', program.FileFlagsList.at(0));
+    ASSERT_TRUE(IsKeptFileBaseName(base)) << program.FileFlagsList.at(0);
+    const std::string kept = work.File("u/" + base + ".tmp");
+    EXPECT_EQ(ReadWholeFile(kept), original);
+
+    // The server is gone: the text can only come from the kept copy, read from the temporary folder.
+    collections = 0;
+    ASSERT_TRUE(OpenWorkspace(program, file));
+    ASSERT_EQ(program.Registry->Count(), 1);
+    EXPECT_TRUE(messages.Errors().empty()) << messages.Errors().front();
+    EXPECT_EQ(collections, 0);
+    auto* stream = dynamic_cast<TFileSynchroStream*>(program.Registry->Entry(0).Stream.get());
+    ASSERT_NE(stream, nullptr);
+    EXPECT_TRUE(stream->TempCopy);
+    EXPECT_EQ(stream->FileName.rfind(temp.Folder(), 0), 0u) << stream->FileName;
+    EXPECT_EQ(stream->GetSize(), static_cast<std::int32_t>(original.size()));
+    program.Registry->UnloadCorpus();
+    EXPECT_EQ(ReadWholeFile(kept), original);
+
+    // A kept text cut short still opens with its old indexes, which now reach past its end.
+    WriteWholeFile(kept, original.substr(0, 100));
+    ASSERT_TRUE(OpenWorkspace(program, file));
+    ASSERT_EQ(program.Registry->Count(), 1);
+    EXPECT_EQ(program.Registry->Entry(0).Stream->GetSize(), 100);
+    LookupHitInfo(program, 0, 50);
+    LookupHitInfo(program, 0, 5000);
 }
 
 TEST_F(WorkspaceTest, AnUnreadableWorkspaceChangesNothing) {
