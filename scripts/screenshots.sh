@@ -4,7 +4,8 @@
 # other pictures), of the corpus text window at the first hit (highlighted), of the distribution
 # window of that concordance (in steps of 10%), and then of a
 # collocate window, an advanced collocation result and its dialog, the corpus word list in both
-# orders, the frequency options and the stop list dialog, saved as PNG files into screenshots/ (not
+# orders, the frequency options and the stop list dialog, "Save Workspace Options" and the main
+# window with a workspace bound (its caption drawn above it), saved as PNG files into screenshots/ (not
 # kept in git). Runs offscreen; settings are read from and left in a throw-away configuration
 # folder. The test HTTP server of tests/servers/ runs on 127.0.0.1 meanwhile, so that the main
 # window also holds a download that is still running ("url-download.png" shows its box in the

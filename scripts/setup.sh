@@ -64,6 +64,14 @@ PACKAGES=(
   # bench/freq-vs-tools.sh: the word count of NLTK's FreqDist, side by side with kwixel-cli freq.
   python3-nltk
 
+  # Desktop integration tests: desktop-file-validate checks the menu entry, xdg-mime (with the
+  # mimetype program of libfile-mimeinfo-perl) reads the workspace type that update-mime-database
+  # (shared-mime-info) puts in a MIME database.
+  desktop-file-utils
+  xdg-utils
+  libfile-mimeinfo-perl
+  shared-mime-info
+
   # A display for the desktop program on a machine without one (xvfb-run).
   xvfb
   xauth

@@ -60,6 +60,12 @@ public:
     std::int64_t CorpusWordTotal = 0;   // 0 while some entry's count is missing
     int UnfinishedUrlCount = 0;
     std::string WorkspaceFile;          // empty: not bound
+    // What a saved workspace keeps besides the settings and the corpus list (see app/Workspace.h).
+    bool KeepLinePages = false;
+    bool KeepWatchedTags = false;
+    bool KeepURLs = false;
+    // One "File flags" text per corpus entry, as last read from or written to the workspace.
+    std::vector<std::string> FileFlagsList;
     bool SaveOnExit = false;
     std::string WorkspacePath;
     std::string CorpusPath, StopListPath, ConcordancePath, FreqPath, CorpusFreqPath;

@@ -35,6 +35,10 @@ public:
     virtual void ProcessEvents() {}
     // The program's title text changed for a busy operation and should be shown at once.
     virtual void BusyCaptionChanged(const std::string& /*title*/) {}
+    // The program's title text (the main window's caption) changed.
+    virtual void TitleTextChanged(const std::string& /*title*/) {}
+    // A long operation starts (true) or ends (false): the busy mouse cursor.
+    virtual void BusyCursor(bool /*busy*/) {}
     // The system font (the program's SystemFontValue) changed: the text boxes of dialogs take it.
     virtual void SystemFontChanged(const TFontSpec& /*font*/) {}
 

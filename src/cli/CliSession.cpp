@@ -9,6 +9,8 @@
 #include "app/Program.h"
 #include "app/SettingsFile.h"
 #include "app/SettingsPaths.h"
+#include "app/StartupFlow.h"
+#include "app/Workspace.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/IndexedStream.h"
@@ -25,7 +27,7 @@
 
 const std::vector<TOptionDef>& GlobalOptions() {
     static const std::vector<TOptionDef> options = {
-        {"settings", 0, true}, {"no-settings", 0, false}, {"force", 0, false},
+        {"settings", 0, true}, {"workspace", 0, true}, {"no-settings", 0, false}, {"force", 0, false},
         {"help", 'h', false},  {"version", 0, false},  {"encoding", 0, true},
         {"output-encoding", 0, true},
     };
@@ -113,6 +115,12 @@ TCliSession::~TCliSession() {
     program.reset();
 }
 
+void TCliSession::LoadCorpus(const std::vector<std::string>& names) {
+    // The kept data is read where the workspace keeps it; the CLI never writes the workspace.
+    if (workspace) LoadWorkspaceCorpus(*program, *workspace);
+    if (!names.empty()) program->Registry->LoadCorpusFiles(ExpandCorpusArguments(names));
+}
+
 void TCliSession::ReadSettings(const TParsedArguments& arguments) {
     if (arguments.Has("no-settings")) {
         program->Config.SetDefaults();
@@ -120,12 +128,13 @@ void TCliSession::ReadSettings(const TParsedArguments& arguments) {
         RebuildCharTables(*program);
         return;
     }
-    if (!arguments.Has("settings")) {
+    if (!arguments.Has("settings") && !arguments.Has("workspace")) {
         settingsFile = SettingsPathForReading(program->Folders);
         ReadSettingsFile(*program);
         return;
     }
-    std::string path = arguments.Value("settings");
+    const bool named = arguments.Has("workspace");
+    std::string path = arguments.Value(named ? "workspace" : "settings");
     settingsFile = path;
     // A settings file named on the command line must be there: reading a missing one as empty
     // would run the job on settings the user did not ask for.
@@ -138,8 +147,9 @@ void TCliSession::ReadSettings(const TParsedArguments& arguments) {
     }
     ::close(fd);
     try {
-        TIniFile file(path);
-        ReadConfigInfo(*program, file);
+        auto file = std::make_unique<TIniFile>(path);
+        ReadConfigInfo(*program, *file);
+        if (named || IsWorkspaceFileName(path)) workspace = std::move(file);
     } catch (const std::exception&) {
         messages.ShowError("Could not read from configuration file " + path + "!");
         settingsFailed = true;

@@ -13,10 +13,12 @@
 #include "cli/CliProgress.h"
 
 class Program;
+class TIniFile;
 class TTextFileOutput;
 
-// --settings FILE, --no-settings, --force, --help, --version, --encoding auto|utf-8|cp (how the
-// texts are read), --output-encoding auto|utf-8|cp (what is written from them).
+// --settings FILE, --workspace FILE, --no-settings, --force, --help, --version, --encoding
+// auto|utf-8|cp (how the texts are read), --output-encoding auto|utf-8|cp (what is written from
+// them).
 const std::vector<TOptionDef>& GlobalOptions();
 
 class TCliSession {
@@ -33,6 +35,11 @@ public:
     bool SettingsFailed() const { return settingsFailed; }
     // The settings file read (empty with --no-settings).
     const std::string& SettingsFile() const { return settingsFile; }
+    // True when the settings came from a workspace file (--workspace, or --settings naming a
+    // .KWS file): its corpus is loaded with its kept data, and FILE|DIR arguments may be left out.
+    bool HasWorkspace() const { return workspace != nullptr; }
+    // Loads the workspace's corpus (when there is one), then the texts names stand for.
+    void LoadCorpus(const std::vector<std::string>& names);
 
 private:
     void ReadSettings(const TParsedArguments& arguments);
@@ -43,6 +50,7 @@ private:
     std::unique_ptr<Program> program;
     bool settingsFailed = false;
     std::string settingsFile;
+    std::unique_ptr<TIniFile> workspace;
 };
 
 // While it lives, a command's long jobs show their progress on standard error (a status line when

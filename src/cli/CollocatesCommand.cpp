@@ -71,6 +71,7 @@ int RunSearchListing(TCliSession& session, const TParsedArguments& arguments, co
     TCliRunProgress progress(session);
 
     TSearchJob job(program);
+    job.Session = &session;
     if (!LoadSearchJob(job, arguments, command)) return 1;
     TSearch search(program);
     if (!PrepareSearchJob(search, job)) return 1;

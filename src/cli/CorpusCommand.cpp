@@ -22,11 +22,11 @@ std::string EntrySizeText(std::int32_t size) {
 
 int RunCorpus(TCliSession& session, const TParsedArguments& arguments) {
     std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
-    if (names.empty()) throw EUsageError("corpus: no FILE or DIR given");
+    if (names.empty() && !session.HasWorkspace()) throw EUsageError("corpus: no FILE or DIR given");
     Program& program = session.Prog();
     CorpusRegistry& registry = *program.Registry;
     CollectQuietly(program, true, true, true, true);
-    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    session.LoadCorpus(names);
     std::vector<TInputFile> inputs;
     for (int i = 0; i < registry.Count(); ++i)
         if (!IsUrl(registry.Entry(i).Name)) inputs.push_back({registry.Entry(i).Name, "one of the texts listed"});

@@ -21,7 +21,7 @@ namespace {
 
 int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
     std::vector<std::string> names(arguments.Positional.begin() + 1, arguments.Positional.end());
-    if (names.empty()) throw EUsageError("freq: no FILE or DIR given");
+    if (names.empty() && !session.HasWorkspace()) throw EUsageError("freq: no FILE or DIR given");
     Program& program = session.Prog();
     std::string outputFile = OutputFileOption(arguments);
     TFrequencyOptions& options = program.FreqOptions;
@@ -33,7 +33,7 @@ int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
     TCliRunProgress progress(session);
 
     CorpusRegistry& registry = *program.Registry;
-    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    session.LoadCorpus(names);
     if (registry.Count() == 0) return 1;
     return WriteListing(session, outputFile, ListingInputs(session), [&](TTextFileOutput& output) {
         std::unique_ptr<TFreqList> list = CountCorpusWords(program);

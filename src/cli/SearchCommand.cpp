@@ -222,7 +222,8 @@ std::vector<std::string> CollectPatterns(TSearchJob& job, const TParsedArguments
     if (job.Patterns.empty()) throw EUsageError(command + ": the pattern list is empty");
     for (const auto& pattern : job.Patterns)
         if (pattern.empty()) throw EUsageError(command + ": empty pattern");
-    if (rest.empty()) throw EUsageError(command + ": no FILE or DIR given");
+    if (rest.empty() && !(job.Session && job.Session->HasWorkspace()))
+        throw EUsageError(command + ": no FILE or DIR given");
     return rest;
 }
 
@@ -261,7 +262,10 @@ bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std
     CollectQuietly(program, !job.CountOnly && (shown.LineNumbers || (pages && shown.RelativeLines)), pages,
                    !job.CountOnly && shown.TrackedTags, false);
     CorpusRegistry& registry = *program.Registry;
-    registry.LoadCorpusFiles(ExpandCorpusArguments(names));
+    if (job.Session)
+        job.Session->LoadCorpus(names);
+    else
+        registry.LoadCorpusFiles(ExpandCorpusArguments(names));
     if (registry.Count() == 0) return false;
     // The first UTF-8 text may have chosen the language, and the patterns were typed in UTF-8.
     PatternsFromTerminal(program, job.Patterns);
@@ -313,6 +317,7 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     TCliRunProgress progress(session);
 
     TSearchJob job(program);
+    job.Session = &session;
     if (!LoadSearchJob(job, arguments, "search")) return 1;
     bool toFile = !job.CountOnly && !job.OutputFile.empty();
     RefuseOutputOverInputs(toFile ? job.OutputFile : "", !toFile, SearchInputs(session, arguments));

@@ -21,10 +21,14 @@ class Program;
 class TSearch;
 
 // One run of the search command as its options describe it.
+class TCliSession;
+
 struct TSearchJob {
     explicit TSearchJob(Program& program) : Prog(program) {}
 
     Program& Prog;
+    // The session whose corpus (a workspace's too) the job loads; none: only the named texts.
+    TCliSession* Session = nullptr;
     // Filled by the option groups where they restrict the search (headings, contexts); the
     // syntax, the option flags and the patterns are added after every group has run.
     TSearchRec Request;

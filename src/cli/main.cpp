@@ -67,6 +67,8 @@ void PrintHelp() {
     std::printf("  kwixel-cli --help | --version\n\n"
                 "Options (anywhere among the arguments; \"--\" ends the options):\n"
                 "  --settings FILE   read the settings from FILE (a settings or workspace file)\n"
+                "  --workspace FILE  read a workspace's settings and corpus with its kept data\n"
+                "                    (FILE|DIR may then be left out)\n"
                 "  --no-settings     use the built-in settings\n"
                 "  --force           open files that do not seem to be text files\n"
                 "  --encoding auto|utf-8|cp  read the texts as detected (default), as UTF-8 or\n"
@@ -116,6 +118,8 @@ int Run(const std::vector<std::string>& args) {
     if (!command) throw EUsageError("unknown command: " + name);
     if (arguments.Has("settings") && arguments.Has("no-settings"))
         throw EUsageError("--settings and --no-settings exclude each other");
+    if (arguments.Has("workspace") && (arguments.Has("settings") || arguments.Has("no-settings")))
+        throw EUsageError("--workspace excludes --settings and --no-settings");
     TCliSession session(arguments);
     if (session.SettingsFailed()) return 1;
     return command->Run(session, arguments);

@@ -52,3 +52,18 @@ std::string ParseFileFlag(char letter, const std::string& flagsText) {
     std::size_t end = flagsText.find(' ', start);
     return flagsText.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
+
+bool IsKeptFileBaseName(const std::string& base) {
+    if (base.empty()) return false;
+    for (char c : base) {
+        auto u = static_cast<unsigned char>(c);
+        bool allowed = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || c == '_' || c == '-';
+        if (!allowed) return false;
+    }
+    return true;
+}
+
+std::string RefusedKeptFileText(const std::string& workspaceFile, const std::string& base) {
+    return "The workspace " + workspaceFile + " names a kept file that is not valid: " + base +
+           ". The text is loaded without it.";
+}

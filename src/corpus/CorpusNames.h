@@ -18,3 +18,10 @@ std::string IndexHeaderName(const std::string& fileName);
 // The value of the token "<letter>.<value>" in a "File flags" text: the characters after the first
 // "<letter>." up to the next space or the end; empty when there is no such token. Case matters.
 std::string ParseFileFlag(char letter, const std::string& flagsText);
+
+// True when base may name a kept file of a workspace: one or more letters, digits, '_' or '-'.
+// A "File flags" text comes from a file anyone may have written; a base name with a "/", a ".."
+// or anything else would let it reach files outside the workspace and temporary folders.
+bool IsKeptFileBaseName(const std::string& base);
+// The warning shown when a workspace's "File flags" name a kept file that IsKeptFileBaseName refuses.
+std::string RefusedKeptFileText(const std::string& workspaceFile, const std::string& base);

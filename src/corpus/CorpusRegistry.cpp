@@ -194,6 +194,12 @@ void CorpusRegistry::LoadCorpusFiles(const std::vector<std::string>& names,
     UpdateSizeDisplay();
 }
 
+bool CorpusRegistry::KeptBaseNameAllowed(const std::string& base) {
+    if (IsKeptFileBaseName(base)) return true;
+    context.Ui.Messages->ShowWarning(RefusedKeptFileText(context.WorkspaceFile, base));
+    return false;
+}
+
 void CorpusRegistry::RestoreOrCollect(CorpusEntry& entry) {
     bool needLines = true, needPages = true, needTags = true, needWords = true;
     if (!entry.FlagsText.empty()) {
@@ -206,7 +212,7 @@ void CorpusRegistry::RestoreOrCollect(CorpusEntry& entry) {
                     {'T', entry.TrackedTagIndex, needTags}};
         for (auto& index : kept) {
             std::string base = ParseFileFlag(index.Letter, entry.FlagsText);
-            if (base.empty()) continue;
+            if (base.empty() || !KeptBaseNameAllowed(base)) continue;
             std::string path = WorkspaceFolder + base + ".tmp";
             try {
                 if (!Hooks.OpenIndex) throw EFileError(OpenFileErrorText(path));
@@ -241,7 +247,7 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         auto entry = std::make_unique<CorpusEntry>();
         if (url && !context.WorkspaceFile.empty()) {
             std::string base = ParseFileFlag('U', flagsText);
-            if (!base.empty()) {
+            if (!base.empty() && KeptBaseNameAllowed(base)) {
                 try {
                     auto kept = std::make_unique<TFileSynchroStream>(WorkspaceFolder + base + ".tmp", OpenReadWrite);
                     kept->Persistent = true;

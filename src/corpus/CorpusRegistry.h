@@ -141,6 +141,8 @@ private:
     void ProcessEvents();
     void ShowFailure(const std::exception& error);
     void RestoreOrCollect(CorpusEntry& entry);
+    // True when base may name a kept file; otherwise warns, naming the workspace.
+    bool KeptBaseNameAllowed(const std::string& base);
     void DropIndex(TCorpusIndex& index);
     void DropIndexes(CorpusEntry& entry);
     // Starts the download of url through Hooks.OpenUrlStream (see there).

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -22,11 +23,13 @@
 #include "app/Program.h"
 #include "app/SettingsFile.h"
 #include "app/StatusTexts.h"
+#include "app/Workspace.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/MessageDlg.h"
 #include "app/ui/PrinterSetup.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
+#include "app/ui/WkSpaceOptionsForm.h"
 #include "base/Errors.h"
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/AdvancedSortDlg.h"
@@ -128,8 +131,10 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
         memoryReserve, [this](const std::string& caption, const std::string& text) {
             if (ShowSystemMessage) ShowSystemMessage(caption, text);
         });
-    OpenWorkspace = [](const std::string&) { return false; };
-    SaveWorkspaceTo = [](const std::string&) {};
+    OpenWorkspace = [this](const std::string& file) { return ::OpenWorkspace(this->program, file); };
+    SaveWorkspaceTo = [this](const std::string& file) { ::SaveWorkspaceTo(this->program, file, false); };
+    AskWorkspaceFile = [this](bool forSaving) { return QtWorkspaceFile(forSaving); };
+    AskWorkspaceOptions = [this](bool presetForNew) { return WorkspaceOptions(this->program, presetForNew, this); };
     AskCorpusFiles = [this] { return QtCorpusFiles(); };
     AskCorpusUrl = [this] { return ShowOpenUrlDialog(this->program, this); };
 
@@ -448,6 +453,13 @@ void TFrameForm::ProcessEvents() {
 
 void TFrameForm::BusyCaptionChanged(const std::string& title) { setWindowTitle(ToQString(program, title)); }
 
+void TFrameForm::BusyCursor(bool busy) {
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
 void TFrameForm::SystemFontChanged(const TFontSpec& font) {
     // The long-lived dialogs exist once CreateDialogs has run; the settings are read after it.
     if (!ConcordConfigDlg) return;
@@ -621,6 +633,9 @@ void TFrameForm::RunCommand(TCommandId id) {
     case TCommandId::StopLoadingUrls: program.StopUrlLoading = true; break;
     case TCommandId::UnloadCorpus: program.Registry->UnloadCorpus(); break;
     case TCommandId::ViewCorpusFile: ViewCorpusFiles(); break;
+    case TCommandId::OpenWorkspace: OpenWorkspaceCommand(); break;
+    case TCommandId::SaveWorkspace: SaveWorkspaceCommand(); break;
+    case TCommandId::SaveWorkspaceAs: SaveWorkspaceAsCommand(); break;
     case TCommandId::SaveWorkspaceOnExit:
         program.SaveOnExit = !program.SaveOnExit;
         WriteSaveOnExitSetting(program);
@@ -681,6 +696,60 @@ std::vector<std::string> TFrameForm::QtCorpusFiles() {
 void TFrameForm::LoadCorpusFiles() {
     const std::vector<std::string> names = AskCorpusFiles ? AskCorpusFiles() : std::vector<std::string>();
     if (!names.empty()) program.Registry->LoadCorpusFiles(names);
+}
+
+std::optional<std::string> TFrameForm::QtWorkspaceFile(bool forSaving) {
+    QFileDialog dialog(this, forSaving ? "Save Workspace As" : "Select Workspace to Open",
+                       FileNameToQString(program.WorkspacePath));
+    dialog.setObjectName(forSaving ? "SaveWorkspaceDialog" : "OpenWorkspaceDialog");
+    dialog.setAcceptMode(forSaving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(forSaving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({"Kwixel Pro Workspaces (*.KWS *.kws)", "All Files (*.*)"});
+    dialog.selectNameFilter("Kwixel Pro Workspaces (*.KWS *.kws)");
+    dialog.setDefaultSuffix("KWS");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return FileNameFromQString(dialog.selectedFiles().front());
+}
+
+namespace {
+
+std::string FolderOfFile(const std::string& file) {
+    std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+}  // namespace
+
+void TFrameForm::OpenWorkspaceCommand() {
+    std::optional<std::string> file = AskWorkspaceFile ? AskWorkspaceFile(false) : std::nullopt;
+    if (!file) return;
+    OpenWorkspace(*file);
+    program.WorkspacePath = FolderOfFile(*file);
+    WriteWorkspacePathSetting(program);
+}
+
+void TFrameForm::SaveWorkspaceCommand() {
+    if (!AskWorkspaceOptions || !AskWorkspaceOptions(false)) return;
+    if (NeedsUnfinishedUrlQuestion(program) && !program.Ui.Messages->AskYesNo(UnfinishedUrlsQuestion)) return;
+    ::SaveWorkspaceTo(program, program.WorkspaceFile, false);
+}
+
+void TFrameForm::SaveWorkspaceAsCommand() {
+    std::optional<std::string> name = AskWorkspaceFile ? AskWorkspaceFile(true) : std::nullopt;
+    if (!name) return;
+    if (*name == program.WorkspaceFile) {
+        program.Ui.Messages->ShowError(OverwriteBoundText);
+        return;
+    }
+    const TKeepFlags remembered = CurrentKeepFlags(program);
+    if (!AskWorkspaceOptions || !AskWorkspaceOptions(true)) return;
+    if (NeedsUnfinishedUrlQuestion(program) && !program.Ui.Messages->AskYesNo(UnfinishedUrlsQuestion)) {
+        ApplyKeepFlags(program, remembered);
+        return;
+    }
+    ::SaveWorkspaceTo(program, *name, !program.WorkspaceFile.empty());
+    program.WorkspacePath = FolderOfFile(*name);
+    WriteWorkspacePathSetting(program);
 }
 
 void TFrameForm::ViewCorpusFiles() {

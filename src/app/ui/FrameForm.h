@@ -96,6 +96,7 @@ public:
     void UrlLoadEnded(const std::string& url) override;
     void ProcessEvents() override;
     void BusyCaptionChanged(const std::string& title) override;
+    void BusyCursor(bool busy) override;
     void SystemFontChanged(const TFontSpec& font) override;
     void CloseChildWindows(int kind) override;
     void CloseAllChildWindows() override;
@@ -152,10 +153,15 @@ public:
     // The "Open URL" dialog; gives the URL chosen, nothing for Cancel. Replaceable like
     // AskCorpusFiles.
     std::function<std::optional<std::string>()> AskCorpusUrl;
-    // Opens a workspace file; true when it opened. Workspaces are not supported yet: it fails.
+    // Opens a workspace file; true when it opened (start-up with a workspace file, the File menu).
     std::function<bool(const std::string& file)> OpenWorkspace;
     // Saves the bound workspace at exit.
     std::function<void(const std::string& file)> SaveWorkspaceTo;
+    // The workspace file dialogs ("Select Workspace to Open", "Save Workspace As"); the chosen
+    // name, nothing for Cancel. Replaceable like AskCorpusFiles.
+    std::function<std::optional<std::string>(bool forSaving)> AskWorkspaceFile;
+    // "Save Workspace Options" (WorkspaceOptions); replaceable like AskCorpusFiles.
+    std::function<bool(bool presetForNew)> AskWorkspaceOptions;
     // Consulted before a command runs; true: it has been dealt with. Lets the menu be driven
     // without the commands' own dialogs.
     std::function<bool(TCommandId id)> CommandOverride;
@@ -183,6 +189,10 @@ private:
     std::vector<std::string> QtCorpusFiles();
     void NotAvailable();
     void LoadCorpusFiles();
+    std::optional<std::string> QtWorkspaceFile(bool forSaving);
+    void OpenWorkspaceCommand();
+    void SaveWorkspaceCommand();
+    void SaveWorkspaceAsCommand();
     void ShowLanguage();
     void ViewCorpusFiles();
     void SaveActiveConcordance(TConcordanceForm& form);

@@ -11,7 +11,11 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,6 +30,8 @@
 #include "app/ui/MessageDlg.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
+#include "app/ui/WkSpaceOptionsForm.h"
+#include "app/Workspace.h"
 #include "concordance/ui/AdvancedSortDlg.h"
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceCommands.h"
@@ -224,6 +230,42 @@ bool SaveUtf8Pictures(TFrameForm& frame, Program& program, const QDir& dir) {
 
 }  // namespace
 
+// "Save Workspace Options" for a new workspace, and the main window bound to a saved workspace
+// with its caption above it, drawn as the style draws a window's title bar (offscreen windows
+// have no frame of their own).
+bool SaveWorkspacePictures(TFrameForm& frame, Program& program, const QDir& dir) {
+    bool ok = true;
+    TWkSpaceOptionsForm options(InitialKeepFlags(program, true), &frame);
+    ok = Save(options, dir, "workspace-options") && ok;
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) return false;
+    ApplyKeepFlags(program, {true, true, false});
+    ok = SaveWorkspaceTo(program, FileNameFromQString(folder.filePath("Brown.KWS")), false) && ok;
+    frame.UpdateCommands();   // the menus and the caption follow the state
+    Settle();
+    const QPixmap window = frame.grab();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&frame);
+    bar.text = frame.windowTitle();
+    bar.titleBarFlags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                        Qt::WindowCloseButtonHint;
+    bar.subControls = QStyle::SC_All;
+    bar.state |= QStyle::State_Active;
+    bar.titleBarState = Qt::WindowActive;
+    const int height = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, &frame) + 4;
+    bar.rect = QRect(0, 0, window.width(), height);
+    QPixmap picture(window.width(), window.height() + height);
+    picture.fill(frame.palette().color(QPalette::Window));
+    {
+        QPainter painter(&picture);
+        frame.style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, &frame);
+        painter.drawPixmap(0, height, window);
+    }
+    ok = picture.save(dir.filePath("workspace-caption.png")) && ok;
+    return ok;
+}
+
 bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder) {
     QDir dir(folder);
     if (!dir.mkpath(".")) return false;
@@ -350,5 +392,6 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
              return Save(widget, dir, name);
          }) && ok;
     ok = SaveUtf8Pictures(frame, program, dir) && ok;
+    ok = SaveWorkspacePictures(frame, program, dir) && ok;
     return ok;
 }
