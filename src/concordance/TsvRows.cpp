@@ -1,0 +1,20 @@
+#include "concordance/TsvRows.h"
+
+#include "concordance/ConcordanceWriter.h"
+
+std::string TsvCell(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+std::string TsvLine(const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        line += TsvCell(cells[i]);
+    }
+    return line + "\r\n";
+}
+
+void WriteTsvRow(ITextOutput& output, const std::vector<std::string>& cells) { output.Write(TsvLine(cells)); }
