@@ -77,6 +77,8 @@ const std::vector<TCommandInfo> commands = {
     Item(Id::SearchOptions, "Search &Options...", "", "Set common search options", GroupConcordance, F | NB),
     Item(Id::SaveConcordance, "Sa&ve as File...", "", "Save the concordance hits as a text file",
          GroupConcordance, AC | NB),
+    Item(Id::SaveConcordanceTsv, "Save as &TSV...", "", "Save the concordance hits as tab-separated rows",
+         GroupConcordance, AC | NB),
     Item(Id::PrintConcordance, "&Print...", "Ctrl+P", "Print the concordance hits to the current printer",
          GroupConcordance, AC | NB),
     Item(Id::CloseAllConcordances, "&Close All", "", "Close all concordance windows", GroupConcordance,

@@ -59,7 +59,7 @@ enum class TCommandId {
     OpenWorkspace, SaveWorkspace, SaveWorkspaceAs, SaveWorkspaceOnExit, CollectTagInfo,
     TagSettings, NormalTags, PosTags, Language, PrintSetup, Exit,
     // Concordance
-    Search, AdvancedSearch, SearchOptions, SaveConcordance, PrintConcordance, CloseAllConcordances,
+    Search, AdvancedSearch, SearchOptions, SaveConcordance, SaveConcordanceTsv, PrintConcordance, CloseAllConcordances,
     // Frequency
     CollocateFrequency, AdvancedCollocation,
     CorpusFrequencyData, CorpusFrequencyOrder, CorpusAlphabeticalOrder,

@@ -17,4 +17,11 @@ std::string TsvLine(const std::vector<std::string>& cells) {
     return line + "\r\n";
 }
 
+bool IsTsvFileName(const std::string& fileName) {
+    if (fileName.size() < 4) return false;
+    std::string end = fileName.substr(fileName.size() - 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".tsv";
+}
+
 void WriteTsvRow(ITextOutput& output, const std::vector<std::string>& cells) { output.Write(TsvLine(cells)); }

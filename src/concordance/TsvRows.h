@@ -15,5 +15,8 @@ std::string TsvCell(std::string text);
 // The cells as one line: each made a TsvCell, joined by tabs, then CR LF.
 std::string TsvLine(const std::vector<std::string>& cells);
 
+// True when fileName ends in ".tsv", in any case: a list window saves such a file as rows.
+bool IsTsvFileName(const std::string& fileName);
+
 // Writes TsvLine(cells) to output.
 void WriteTsvRow(ITextOutput& output, const std::vector<std::string>& cells);

@@ -72,7 +72,7 @@ TEST(CommandTable, EnablingAndMenusFollowTheProgramState) {
          {"&File", "&Concordance", "Fre&quency", "&Window", "&Info"}},
         {"concordance active, workspace bound", State(false, 2, ChildConcordance, true, 2, true, false, 0),
          Join({alwaysWhenIdle, withCorpus, windowMenu,
-               {Id::SaveWorkspace, Id::SaveWorkspaceOnExit, Id::SaveConcordance, Id::PrintConcordance,
+               {Id::SaveWorkspace, Id::SaveWorkspaceOnExit, Id::SaveConcordance, Id::SaveConcordanceTsv, Id::PrintConcordance,
                 Id::CloseAllConcordances, Id::CollocateFrequency, Id::AdvancedCollocation, Id::CollocateStatistics}}),
          {"&File", "&Concordance", "Fre&quency", "&Window", "&Info"}},
         {"word list active beside a concordance", State(false, 2, ChildWordList, true, 2, false, false, 0),

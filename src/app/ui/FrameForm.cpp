@@ -643,7 +643,10 @@ void TFrameForm::RunCommand(TCommandId id) {
                       id == TCommandId::AdvancedSearch, MdiArea);
         break;
     case TCommandId::SaveConcordance:
-        if (concordance) SaveActiveConcordance(*concordance);
+        if (concordance) SaveActiveConcordance(*concordance, false);
+        break;
+    case TCommandId::SaveConcordanceTsv:
+        if (concordance) SaveActiveConcordance(*concordance, true);
         break;
     case TCommandId::PrintConcordance:
         if (concordance) PrintActiveConcordance(*concordance);
@@ -709,11 +712,14 @@ private:
 
 }  // namespace
 
-void TFrameForm::SaveActiveConcordance(TConcordanceForm& form) {
+void TFrameForm::SaveActiveConcordance(TConcordanceForm& form, bool tsv) {
     TBusyFlag saving(program.Busy.SavingOutput);
     UpdateCommands();
     try {
-        SaveConcordance(program, form);
+        if (tsv)
+            SaveConcordanceTsv(program, form);
+        else
+            SaveConcordance(program, form);
     } catch (const EFileError& error) {
         // A file that could not be made or was cut short must not pass for the saved concordance.
         program.Ui.Messages->ShowError(error.what());

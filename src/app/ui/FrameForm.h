@@ -185,7 +185,8 @@ private:
     void LoadCorpusFiles();
     void ShowLanguage();
     void ViewCorpusFiles();
-    void SaveActiveConcordance(TConcordanceForm& form);
+    // tsv: "Save as TSV...", else "Save as File...".
+    void SaveActiveConcordance(TConcordanceForm& form, bool tsv);
     void PrintActiveConcordance(TConcordanceForm& form);
     void ShowAbout();
 
