@@ -58,6 +58,9 @@ const std::vector<TCommandInfo> commands = {
     Item(Id::SaveWorkspaceAs, "Save Workspace &As...", "", "Create new workspace", GroupFile, NB),
     {Id::SaveWorkspaceOnExit, "Save Workspace &On Exit", "", "Save active workspace when exiting Kwixel Pro",
      GroupFile, Id::None, false, W, true, W | S},
+    {Id::ReloadCorpusOnStart, "Reloa&d Last Corpus on Start", "",
+     "Load the corpus files of the last session again when Kwixel Pro starts", GroupFile, Id::None, false, NB, true,
+     condReloadCorpus},
     Item(Id::CollectTagInfo, "&Collect Tag Information", "",
          "Collect tag info, line and page info, and count words", GroupFile, T | NB),
     Submenu(Id::TagSettings, "&Tag Settings", "Set normal and POS tag info", GroupFile),
@@ -149,6 +152,7 @@ bool RuleHolds(std::uint32_t mask, const TCommandState& state) {
         {condUrls, state.UnfinishedUrlCount > 0},
         {condChildren, state.ChildCount > 0},
         {condSaveOnExit, state.SaveOnExit},
+        {condReloadCorpus, state.ReloadLastCorpus},
     };
     for (const auto& condition : conditions)
         if ((mask & condition.Bit) && !condition.Holds) return false;

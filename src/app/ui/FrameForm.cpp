@@ -25,6 +25,7 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/MessageDlg.h"
 #include "app/ui/PrinterSetup.h"
+#include "app/ui/SessionKeeper.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
 #include "base/Errors.h"
@@ -62,7 +63,7 @@ constexpr const char* ViewCorporaCaption = "Select File(s) to View";
 bool SeparatorAfter(TCommandId id) {
     switch (id) {
     case TCommandId::ViewCorpusFile:
-    case TCommandId::SaveWorkspaceOnExit:
+    case TCommandId::ReloadCorpusOnStart:
     case TCommandId::PrintSetup:
     case TCommandId::SearchOptions:
     case TCommandId::PrintConcordance:
@@ -96,6 +97,7 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
     setCentralWidget(MdiArea);
+    SessionKeeper = new TSessionKeeper(program, *this, *MdiArea);
 
     BuildMenus();
     BuildStatusBar();
@@ -549,11 +551,14 @@ void TFrameForm::Activate() {
     hooks.OpenWorkspace = [this](const std::string& file) { return OpenWorkspace && OpenWorkspace(file); };
     hooks.ReadSettingsFile = [this] {
         ReadSettingsFile(program);
+        SessionKeeper->RestoreMainWindow();
         // The dialogs that show settings as they were read take them up now.
         if (HdCtxForm) HdCtxForm->SettingsRead();
     };
     hooks.LoadCorpusFiles = [this](const std::vector<std::string>& names) {
-        if (!names.empty()) program.Registry->LoadCorpusFiles(names);
+        // Without files named on the command line, the last session's corpus when allowed.
+        const std::vector<std::string> files = names.empty() ? SessionKeeper->CorpusToReload() : names;
+        if (!files.empty()) program.Registry->LoadCorpusFiles(files);
     };
     hooks.ReadSaveOnExitAndWorkspacePath = [this] { ReadSaveOnExitAndWorkspacePath(program); };
     hooks.RefreshStatusText = [this] { RefreshStatusText(); };
@@ -589,13 +594,21 @@ void TFrameForm::showEvent(QShowEvent* event) {
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
     TCloseHooks hooks;
-    hooks.WriteSettingsFile = [this] { WriteSettingsFile(program); };
+    hooks.WriteSettingsFile = [this] {
+        SessionKeeper->RememberAll();
+        WriteSettingsFile(program);
+    };
     hooks.SaveWorkspaceTo = [this](const std::string& file) {
         if (SaveWorkspaceTo) SaveWorkspaceTo(file);
     };
     if (!CloseMainWindow(CloseStateOf(program), program.WorkspaceFile, hooks)) {
         event->ignore();
         return;
+    }
+    if (!program.WorkspaceFile.empty()) {
+        // A run bound to a workspace writes no settings, but the session is the settings file's.
+        SessionKeeper->RememberAll();
+        WriteSessionSetting(program);
     }
     event->accept();
 }
@@ -624,6 +637,9 @@ void TFrameForm::RunCommand(TCommandId id) {
     case TCommandId::SaveWorkspaceOnExit:
         program.SaveOnExit = !program.SaveOnExit;
         WriteSaveOnExitSetting(program);
+        break;
+    case TCommandId::ReloadCorpusOnStart:
+        program.Session.ReloadLastCorpus = !program.Session.ReloadLastCorpus;
         break;
     case TCommandId::Language: ShowLanguage(); break;
     case TCommandId::CollectTagInfo: CollectTagInformation(program); break;
