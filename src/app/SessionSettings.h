@@ -21,11 +21,11 @@ struct TWindowRect {
 };
 
 struct TSessionState {
-    TWindowRect MainWindow;                          // empty: never stored
+    TWindowRect MainWindow;  // empty: never stored
     bool MainMaximized = false;
-    std::map<std::string, TWindowRect> ChildWindows;  // by kind of child window
-    std::map<std::string, std::vector<int>> ColumnWidths;   // by list ("kind/list")
-    std::vector<std::string> LastCorpus;              // the corpus files, in corpus order
+    std::map<std::string, TWindowRect> ChildWindows;       // by kind of child window
+    std::map<std::string, std::vector<int>> ColumnWidths;  // by list ("kind/list")
+    std::vector<std::string> LastCorpus;                   // the corpus files, in corpus order
     bool ReloadLastCorpus = false;
 };
 

@@ -1,6 +1,7 @@
 // kwixel-cli with https:// texts from a real TLS server on 127.0.0.1, whose certificates come
 // from a test certificate authority made here with the openssl tool: a certificate the
-// authority issued for 127.0.0.1 gives the same hits as the local file (also after a redirect);
+// authority issued for 127.0.0.1 gives the same hits as the local file (also after a redirect and
+// with a login, whose password is never written);
 // an authority that is not trusted, a certificate for another host and a self-signed one are
 // refused with the TLS error, and nothing is searched.
 #include <gtest/gtest.h>
@@ -70,21 +71,25 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 TEST(CliHttpsTest, ACertificateOfATrustedAuthorityForTheHostGivesTheHitsOfTheLocalFile) {
     TTestServer server("http_cases.py", {BrownPlain, "--tls", Certificates().File("good.pem"), Certificates().File("good.key")});
-    const std::string base = "https://127.0.0.1:" + std::to_string(server.Port());
     const clirun::TRunResult plain = Search(BrownPlain + "ca05.txt", false);
     ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
     ASSERT_GT(clirun::HitLines(plain.Out).size(), 10u);
-    // Bodies with and without a length, chunked, and behind a redirect (to the /len/ path).
-    for (const std::string path : {"/len/", "/nolen/", "/chunked/", "/redirect/"}) {
-        const clirun::TRunResult remote = Search(base + path + "ca05.txt", true);
+    // Bodies with and without a length, chunked, behind a redirect (to the /len/ path), and with a
+    // login, whose password is never written.
+    const std::string host = "127.0.0.1:" + std::to_string(server.Port());
+    for (const std::string path : {"/len/", "/nolen/", "/chunked/", "/redirect/", "/auth/"}) {
+        const std::string login = path == "/auth/" ? "ann:secret@" : "";
+        const clirun::TRunResult remote = Search("https://" + login + host + path + "ca05.txt", true);
         ASSERT_EQ(remote.ExitCode, 0) << path << remote.Err;
-        const std::string shown = base + (std::string(path) == "/redirect/" ? "/len/" : path) + "ca05.txt";
+        EXPECT_EQ(remote.Out.find("secret"), std::string::npos);
+        const std::string shown =
+            "https://" + std::string(login.empty() ? "" : "ann@") + host + (path == "/redirect/" ? "/len/" : path) + "ca05.txt";
         EXPECT_EQ(Replace(remote.Out, shown, "TEXT"), Replace(plain.Out, BrownPlain + "ca05.txt", "TEXT")) << path;
     }
 }
 
 struct CliHttpsRefusal {
-    const char* certificate;   // the server's
+    const char* certificate;  // the server's
     bool trustTestAuthority;
 };
 
