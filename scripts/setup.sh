@@ -41,6 +41,12 @@ PACKAGES=(
   libicu-dev
   gnulib
 
+  # TLS for https:// corpus texts (GnuTLS), and the system's trusted certificate authorities it
+  # verifies servers against. The HTTPS tests make their own test authority with the openssl tool.
+  libgnutls28-dev
+  ca-certificates
+  openssl
+
   # GoogleTest and Google Benchmark.
   libgtest-dev
   libgmock-dev

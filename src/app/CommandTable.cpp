@@ -58,6 +58,9 @@ const std::vector<TCommandInfo> commands = {
     Item(Id::SaveWorkspaceAs, "Save Workspace &As...", "", "Create new workspace", GroupFile, NB),
     {Id::SaveWorkspaceOnExit, "Save Workspace &On Exit", "", "Save active workspace when exiting Kwixel Pro",
      GroupFile, Id::None, false, W, true, W | S},
+    {Id::ReloadCorpusOnStart, "Reloa&d Last Corpus on Start", "",
+     "Load the corpus files of the last session again when Kwixel Pro starts", GroupFile, Id::None, false, NB, true,
+     condReloadCorpus},
     Item(Id::CollectTagInfo, "&Collect Tag Information", "",
          "Collect tag info, line and page info, and count words", GroupFile, T | NB),
     Submenu(Id::TagSettings, "&Tag Settings", "Set normal and POS tag info", GroupFile),
@@ -76,6 +79,8 @@ const std::vector<TCommandInfo> commands = {
          "Generate a concordance using one of the three possible search types", GroupConcordance, F | NB),
     Item(Id::SearchOptions, "Search &Options...", "", "Set common search options", GroupConcordance, F | NB),
     Item(Id::SaveConcordance, "Sa&ve as File...", "", "Save the concordance hits as a text file",
+         GroupConcordance, AC | NB),
+    Item(Id::SaveConcordanceTsv, "Save as &TSV...", "", "Save the concordance hits as tab-separated rows",
          GroupConcordance, AC | NB),
     Item(Id::PrintConcordance, "&Print...", "Ctrl+P", "Print the concordance hits to the current printer",
          GroupConcordance, AC | NB),
@@ -147,6 +152,7 @@ bool RuleHolds(std::uint32_t mask, const TCommandState& state) {
         {condUrls, state.UnfinishedUrlCount > 0},
         {condChildren, state.ChildCount > 0},
         {condSaveOnExit, state.SaveOnExit},
+        {condReloadCorpus, state.ReloadLastCorpus},
     };
     for (const auto& condition : conditions)
         if ((mask & condition.Bit) && !condition.Holds) return false;

@@ -19,6 +19,7 @@ struct TCommandState {
     int ChildCount = 0;                // K when > 0
     bool WorkspaceBound = false;       // W
     bool SaveOnExit = false;
+    bool ReloadLastCorpus = false;     // the session's corpus is loaded again on start
     bool NeedsTagInfo = false;         // T
     int UnfinishedUrlCount = 0;        // U when > 0
 };
@@ -36,6 +37,7 @@ enum TCommandCondition : std::uint32_t {
     condUrls = 1u << 7,          // U
     condChildren = 1u << 8,      // K
     condSaveOnExit = 1u << 9,    // SaveOnExit (only used by a check rule)
+    condReloadCorpus = 1u << 10, // ReloadLastCorpus (only used by a check rule)
 };
 
 // True when every condition of mask holds in state.
@@ -56,10 +58,10 @@ enum class TCommandId {
     None,
     // File
     LoadCorpusFiles, LoadCorpusUrl, StopLoadingUrls, UnloadCorpus, ViewCorpusFile,
-    OpenWorkspace, SaveWorkspace, SaveWorkspaceAs, SaveWorkspaceOnExit, CollectTagInfo,
+    OpenWorkspace, SaveWorkspace, SaveWorkspaceAs, SaveWorkspaceOnExit, ReloadCorpusOnStart, CollectTagInfo,
     TagSettings, NormalTags, PosTags, Language, PrintSetup, Exit,
     // Concordance
-    Search, AdvancedSearch, SearchOptions, SaveConcordance, PrintConcordance, CloseAllConcordances,
+    Search, AdvancedSearch, SearchOptions, SaveConcordance, SaveConcordanceTsv, PrintConcordance, CloseAllConcordances,
     // Frequency
     CollocateFrequency, AdvancedCollocation,
     CorpusFrequencyData, CorpusFrequencyOrder, CorpusAlphabeticalOrder,

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/SessionSettings.h"
 #include "base/FontSetting.h"
 #include "base/Messages.h"
 #include "base/ProductInfo.h"
@@ -72,6 +73,7 @@ public:
     TFontSpec CorpusFontValue;
     TFontSpec SystemFontValue;
     std::vector<std::string> UrlHistory;
+    TSessionState Session;              // the settings file's own: never in a workspace
     std::string AnonymousFtpPassword = "kwixel@localhost";   // FTP password when a URL names no user
 
     ConcordConfig Config;

@@ -13,6 +13,7 @@ TCommandState CommandStateOf(const Program& program, const TChildWindowsState& c
     state.ChildCount = children.ChildCount;
     state.WorkspaceBound = !program.WorkspaceFile.empty();
     state.SaveOnExit = program.SaveOnExit;
+    state.ReloadLastCorpus = program.Session.ReloadLastCorpus;
     state.NeedsTagInfo = program.Registry->NeedsTagInfo();
     state.UnfinishedUrlCount = program.UnfinishedUrlCount;
     return state;

@@ -147,6 +147,7 @@ void ReadSettingsFile(Program& program) {
     try {
         TIniFile file(path);
         ReadConfigInfo(program, file);
+        program.Session = ReadSessionSettings(file);
     } catch (const std::exception&) {
         program.Ui.Messages->ShowError("Could not read from configuration file " + path + "!");
     }
@@ -163,6 +164,7 @@ void WriteSettingsFile(Program& program) {
         WriteConfigInfo(program, file);
         file.WriteString(General, "WorkspacePath", program.WorkspacePath);
         file.WriteBool(General, "SaveOnExit", program.SaveOnExit);
+        WriteSessionSettings(program.Session, file);
         file.UpdateFile();
     } catch (const std::exception&) {
         program.Ui.Messages->ShowError("Could not write to configuration file " + path + "!");
@@ -186,4 +188,8 @@ void ReadSaveOnExitAndWorkspacePath(Program& program) {
         program.WorkspacePath = file.ReadString(General, "WorkspacePath", "");
     } catch (const std::exception&) {
     }
+}
+
+void WriteSessionSetting(Program& program) {
+    UpdateGeneralSetting(program, [&](TIniFile& file) { WriteSessionSettings(program.Session, file); });
 }

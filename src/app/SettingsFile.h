@@ -32,3 +32,8 @@ void WriteSettingsFile(Program& program);
 void WriteWorkspacePathSetting(Program& program);
 void WriteSaveOnExitSetting(Program& program);
 void ReadSaveOnExitAndWorkspacePath(Program& program);
+
+// Rewrites the session section of the settings file in place from program.Session, keeping the
+// other sections (a run bound to a workspace writes no other settings at its end); errors are
+// ignored. ReadSettingsFile reads the section, WriteSettingsFile writes it with the rest.
+void WriteSessionSetting(Program& program);

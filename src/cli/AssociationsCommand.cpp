@@ -26,13 +26,15 @@ std::vector<TOptionDef> AssociationOptions() {
                                    {"min-o", 0, true},
                                    {"min-fc", 0, true},
                                    {"stop-list", 0, true},
-                                   {"output", 'o', true}});
+                                   {"output", 'o', true},
+                                   {"format", 0, true}});
     return options;
 }
 
 int RunAssociations(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
     OutputFileOption(arguments);
+    RequireTsvFormat(arguments, "associations");
     TAssociationQuery query;
     ParseSpan(arguments.Value("span", "5l,5r"), query.Left, query.Right);
     if (!ParseAssociationMeasure(arguments.Value("measure", "mi"), query.SortBy))

@@ -106,3 +106,15 @@ long long ParseNumber(const std::string& option, const std::string& text, long l
                           std::to_string(greatest) + ", got '" + text + "'");
     return *value;
 }
+
+bool TsvFormatChosen(const TParsedArguments& arguments) {
+    if (!arguments.Has("format")) return false;
+    const std::string format = arguments.Value("format");
+    if (format != "text" && format != "tsv") throw EUsageError("--format: expected text or tsv, got '" + format + "'");
+    return format == "tsv";
+}
+
+void RequireTsvFormat(const TParsedArguments& arguments, const std::string& command) {
+    if (arguments.Has("format") && !TsvFormatChosen(arguments))
+        throw EUsageError("--format: " + command + " writes tab-separated rows only (tsv)");
+}

@@ -41,3 +41,8 @@ std::string FirstPositional(const std::vector<std::string>& args, const std::vec
 // The value of option as a whole decimal number in [least, greatest]; else EUsageError naming the
 // option and the range.
 long long ParseNumber(const std::string& option, const std::string& text, long long least, long long greatest);
+
+// --format text|tsv: true for tsv, false for text or when it is not given; else EUsageError.
+bool TsvFormatChosen(const TParsedArguments& arguments);
+// For the commands that write only tab-separated rows: --format may be given, but only as tsv.
+void RequireTsvFormat(const TParsedArguments& arguments, const std::string& command);

@@ -24,6 +24,7 @@ std::vector<TOptionDef> CollocateOptions() {
     std::vector<TOptionDef> listing = ListingOptions();
     options.insert(options.end(), listing.begin(), listing.end());
     options.push_back({"lines", 0, true});
+    options.push_back({"format", 0, true});
     return options;
 }
 
@@ -44,12 +45,16 @@ int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     if (arguments.Has("lines"))
         program.FreqOptions.MaximumLines = static_cast<std::int32_t>(ParseNumber("lines", arguments.Value("lines"), 0, INT_MAX));
     if (!ApplyListingOptions(program, arguments)) return 1;
+    const bool tsv = TsvFormatChosen(arguments);
     return RunSearchListing(session, arguments, "collocates", [&](TSearch& search, TSearchJob& job, TTextFileOutput& output) {
         std::vector<TCollocateWords> hits;
         search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.push_back(PositionWords(*hit)); });
         TFreqListing listing{program.FreqOptions, program.StopList, *program.CharTables, program.CorpusWordTotal};
         std::vector<std::string> lines = ComputeCollocates(hits, listing);
-        WriteCollocateText(output, JoinPatterns(job.Patterns), lines, 0);
+        if (tsv)
+            WriteCollocateTsv(output, lines, 0);
+        else
+            WriteCollocateText(output, JoinPatterns(job.Patterns), lines, 0);
     });
 }
 
@@ -59,7 +64,8 @@ std::vector<TOptionDef> SearchListingOptions() {
     std::vector<TOptionDef> options;
     for (const auto& group : SearchOptionGroups())
         for (const TOptionDef& option : group.Options)
-            if (option.LongName != "output" && option.LongName != "count" && option.LongName != "sort")
+            if (option.LongName != "output" && option.LongName != "count" && option.LongName != "sort" &&
+                option.LongName != "format")
                 options.push_back(option);
     return options;
 }
@@ -87,7 +93,7 @@ const TSubCommand& CollocatesSubCommand() {
         "collocates [options] PATTERN FILE|DIR...",
         "collocate columns of the concordance, written as the collocate window saves them\n"
         "      the search options of search, and --min N  --max N  --lines N  --stop-list FILE\n"
-        "      --output FILE",
+        "      --output FILE  --format tsv",
         CollocateOptions(),
         RunCollocates,
         ListingWritesStandardOutput,

@@ -22,6 +22,7 @@ std::vector<TOptionDef> DistributionOptions() {
     std::vector<TOptionDef> options = SearchListingOptions();
     options.push_back({"step", 0, true});
     options.push_back({"file", 0, true});
+    options.push_back({"format", 0, true});
     options.push_back({"output", 'o', true});
     return options;
 }
@@ -37,6 +38,7 @@ int RunDistribution(TCliSession& session, const TParsedArguments& arguments) {
     OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
     const int step = arguments.Has("step") ? ParseStep(arguments.Value("step")) : DefaultDistribStep;
     const long long file = arguments.Has("file") ? ParseNumber("file", arguments.Value("file"), 0, INT_MAX) : 0;
+    const bool tsv = TsvFormatChosen(arguments);
     return RunSearchListing(session, arguments, "distribution", [&](TSearch& search, TSearchJob& job, TTextFileOutput& output) {
         CorpusRegistry& registry = *program.Registry;
         if (file > registry.Count())
@@ -48,7 +50,10 @@ int RunDistribution(TCliSession& session, const TParsedArguments& arguments) {
         search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.Add(std::move(hit)); });
         const TDistribItems items = ComputeDistribution(DistributionFiles(registry), static_cast<std::int32_t>(file) - 1,
                                                         DistributionHits(hits), step);
-        SaveDistribution(output, items);
+        if (tsv)
+            SaveDistributionTsv(output, items);
+        else
+            SaveDistribution(output, items);
     });
 }
 
@@ -60,7 +65,7 @@ const TSubCommand& DistributionSubCommand() {
         "distribution [options] [--step 2|5|10|20|25|33|50] [--file N] PATTERN FILE|DIR...",
         "distribution of the hits over the lines, written as its window saves the table;\n"
         "      the search options of search, and --step PERCENT (5)  --file N (0: the whole\n"
-        "      corpus, 1: the first file)  --output FILE",
+        "      corpus, 1: the first file)  --output FILE  --format tsv",
         DistributionOptions(),
         RunDistribution,
         ListingWritesStandardOutput,

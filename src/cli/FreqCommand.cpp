@@ -29,6 +29,8 @@ int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
     if (arguments.Has("keep-tags")) options.SkipTags = false;
     if (!ApplyListingOptions(program, arguments)) return 1;
     bool alphabetical = arguments.Has("alphabetical");
+    const bool tsv = TsvFormatChosen(arguments);
+    if (arguments.Has("dispersion")) RequireTsvFormat(arguments, "freq --dispersion");
 
     TCliRunProgress progress(session);
 
@@ -41,6 +43,8 @@ int RunFreq(TCliSession& session, const TParsedArguments& arguments) {
         TFreqListing listing{options, program.StopList, *program.CharTables, program.CorpusWordTotal};
         if (arguments.Has("dispersion"))
             WriteDispersionList(program, *list, alphabetical, listing, output);
+        else if (tsv)
+            WriteFrequencyTsv(output, *list, alphabetical, listing);
         else
             WriteBatchFrequencyText(output, *list, alphabetical, listing);
     });
@@ -113,11 +117,12 @@ const TSubCommand& FreqSubCommand() {
         "word frequencies of the texts, written as the batch frequency data file\n"
         "      --alphabetical  --min N  --max N (0: no maximum)  --case-sensitive  --keep-tags\n"
         "      --stop-list FILE  --output FILE  --dispersion (tab-separated rows with the range,\n"
-        "      Juilland's D and Gries' DP of each word over the texts)",
+        "      Juilland's D and Gries' DP of each word over the texts)  --format tsv (rank, word,\n"
+        "      freq, pct as tab-separated rows)",
         [] {
             std::vector<TOptionDef> options = ListingOptions();
             options.insert(options.end(), {{"alphabetical", 0, false}, {"case-sensitive", 0, false}, {"keep-tags", 0, false},
-                                            {"dispersion", 0, false}});
+                                            {"dispersion", 0, false}, {"format", 0, true}});
             return options;
         }(),
         RunFreq,

@@ -24,6 +24,7 @@ int RunKeywords(TCliSession& session, const TParsedArguments& arguments) {
     if (!arguments.Has("reference")) throw EUsageError("keywords: --reference FILE|DIR is required");
     Program& program = session.Prog();
     const std::string outputFile = OutputFileOption(arguments);
+    RequireTsvFormat(arguments, "keywords");
     TKeywordQuery query;
     query.MinimumA = StatsNumber(arguments, "min", 0, 0, LLONG_MAX);
     if (arguments.Has("p-value") && !KeywordThreshold(arguments.Value("p-value"), query.MinimumG2))
@@ -80,7 +81,8 @@ const TSubCommand& KeywordsSubCommand() {
          {"case-sensitive", 0, false},
          {"keep-tags", 0, false},
          {"stop-list", 0, true},
-         {"output", 'o', true}},
+         {"output", 'o', true},
+         {"format", 0, true}},
         RunKeywords,
         ListingWritesStandardOutput,
     };

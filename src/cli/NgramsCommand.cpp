@@ -31,7 +31,8 @@ std::vector<TOptionDef> NgramOptions() {
                                    {"pattern", 0, true},
                                    {"position", 0, true},
                                    {"stop-list", 0, true},
-                                   {"output", 'o', true}});
+                                   {"output", 'o', true},
+                                   {"format", 0, true}});
     return options;
 }
 
@@ -68,6 +69,7 @@ void WriteNgrams(Program& program, const TNgramRun& run, const std::vector<std::
 int RunNgrams(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
     const std::string outputFile = OutputFileOption(arguments);
+    RequireTsvFormat(arguments, "ngrams");
     TNgramRun run;
     run.N = static_cast<int>(StatsNumber(arguments, "n", 3, NgramLeast, NgramGreatest));
     run.Query.MinimumFreq = StatsNumber(arguments, "min", 1, 1, LLONG_MAX);

@@ -138,6 +138,7 @@ void ApplyJobOptions(TSearchJob& job, const TParsedArguments& arguments) {
     job.Output.PageNumbers = arguments.Has("page-numbers");
     job.Output.RelativeLines = arguments.Has("relative-lines");
     job.Output.TrackedTags = arguments.Has("tracked-tags");
+    if (TsvFormatChosen(arguments)) job.Output.Format = TConcordanceFormat::Tsv;
 }
 
 int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments);
@@ -170,7 +171,8 @@ const std::vector<TSearchOptionGroup>& SearchOptionGroups() {
           {"line-numbers", 0, false},
           {"page-numbers", 0, false},
           {"relative-lines", 0, false},
-          {"tracked-tags", 0, false}},
+          {"tracked-tags", 0, false},
+          {"format", 0, true}},
          ApplyJobOptions},
         RestrictionOptionGroup(),
     };
@@ -259,7 +261,9 @@ bool LoadSearchJob(TSearchJob& job, const TParsedArguments& arguments, const std
     // The writer asks the tag information only for what the output options show.
     const TOutputOptions& shown = job.Output;
     const bool pages = !job.CountOnly && shown.PageNumbers;
-    CollectQuietly(program, !job.CountOnly && (shown.LineNumbers || (pages && shown.RelativeLines)), pages,
+    // Every row of the tab-separated form carries the hit's line.
+    const bool tsv = shown.Format == TConcordanceFormat::Tsv;
+    CollectQuietly(program, !job.CountOnly && (tsv || shown.LineNumbers || (pages && shown.RelativeLines)), pages,
                    !job.CountOnly && shown.TrackedTags, false);
     CorpusRegistry& registry = *program.Registry;
     if (job.Session)
@@ -358,7 +362,8 @@ const TSubCommand& SearchSubCommand() {
         "      --tracked-tags  --pos-delimiter C  --pos-starts S1,S2 --pos-stop C [--pos-before]\n"
         "      --tag-chars XY  --heading NAME | --heading-start S --heading-stop S\n"
         "      --text-start S --text-stop S, with --heading-pattern P  --left P [--right P]\n"
-        "      --sentence-delimiters TEXT  --smart-abbreviations  --exceptions FILE",
+        "      --sentence-delimiters TEXT  --smart-abbreviations  --exceptions FILE\n"
+        "      --format tsv (one tab-separated row per hit under a header row)",
         AllSearchOptions(),
         RunSearchCommand,
         WritesStandardOutput,

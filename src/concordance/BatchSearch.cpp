@@ -21,6 +21,12 @@ bool FileExists(const std::string& fileName) {
     return std::filesystem::exists(fileName, error);
 }
 
+bool HoldsBytes(const std::string& fileName) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(fileName, error);
+    return !error && size > 0;
+}
+
 }  // namespace
 
 bool BatchSortRequested(const ConcordConfig& config) {
@@ -38,6 +44,8 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, c
       sources(std::move(sources)),
       sorted(BatchSortRequested(environment.Config)) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
+    // Rows appended to an existing file go under the header it has.
+    if (options.Format == TConcordanceFormat::Tsv && !(append && HoldsBytes(fileName))) WriteConcordanceTsvHeader(output);
 }
 
 TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, TTextFileOutput& output, const TOutputOptions& saveOptions,
@@ -48,6 +56,7 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, T
       sources(std::move(sources)),
       sorted(BatchSortRequested(environment.Config)) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
+    if (options.Format == TConcordanceFormat::Tsv) WriteConcordanceTsvHeader(output);
 }
 
 void TBatchFileSearch::BatchSink(std::unique_ptr<TConcordItem> hit) {

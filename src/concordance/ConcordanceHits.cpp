@@ -188,6 +188,16 @@ void TConcordanceHits::Write(ITextOutput& out, const TOutputInfoValues& values, 
                      values.MaximumLines, *environment.Ui.Progress);
 }
 
+void TConcordanceHits::WriteTsv(ITextOutput& out)
+{
+    TOutputOptions options;
+    options.Format = TConcordanceFormat::Tsv;
+    options.ConcealHits = Concealed();
+    WriteConcordanceTsvHeader(out);
+    WriteConcordance(out, OutputSources(environment), *items, options, items->Context, items->VisibleMask(), false, 0,
+                     *environment.Ui.Progress);
+}
+
 std::string CorpusDisplayName(const CorpusRegistry* registry, std::int32_t fileIndex)
 {
     if (!registry || fileIndex < 0 || fileIndex >= registry->Count()) return std::string();

@@ -94,6 +94,9 @@ public:
     // Writes the hits in list order as saved or printed output with the list's context and
     // suppressions, behind a progress dialog.
     void Write(ITextOutput& out, const TOutputInfoValues& values, bool printing);
+    // Writes every hit in list order as a tab-separated row under the header row (a concealed
+    // list conceals its hits there too), behind a progress dialog.
+    void WriteTsv(ITextOutput& out);
 
     TConcordItems& Items() { return *items; }
 

@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceEnvironment.h"
+#include "concordance/TsvRows.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/UrlForDisplay.h"
@@ -98,6 +99,10 @@ int TagNameWidth(const TTrackedTags& tracked) {
 
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
                   int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
+    if (options.Format == TConcordanceFormat::Tsv) {
+        WriteHitTsvRow(out, sources, hit, line, index, options, spans);
+        return;
+    }
     const bool relative = options.RelativeLines && options.PageNumbers;
     const bool tracked = options.TrackedTags && sources.Tracked && !sources.Tracked->empty();
     THitLocation location;
@@ -138,6 +143,38 @@ void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcor
     }
     block += text + LineEnd;
     out.Write(block);
+}
+
+void WriteConcordanceTsvHeader(ITextOutput& out) {
+    WriteTsvRow(out, {"file", "number", "offset", "line", "left", "hit", "right", "L3", "L2", "L1", "R1", "R2", "R3"});
+}
+
+void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+                    int index, const TOutputOptions& options, const TSVFormatArray& spans) {
+    std::string left = line, shown, right;
+    if (!spans.empty()) {
+        // The span's start is 1-based; a span reaching outside the line is held to it.
+        const std::size_t start = std::min(static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)), line.size());
+        const std::size_t length = std::min(static_cast<std::size_t>(std::max(spans.front().Length, 0)), line.size() - start);
+        left = line.substr(0, start);
+        shown = options.ConcealHits ? std::string("__________") : line.substr(start, length);
+        right = line.substr(start + length);
+    }
+    std::string lineNumber;
+    if (sources.Lookup) {
+        const std::int32_t number = sources.Lookup(hit.FileIndex, hit.HitStart).LineNumber;
+        if (number >= 0) lineNumber = std::to_string(number);
+    }
+    std::vector<std::string> cells = {sources.FileName ? sources.FileName(hit.FileIndex) : std::string(),
+                                      std::to_string(static_cast<long long>(index) + 1),
+                                      std::to_string(hit.HitStart),
+                                      lineNumber,
+                                      left,
+                                      shown,
+                                      right};
+    for (int word : {kwLeft3, kwLeft2, kwLeft1, kwRight1, kwRight2, kwRight3})
+        cells.push_back(hit.KeyWords[static_cast<std::size_t>(word)].value_or(std::string()));
+    WriteTsvRow(out, cells);
 }
 
 void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordItems& list,

@@ -22,7 +22,10 @@ class TCodePage;
 class TConcordItems;
 class IProgressFactory;
 
-// The six check boxes of the output options.
+// How hits are written: the KWIC blocks of the save format, or one tab-separated row per hit.
+enum class TConcordanceFormat { Text, Tsv };
+
+// The six check boxes of the output options, and the format they are written in.
 struct TOutputOptions {
     bool ShowFileNames = false;
     bool ConcealHits = false;
@@ -30,6 +33,8 @@ struct TOutputOptions {
     bool PageNumbers = false;
     bool RelativeLines = false;   // counts only together with PageNumbers
     bool TrackedTags = false;
+    // Tsv ignores the header options: every row carries its file name and line (when known).
+    TConcordanceFormat Format = TConcordanceFormat::Text;
 };
 
 // Where the text goes: a file, the printer's text device, a string. Write raises an error when the
@@ -98,11 +103,22 @@ std::string CorpusNameForOutput(const std::string& name);
 int TagNameWidth(const TTrackedTags& tracked);
 
 // Writes the block of hit number index (0-based; printed as index + 1) with its display line and
-// the line's highlight span (1-based start). tagNameWidth 0 writes the tag names unaligned.
+// the line's highlight span (1-based start). tagNameWidth 0 writes the tag names unaligned. In
+// the Tsv format, the hit's row (WriteHitTsvRow) instead.
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
                   int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans);
 
-// Writes the blocks of all hits of list in list order, at most maximumLines of them (0: all),
+// The header row of the tab-separated form: file, number, offset, line, left, hit, right and the
+// six sort words around the hit, L3 L2 L1 R1 R2 R3.
+void WriteConcordanceTsvHeader(ITextOutput& out);
+
+// The row of hit number index (0-based; written as index + 1) in the tab-separated form: the line
+// is cut into left context, hit and right context at its highlight span (1-based start); the line
+// number is empty while it is not known, and so is a sort word that does not exist.
+void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+                    int index, const TOutputOptions& options, const TSVFormatArray& spans);
+
+// Writes the blocks (or rows, see TOutputOptions::Format) of all hits of list in list order, at most maximumLines of them (0: all),
 // behind a progress dialog captioned "Printing" or "Saving" whose Cancel stops after the current
 // hit. What was written stays written when the output stops or fails.
 void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordItems& list,

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "concordance/ConcordanceWriter.h"
+#include "concordance/TsvRows.h"
 #include "search/SearchRec.h"
 
 std::string DistribStepText(int stepIndex) {
@@ -138,6 +139,12 @@ std::string DistributionTableText(const TDistribItems& items) {
 }
 
 void SaveDistribution(ITextOutput& output, const TDistribItems& items) { output.Write(DistributionTableText(items)); }
+
+void SaveDistributionTsv(ITextOutput& output, const TDistribItems& items) {
+    WriteTsvRow(output, {"percent", "line", "hits"});
+    for (const TDistribItem& item : items)
+        WriteTsvRow(output, {std::to_string(item.Percent), std::to_string(item.LastLine), std::to_string(item.Hits)});
+}
 
 namespace {
 

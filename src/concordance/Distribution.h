@@ -70,6 +70,8 @@ std::string DistribMarkText(std::int32_t hits, std::int64_t total);
 std::string DistributionTableText(const TDistribItems& items);
 // Writes the table to output (errors are output's).
 void SaveDistribution(ITextOutput& output, const TDistribItems& items);
+// The same table as tab-separated rows under the header "percent line hits".
+void SaveDistributionTsv(ITextOutput& output, const TDistribItems& items);
 
 // The header's rows of label/value pairs, describing the search that made the hits: pattern and
 // total, the search type and its options, then only the restrictions the search used.

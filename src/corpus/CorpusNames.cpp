@@ -22,7 +22,7 @@ bool IsCountedControl(unsigned char c) {
 }  // namespace
 
 bool IsUrl(const std::string& name) {
-    return StartsWithNoCase(name, "http://") || StartsWithNoCase(name, "ftp://");
+    return StartsWithNoCase(name, "http://") || StartsWithNoCase(name, "https://") || StartsWithNoCase(name, "ftp://");
 }
 
 bool LooksLikeText(const std::string& fileName) {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-// True when name begins with "http://" or "ftp://", ignoring letter case.
+// True when name begins with "http://", "https://" or "ftp://", ignoring letter case.
 bool IsUrl(const std::string& name);
 
 // True unless the first 256 bytes of the file (up to a NUL byte) hold 5 or more control bytes

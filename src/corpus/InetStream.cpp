@@ -239,6 +239,14 @@ void TInetSynchroStream::Connect() {
         std::string text = "Unable to connect to: " + parts.Host + ".\r\nWinSock error: " + SocketErrorText(error) + ".";
         throw EInetError(text);
     }
+    if (parts.Scheme == TUrlScheme::Https) {
+        try {
+            StartTls(fd);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
     Status(Fill("Host: %s contacted, waiting for reply", parts.Host));
     controlSocket = fd;
     currentState = 1;
@@ -249,11 +257,48 @@ void TInetSynchroStream::Connect() {
     MakeRequest(reqSend);
 }
 
+void TInetSynchroStream::StartTls(int fd) {
+    const auto deadline = Clock::now() + ConnectionTimeLimit;
+    auto wait = [this, fd, deadline](short events) {
+        if (WaitForSocket(fd, events, deadline)) return true;
+        if (context.StopUrlLoading) throw EAbort();
+        return false;
+    };
+    try {
+        tls = std::make_unique<TTlsSession>(fd, parts.Host, wait);
+    } catch (const ETlsError& error) {
+        throw EInetError(error.what());
+    }
+}
+
+long TInetSynchroStream::ReadSocket(char* data, std::size_t size) {
+    if (!tls || watchedSocket != controlSocket) return static_cast<long>(::recv(watchedSocket, data, size, 0));
+    try {
+        const long n = tls->Receive(data, size);
+        if (n < 0) errno = EAGAIN;
+        return n;
+    } catch (const ETlsError& error) {
+        throw EInetError(error.what());
+    }
+}
+
 void TInetSynchroStream::SendLine(const std::string& line) {
     const std::string data = line + "\r\n";
     if (controlSocket < 0) return;
-    std::size_t done = 0;
     const auto deadline = Clock::now() + ConnectionTimeLimit;
+    if (tls) {
+        try {
+            tls->Send(data.data(), data.size(), [this, deadline](short events) {
+                if (WaitForSocket(controlSocket, events, deadline)) return true;
+                if (context.StopUrlLoading) throw EAbort();
+                return false;
+            });
+        } catch (const ETlsError& error) {
+            throw EInetError(error.what());
+        }
+        return;
+    }
+    std::size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::send(controlSocket, data.data() + done, data.size() - done, MSG_NOSIGNAL);
         if (n > 0) {
@@ -270,7 +315,7 @@ void TInetSynchroStream::SendLine(const std::string& line) {
 }
 
 void TInetSynchroStream::SendNextRequest() {
-    if (parts.Scheme == TUrlScheme::Http) {
+    if (parts.Scheme != TUrlScheme::Ftp) {
         std::string request = "GET " + RequestPath(parts.Path) + " HTTP/1.1\r\n";
         request += "Host: " + parts.Host + "\r\n";
         const std::string version = context.VersionText.empty() ? BuildVersionText() : context.VersionText;
@@ -357,18 +402,22 @@ void TInetSynchroStream::WorkerLoop() {
 // ---- receiving -------------------------------------------------------------------------------
 
 void TInetSynchroStream::Receive() {
-    if (currentState == 0 || watchedSocket < 0) return;
-    std::memmove(buffer, buffer + consumed, static_cast<std::size_t>(fill - consumed));
-    fill -= consumed;
-    consumed = 0;
-    const int space = BufferSize - fill;
-    ssize_t n = space > 0 ? ::recv(watchedSocket, buffer + fill, static_cast<std::size_t>(space), 0) : 0;
-    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-    if (n > 0) {
+    long n;
+    for (;;) {
+        if (currentState == 0 || watchedSocket < 0) return;
+        std::memmove(buffer, buffer + consumed, static_cast<std::size_t>(fill - consumed));
+        fill -= consumed;
+        consumed = 0;
+        const int space = BufferSize - fill;
+        n = space > 0 ? ReadSocket(buffer + fill, static_cast<std::size_t>(space)) : 0;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+        if (n <= 0) break;
         fill += static_cast<int>(n);
         buffer[fill] = 0;
         ProcessInput();
-        return;
+        // A TLS record holds more than the buffer takes; what is left of it is already off the
+        // socket, which will not signal it again.
+        if (!(tls && watchedSocket == controlSocket && tls->Pending())) return;
     }
     peerClosed = true;
     if (currentState == 3) {
@@ -688,6 +737,7 @@ void TInetSynchroStream::AcceptDataConnection() {
 
 void TInetSynchroStream::CloseSockets() {
     TLockGuard guard(*this);
+    tls.reset();
     if (controlSocket >= 0) ::close(controlSocket);
     if (dataSocket >= 0) ::close(dataSocket);
     controlSocket = dataSocket = watchedSocket = -1;

@@ -1,7 +1,8 @@
 // TInetSynchroStream: a corpus text on an HTTP or FTP server. It is a file stream over a temporary
 // file ("IST" in the temporary folder, mode 0600) that its download fills while the rest of the
 // program already reads from it. The client speaks a small HTTP/1.1 (GET, Basic authorization,
-// redirects, chunked bodies) and active-mode FTP (login, binary type, PORT, RETR).
+// redirects, chunked bodies), the same over TLS for https:// (a verified certificate, see
+// TlsSession.h) and active-mode FTP (login, binary type, PORT, RETR).
 //
 // Threads: one worker per running download only waits until its socket is readable and hands each
 // arrival, as a step, to the thread that owns the stream (through TUrlSteps), which receives,
@@ -21,6 +22,7 @@
 #include "base/Errors.h"
 #include "corpus/CorpusContext.h"
 #include "corpus/SynchroStream.h"
+#include "corpus/TlsSession.h"
 #include "corpus/UrlParts.h"
 #include "corpus/UrlSteps.h"
 
@@ -79,6 +81,10 @@ private:
     void SendNextRequest();
     void SendLine(const std::string& line);
     void Receive();
+    // recv on the watched socket, through the TLS session when there is one: the byte count, 0
+    // when the peer closed, -1 (errno set) on an error or when nothing can be read now.
+    long ReadSocket(char* data, std::size_t size);
+    void StartTls(int fd);
     void ProcessInput();
     void ProcessHeaderInput();
     void ProcessDocumentInput();
@@ -109,6 +115,7 @@ private:
     std::string url;
     TUrlParts parts;
     int controlSocket = -1;
+    std::unique_ptr<TTlsSession> tls;   // over controlSocket, for https
     int dataSocket = -1;
     int watchedSocket = -1;    // read by the worker under the stream's lock
     std::uint32_t localAddress = 0;   // network order

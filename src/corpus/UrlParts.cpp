@@ -42,6 +42,8 @@ bool ParseUrl(const std::string& text, TUrlParts& parts) {
     TUrlParts result;
     if (scheme == "HTTP")
         result.Scheme = TUrlScheme::Http;
+    else if (scheme == "HTTPS")
+        result.Scheme = TUrlScheme::Https;
     else if (scheme == "FTP")
         result.Scheme = TUrlScheme::Ftp;
     else
@@ -72,7 +74,7 @@ bool ParseUrl(const std::string& text, TUrlParts& parts) {
         if (!IsPortNumber(result.Port)) return false;
         rest.erase(colon);
     } else {
-        result.Port = result.Scheme == TUrlScheme::Ftp ? "21" : "80";
+        result.Port = result.Scheme == TUrlScheme::Ftp ? "21" : result.Scheme == TUrlScheme::Https ? "443" : "80";
     }
     result.Host = Trim(rest);
     if (result.Host.empty()) return false;

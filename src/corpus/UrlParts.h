@@ -5,18 +5,19 @@
 
 #include <string>
 
-enum class TUrlScheme { Http, Ftp };
+// Https is HTTP over TLS (corpus/TlsSession.h).
+enum class TUrlScheme { Http, Https, Ftp };
 
 struct TUrlParts {
     TUrlScheme Scheme = TUrlScheme::Http;
     std::string User;
     std::string Password;
     std::string Host;
-    std::string Port;   // "80" or "21" unless the URL names one
+    std::string Port;   // "80", "443" or "21" unless the URL names one
     std::string Path;   // "/" unless the URL names one
 };
 
-// Splits "(http | ftp)://[user[:password]@]server[:port][/path]". False for anything else: no
+// Splits "(http | https | ftp)://[user[:password]@]server[:port][/path]". False for anything else: no
 // "://", another scheme, an empty user part before "@", a port that is not a whole number from 0
 // to 65535, an empty host, or a control character anywhere (it would end a request line early).
 bool ParseUrl(const std::string& text, TUrlParts& parts);

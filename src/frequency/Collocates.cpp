@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "concordance/ConcordanceWriter.h"
+#include "concordance/TsvRows.h"
 #include "frequency/FreqList.h"
 
 std::vector<TCollocateEntry> CountColumn(const std::vector<TCollocateWords>& hits, int position) {
@@ -117,6 +118,24 @@ void WriteCollocateText(ITextOutput& output, const std::string& pattern, const s
     for (const std::string& line : lines) {
         if (lineLimit > 0 && written >= static_cast<std::size_t>(lineLimit)) break;
         output.Write(line + "\r\n");
+        ++written;
+    }
+}
+
+void WriteCollocateTsv(ITextOutput& output, const std::vector<std::string>& lines, std::int32_t lineLimit) {
+    WriteTsvRow(output, {"L2count", "L2", "L1count", "L1", "R1count", "R1", "R2count", "R2"});
+    std::size_t written = 0;
+    for (const std::string& line : lines) {
+        if (lineLimit > 0 && written >= static_cast<std::size_t>(lineLimit)) break;
+        // Eight cells, each closed by a tab.
+        std::vector<std::string> cells;
+        std::size_t start = 0, tab;
+        while (cells.size() < 8 && (tab = line.find('\t', start)) != std::string::npos) {
+            cells.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+        }
+        cells.resize(8);
+        WriteTsvRow(output, cells);
         ++written;
     }
 }

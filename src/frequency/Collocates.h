@@ -39,5 +39,8 @@ std::vector<std::string> ComputeCollocates(const std::vector<TCollocateWords>& h
 // line, then the lines (at most lineLimit when above 0). Lines end in CR LF.
 void WriteCollocateText(ITextOutput& output, const std::string& pattern, const std::vector<std::string>& lines,
                         std::int32_t lineLimit);
+// The same lines as tab-separated rows under the header "L2count L2 L1count L1 R1count R1 R2count
+// R2" (at most lineLimit when above 0); a finished column's cells are empty.
+void WriteCollocateTsv(ITextOutput& output, const std::vector<std::string>& lines, std::int32_t lineLimit);
 
 constexpr const char* CollocateHeaderLine = "2-Left\t1-Left\t1-Right\t2-Right";

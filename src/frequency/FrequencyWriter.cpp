@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "concordance/ConcordanceWriter.h"
+#include "concordance/TsvRows.h"
 #include "frequency/FreqList.h"
 
 namespace {
@@ -42,6 +43,21 @@ void WriteFrequencyList(ITextOutput& output, const TFreqList& list, bool alphabe
         output.Write(FrequencyLine(item->Count, listing.WordTotal, item->Word));
 }
 
+void WriteFrequencyTsv(ITextOutput& output, const TFreqList& list, bool alphabetical, const TFreqListing& listing) {
+    WriteTsvRow(output, {"rank", "word", "freq", "pct"});
+    long long rank = 0;
+    for (const TFreqItem* item : Listed(list, alphabetical, listing, 0)) {
+        std::string share = "N/A";
+        if (listing.WordTotal != 0) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.4f",
+                          static_cast<double>(item->Count) / static_cast<double>(listing.WordTotal) * 100.0);
+            share = text;
+        }
+        WriteTsvRow(output, {std::to_string(++rank), item->Word, std::to_string(item->Count), share});
+    }
+}
+
 void WriteBatchFrequencyText(ITextOutput& output, const TFreqList& list, bool alphabetical, const TFreqListing& listing) {
     output.Write(alphabetical ? "Batch Frequency Data - Alphabetical Order\r\n" : "Batch Frequency Data - Frequency Order\r\n");
     output.Write(std::string(38, '-') + "\r\n");
@@ -63,6 +79,16 @@ void WriteGridText(ITextOutput& output, const std::string& caption, const std::v
     for (const TWordListRow& row : rows) {
         if (lineLimit > 0 && written >= static_cast<std::size_t>(lineLimit)) break;
         output.Write((withCounts ? row.Count + "\t" + row.Pct + "\t" + row.Word : row.Word) + "\r\n");
+        ++written;
+    }
+}
+
+void WriteGridTsv(ITextOutput& output, const std::vector<TWordListRow>& rows, std::int32_t lineLimit, bool withCounts) {
+    WriteTsvRow(output, withCounts ? std::vector<std::string>{"count", "pct", "word"} : std::vector<std::string>{"word"});
+    std::size_t written = 0;
+    for (const TWordListRow& row : rows) {
+        if (lineLimit > 0 && written >= static_cast<std::size_t>(lineLimit)) break;
+        WriteTsvRow(output, withCounts ? std::vector<std::string>{row.Count, row.Pct, row.Word} : std::vector<std::string>{row.Word});
         ++written;
     }
 }

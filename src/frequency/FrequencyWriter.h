@@ -24,6 +24,11 @@ void WriteFrequencyList(ITextOutput& output, const TFreqList& list, bool alphabe
 // "Batch Frequency Data - Frequency Order" / "... - Alphabetical Order", 38 hyphens, then the list.
 void WriteBatchFrequencyText(ITextOutput& output, const TFreqList& list, bool alphabetical, const TFreqListing& listing);
 
+// The same entries as WriteFrequencyList as tab-separated rows under the header "rank word freq
+// pct": the rank in the order written, the count and the share in percent ("%.4f", no sign; "N/A"
+// without a total).
+void WriteFrequencyTsv(ITextOutput& output, const TFreqList& list, bool alphabetical, const TFreqListing& listing);
+
 // One row of the word list window: "Count" ("%d"), "Pct" ("%1.4f%%", "N/A" without a total) and "Word".
 struct TWordListRow {
     std::string Count;
@@ -40,6 +45,10 @@ std::vector<TWordListRow> WordListRows(const TFreqList& list, bool alphabetical,
 // most lineLimit when above 0): count, percentage and word joined by tabs, or the word alone.
 void WriteGridText(ITextOutput& output, const std::string& caption, const std::vector<TWordListRow>& rows,
                    std::int32_t lineLimit, bool withCounts);
+
+// The rows of the window as tab-separated rows under "count pct word" (at most lineLimit when
+// above 0), or the words alone under "word".
+void WriteGridTsv(ITextOutput& output, const std::vector<TWordListRow>& rows, std::int32_t lineLimit, bool withCounts);
 
 constexpr const char* FrequencyListCaption = "Corpus Frequency List";
 constexpr const char* AlphabeticalListCaption = "Alphabetical Word List";

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "concordance/ConcordanceWriter.h"
+#include "concordance/TsvRows.h"
 
 std::size_t TStatsTable::ColumnIndex(const std::string& name) const {
     for (std::size_t i = 0; i < Columns.size(); ++i)
@@ -51,15 +52,12 @@ void NumberStatsRows(TStatsTable& table) {
 }
 
 void WriteStatsTable(ITextOutput& output, const TStatsTable& table) {
-    std::string line;
-    for (std::size_t i = 0; i < table.Columns.size(); ++i) line += (i ? "\t" : "") + table.Columns[i].Name;
-    output.Write(line + "\r\n");
+    std::vector<std::string> cells;
+    for (const TStatsColumn& column : table.Columns) cells.push_back(column.Name);
+    WriteTsvRow(output, cells);
     for (const TStatsRow& row : table.Rows) {
-        line.clear();
-        for (std::size_t i = 0; i < row.size(); ++i) {
-            if (i) line += '\t';
-            line += row[i].Text;
-        }
-        output.Write(line + "\r\n");
+        cells.clear();
+        for (const TStatsCell& cell : row) cells.push_back(cell.Text);
+        WriteTsvRow(output, cells);
     }
 }

@@ -48,5 +48,5 @@ void SortStatsRows(TStatsTable& table, std::size_t column);
 // Puts 1, 2, 3... into the rank column (column 0) in the rows' present order.
 void NumberStatsRows(TStatsTable& table);
 
-// The header row and every row, tab-separated, each line ending in CR LF.
+// The header row and every row as tab-separated rows (concordance/TsvRows.h).
 void WriteStatsTable(ITextOutput& output, const TStatsTable& table);

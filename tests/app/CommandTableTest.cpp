@@ -24,6 +24,7 @@ std::set<std::string> VisibleMenus(const TCommandState& state) {
 }
 
 const std::set<Id> alwaysWhenIdle = {Id::LoadCorpusFiles, Id::LoadCorpusUrl, Id::OpenWorkspace, Id::SaveWorkspaceAs,
+                                     Id::ReloadCorpusOnStart,
                                      Id::NormalTags, Id::PosTags, Id::Language, Id::PrintSetup, Id::Exit,
                                      Id::Help, Id::About};
 const std::set<Id> withCorpus = {Id::UnloadCorpus, Id::ViewCorpusFile, Id::Search, Id::AdvancedSearch,
@@ -72,7 +73,7 @@ TEST(CommandTable, EnablingAndMenusFollowTheProgramState) {
          {"&File", "&Concordance", "Fre&quency", "&Window", "&Info"}},
         {"concordance active, workspace bound", State(false, 2, ChildConcordance, true, 2, true, false, 0),
          Join({alwaysWhenIdle, withCorpus, windowMenu,
-               {Id::SaveWorkspace, Id::SaveWorkspaceOnExit, Id::SaveConcordance, Id::PrintConcordance,
+               {Id::SaveWorkspace, Id::SaveWorkspaceOnExit, Id::SaveConcordance, Id::SaveConcordanceTsv, Id::PrintConcordance,
                 Id::CloseAllConcordances, Id::CollocateFrequency, Id::AdvancedCollocation, Id::CollocateStatistics}}),
          {"&File", "&Concordance", "Fre&quency", "&Window", "&Info"}},
         {"word list active beside a concordance", State(false, 2, ChildWordList, true, 2, false, false, 0),
@@ -93,7 +94,7 @@ TEST(CommandTable, EnablingAndMenusFollowTheProgramState) {
     }
 }
 
-TEST(CommandTable, SaveOnExitIsCheckedOnlyWhileAWorkspaceIsBound) {
+TEST(CommandTable, OnlyTheTwoOnStartAndOnExitChoicesAreChecked) {
     auto checked = [](bool workspace, bool saveOnExit) {
         TCommandState state;
         state.WorkspaceBound = workspace;
@@ -105,8 +106,18 @@ TEST(CommandTable, SaveOnExitIsCheckedOnlyWhileAWorkspaceIsBound) {
     EXPECT_TRUE(checked(true, true));
     EXPECT_FALSE(checked(true, false));
     EXPECT_FALSE(checked(false, true));
+    // Reloading the last corpus is checked as the session says, workspace or not.
+    for (bool reload : {false, true}) {
+        TCommandState state;
+        state.ReloadLastCorpus = reload;
+        for (const TCommandStatus& status : EvaluateCommands(state))
+            if (status.Id == Id::ReloadCorpusOnStart) {
+                EXPECT_EQ(status.Checked, reload);
+                EXPECT_TRUE(status.Enabled);
+            }
+    }
     for (const TCommandStatus& status : EvaluateCommands(TCommandState{}))
-        if (status.Id != Id::SaveWorkspaceOnExit) {
+        if (status.Id != Id::SaveWorkspaceOnExit && status.Id != Id::ReloadCorpusOnStart) {
             EXPECT_FALSE(CommandInfo(status.Id).Checkable);
         }
 }

@@ -48,13 +48,13 @@ TEST(ParseFileFlag, ValueOfTheFirstTokenOfTheLetter) {
     for (const auto& c : cases) EXPECT_EQ(ParseFileFlag(c.Letter, c.Flags), c.Value) << c.Letter << " in " << c.Flags;
 }
 
-TEST(IsUrl, HttpAndFtpPrefixesIgnoringCase) {
+TEST(IsUrl, HttpHttpsAndFtpPrefixesIgnoringCase) {
     struct {
         const char* Name;
         bool Url;
     } cases[] = {
         {"http://example.org/a.txt", true}, {"HTTP://EXAMPLE.ORG", true}, {"Ftp://host/x", true},
-        {"ftp://", true},                   {"https://example.org", false}, {"http:/x", false},
+        {"ftp://", true},                   {"https://example.org", true}, {"http:/x", false},
         {"/home/u/http://x", false},        {"ftp:/", false},               {"", false},
         {"file:///tmp/a", false},
     };

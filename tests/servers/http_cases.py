@@ -1,6 +1,9 @@
 #!/usr/bin/python3
 """HTTP server for the download tests: serves the files of ROOT on 127.0.0.1 with crafted replies.
 
+With "--tls CERT KEY" after ROOT it speaks HTTPS instead, with the certificate chain of the PEM
+file CERT and its key KEY (a client that refuses the certificate just ends the connection).
+
 Prints "PORT n" once it listens, then serves until it is killed or its standard input closes.
 Every reply closes its connection. Paths (NAME is a file of ROOT):
   /len/NAME      200 with Content-Length           /nolen/NAME    200 without it, ended by the close
@@ -15,11 +18,17 @@ Every reply closes its connection. Paths (NAME is a file of ROOT):
 import base64
 import os
 import socket
+import ssl
 import sys
 import threading
 import time
 
 ROOT = sys.argv[1]
+TLS = None
+if len(sys.argv) >= 5 and sys.argv[2] == "--tls":
+    TLS = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    TLS.load_cert_chain(sys.argv[3], sys.argv[4])
+SCHEME = "https" if TLS else "http"
 STALL_LIMIT = 30.0  # a stalled reply gives up after this many seconds
 
 
@@ -50,7 +59,7 @@ def handle(conn, port):
     parts = line.split(" ")
     path = parts[1] if len(parts) > 1 else "/"
     kind, _, name = path.lstrip("/").partition("/")
-    base = "http://127.0.0.1:%d" % port
+    base = "%s://127.0.0.1:%d" % (SCHEME, port)
     if kind == "len":
         body = body_of(name)
         reply(conn, "200 OK", [("Content-Length", len(body)), ("Content-Type", "text/plain")], body)
@@ -125,6 +134,9 @@ def wait_for_close(conn, limit):
 
 def serve_one(conn, port):
     try:
+        if TLS:
+            conn.settimeout(10)
+            conn = TLS.wrap_socket(conn, server_side=True)
         handle(conn, port)
     except OSError:
         pass

@@ -27,6 +27,7 @@
 #include "app/ui/AboutBox.h"
 #include "app/ui/MessageDlg.h"
 #include "app/ui/PrinterSetup.h"
+#include "app/ui/SessionKeeper.h"
 #include "app/ui/ProgressDialogs.h"
 #include "app/ui/StatusPanels.h"
 #include "app/ui/WkSpaceOptionsForm.h"
@@ -65,7 +66,7 @@ constexpr const char* ViewCorporaCaption = "Select File(s) to View";
 bool SeparatorAfter(TCommandId id) {
     switch (id) {
     case TCommandId::ViewCorpusFile:
-    case TCommandId::SaveWorkspaceOnExit:
+    case TCommandId::ReloadCorpusOnStart:
     case TCommandId::PrintSetup:
     case TCommandId::SearchOptions:
     case TCommandId::PrintConcordance:
@@ -99,6 +100,7 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     MdiArea = new QMdiArea(this);
     MdiArea->setObjectName("MdiArea");
     setCentralWidget(MdiArea);
+    SessionKeeper = new TSessionKeeper(program, *this, *MdiArea);
 
     BuildMenus();
     BuildStatusBar();
@@ -561,11 +563,14 @@ void TFrameForm::Activate() {
     hooks.OpenWorkspace = [this](const std::string& file) { return OpenWorkspace && OpenWorkspace(file); };
     hooks.ReadSettingsFile = [this] {
         ReadSettingsFile(program);
+        SessionKeeper->RestoreMainWindow();
         // The dialogs that show settings as they were read take them up now.
         if (HdCtxForm) HdCtxForm->SettingsRead();
     };
     hooks.LoadCorpusFiles = [this](const std::vector<std::string>& names) {
-        if (!names.empty()) program.Registry->LoadCorpusFiles(names);
+        // Without files named on the command line, the last session's corpus when allowed.
+        const std::vector<std::string> files = names.empty() ? SessionKeeper->CorpusToReload() : names;
+        if (!files.empty()) program.Registry->LoadCorpusFiles(files);
     };
     hooks.ReadSaveOnExitAndWorkspacePath = [this] { ReadSaveOnExitAndWorkspacePath(program); };
     hooks.RefreshStatusText = [this] { RefreshStatusText(); };
@@ -601,13 +606,21 @@ void TFrameForm::showEvent(QShowEvent* event) {
 
 void TFrameForm::closeEvent(QCloseEvent* event) {
     TCloseHooks hooks;
-    hooks.WriteSettingsFile = [this] { WriteSettingsFile(program); };
+    hooks.WriteSettingsFile = [this] {
+        SessionKeeper->RememberAll();
+        WriteSettingsFile(program);
+    };
     hooks.SaveWorkspaceTo = [this](const std::string& file) {
         if (SaveWorkspaceTo) SaveWorkspaceTo(file);
     };
     if (!CloseMainWindow(CloseStateOf(program), program.WorkspaceFile, hooks)) {
         event->ignore();
         return;
+    }
+    if (!program.WorkspaceFile.empty()) {
+        // A run bound to a workspace writes no settings, but the session is the settings file's.
+        SessionKeeper->RememberAll();
+        WriteSessionSetting(program);
     }
     event->accept();
 }
@@ -640,6 +653,9 @@ void TFrameForm::RunCommand(TCommandId id) {
         program.SaveOnExit = !program.SaveOnExit;
         WriteSaveOnExitSetting(program);
         break;
+    case TCommandId::ReloadCorpusOnStart:
+        program.Session.ReloadLastCorpus = !program.Session.ReloadLastCorpus;
+        break;
     case TCommandId::Language: ShowLanguage(); break;
     case TCommandId::CollectTagInfo: CollectTagInformation(program); break;
     case TCommandId::NormalTags:
@@ -658,7 +674,10 @@ void TFrameForm::RunCommand(TCommandId id) {
                       id == TCommandId::AdvancedSearch, MdiArea);
         break;
     case TCommandId::SaveConcordance:
-        if (concordance) SaveActiveConcordance(*concordance);
+        if (concordance) SaveActiveConcordance(*concordance, false);
+        break;
+    case TCommandId::SaveConcordanceTsv:
+        if (concordance) SaveActiveConcordance(*concordance, true);
         break;
     case TCommandId::PrintConcordance:
         if (concordance) PrintActiveConcordance(*concordance);
@@ -778,11 +797,14 @@ private:
 
 }  // namespace
 
-void TFrameForm::SaveActiveConcordance(TConcordanceForm& form) {
+void TFrameForm::SaveActiveConcordance(TConcordanceForm& form, bool tsv) {
     TBusyFlag saving(program.Busy.SavingOutput);
     UpdateCommands();
     try {
-        SaveConcordance(program, form);
+        if (tsv)
+            SaveConcordanceTsv(program, form);
+        else
+            SaveConcordance(program, form);
     } catch (const EFileError& error) {
         // A file that could not be made or was cut short must not pass for the saved concordance.
         program.Ui.Messages->ShowError(error.what());

@@ -60,6 +60,7 @@ class TURLStatusPanel;
 class TFrequencyCommands;
 class TStatisticsCommands;
 class TPrinterSetup;
+class TSessionKeeper;
 
 class TFrameForm : public QMainWindow, public IProgramObserver, public IConcordanceRequests {
     Q_OBJECT
@@ -144,6 +145,8 @@ public:
     TWordTagsCfgDialog* WordTagsCfgDialog = nullptr;     // "Part of Speech Tags Settings"
     THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
     std::unique_ptr<TPrinterSetup> PrinterSetup;  // the printer every print command uses
+    // The remembered session: window places, list column widths, the last corpus.
+    TSessionKeeper* SessionKeeper = nullptr;
     TFrequencyCommands* Frequency = nullptr;      // the Frequency menu and its windows
     TStatisticsCommands* Statistics = nullptr;    // the Frequency menu's statistics windows
 
@@ -195,7 +198,8 @@ private:
     void SaveWorkspaceAsCommand();
     void ShowLanguage();
     void ViewCorpusFiles();
-    void SaveActiveConcordance(TConcordanceForm& form);
+    // tsv: "Save as TSV...", else "Save as File...".
+    void SaveActiveConcordance(TConcordanceForm& form, bool tsv);
     void PrintActiveConcordance(TConcordanceForm& form);
     void ShowAbout();
 

@@ -122,6 +122,23 @@ void SaveConcordance(Program& program, TConcordanceForm& form)
     SaveConcordanceToFile(program, form, FileNameFromQString(chosen), values);
 }
 
+void SaveConcordanceTsv(Program& program, TConcordanceForm& form)
+{
+    QFileDialog dialog(&form, "Save as TSV", FileNameToQString(program.ConcordancePath));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({"Tab-separated files (*.tsv)", "All files (*)"});
+    dialog.setDefaultSuffix("tsv");
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString chosen = dialog.selectedFiles().front();
+    program.ConcordancePath = FileNameFromQString(QFileInfo(chosen).absolutePath()) + "/";
+    TBusyScope busy(program.Busy.SavingOutput);
+    TTextFileOutput out(FileNameFromQString(chosen), false);
+    out.WriteUtf8From(OutputUtf8FromCodePage(program));
+    form.Hits().WriteTsv(out);
+    out.Close();
+}
+
 void PrintConcordanceTo(Program& program, TConcordanceForm& form, QPrinter& printer, const TOutputInfoValues& values)
 {
     TBusyScope busy(program.Busy.PrintingOutput);

@@ -31,6 +31,9 @@ void SaveConcordance(Program& program, TConcordanceForm& form);
 void SaveConcordanceToFile(Program& program, TConcordanceForm& form, const std::string& fileName,
                            const TOutputInfoValues& values);
 
+// "Save as &TSV...": asks a file name, then writes the hits as tab-separated rows.
+void SaveConcordanceTsv(Program& program, TConcordanceForm& form);
+
 // "&Print...": asks the options and the printer, then prints; on setUp when given (the printer
 // as "&Print Setup..." left it).
 void PrintConcordance(Program& program, TConcordanceForm& form, QPrinter* setUp = nullptr);

@@ -31,6 +31,7 @@
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ConcordanceWriter.h"
 #include "concordance/DistributionCorpus.h"
+#include "concordance/TsvRows.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/Search.h"
@@ -45,9 +46,13 @@ std::map<const TConcordanceForm*, TDistributionForm*>& OpenWindows() {
 
 std::string QtSaveFile(QWidget* parent, const std::string& folder) {
     QFileDialog dialog(parent, "Select where to save hits distribution", FileNameToQString(folder),
-                       "Text files (*.txt);;All files (*)");
+                       "Text files (*.txt);;Tab-separated files (*.tsv);;All files (*)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("txt");
+    // A name ending in .tsv is saved as tab-separated rows; its filter makes that the suffix.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        dialog.setDefaultSuffix(filter.contains("*.tsv") ? "tsv" : "txt");
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return FileNameFromQString(dialog.selectedFiles().first());
 }
@@ -285,7 +290,10 @@ void TDistributionForm::SaveTo(const std::string& fileName) {
     try {
         TTextFileOutput output(fileName, false);
         output.WriteUtf8From(OutputUtf8FromCodePage(program));
-        SaveDistribution(output, buckets);
+        if (IsTsvFileName(fileName))
+            SaveDistributionTsv(output, buckets);
+        else
+            SaveDistribution(output, buckets);
         output.Close();
     } catch (const std::exception& error) {
         program.Ui.Messages->ShowError(error.what());

@@ -47,7 +47,7 @@ public:
     void ShowBuckets();
     void Save();
     void Print();
-    // Writes the table to fileName; an error is shown.
+    // Writes the table to fileName (as tab-separated rows when it ends in .tsv); an error is shown.
     void SaveTo(const std::string& fileName);
 
     const TDistribItems& Buckets() const { return buckets; }

@@ -39,7 +39,7 @@ TOpenURLForm::TOpenURLForm(Program& program, QWidget* parent) : QDialog(parent),
     urlBox->installEventFilter(this);
     auto* label = new QLabel("&URL:", this);
     label->setBuddy(urlBox);
-    auto* note = new QLabel("URL syntax: (http | ftp)://[user[:password]@]server[:port][/path]", this);
+    auto* note = new QLabel("URL syntax: (http | https | ftp)://[user[:password]@]server[:port][/path]", this);
     note->setObjectName("URLSyntaxNote");
     auto* ok = NewButton("OK", "OKBtn", this);
     ok->setDefault(true);

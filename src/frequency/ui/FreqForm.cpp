@@ -50,6 +50,10 @@ void TFreqForm::WriteCollocateText(ITextOutput& output, std::int32_t lineLimit) 
     ::WriteCollocateText(output, pattern, lines, lineLimit);
 }
 
+void TFreqForm::WriteCollocateTsv(ITextOutput& output, std::int32_t lineLimit) const {
+    ::WriteCollocateTsv(output, lines, lineLimit);
+}
+
 void TFreqForm::ApplyFont(const QFont& font) {
     HeaderBox->setFont(font);
     FreqBox->setFont(font);

@@ -25,6 +25,8 @@ public:
     void ComputeCollocates();
     // "Word: " and the pattern, an empty line, the lines (at most lineLimit when above 0).
     void WriteCollocateText(ITextOutput& output, std::int32_t lineLimit) const;
+    // The same lines as tab-separated rows under their header.
+    void WriteCollocateTsv(ITextOutput& output, std::int32_t lineLimit) const;
     const std::vector<std::string>& Lines() const { return lines; }
     // The Display menu's font command: the collocate font changed, the layout is redone.
     void ApplyFont(const QFont& font);

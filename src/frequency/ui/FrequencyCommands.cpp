@@ -10,6 +10,7 @@
 
 #include "app/ChildKind.h"
 #include "app/Program.h"
+#include "concordance/TsvRows.h"
 #include "app/ui/PrinterSetup.h"
 #include "base/Errors.h"
 #include "concordance/AdvancedCollocation.h"
@@ -64,8 +65,14 @@ TFrequencyCommands::TFrequencyCommands(Program& program, QMdiArea& area, TPrinte
         QFileDialog dialog(parentWidget, QString::fromStdString(title), FileNameToQString(folder));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters({"Text files (*." + QString::fromStdString(extension) + ")", "All files (*)"});
+        // A name ending in .tsv is saved as tab-separated rows; its filter makes that the suffix.
+        const QString text = "Text files (*." + QString::fromStdString(extension) + ")";
+        const QString tsv = "Tab-separated files (*.tsv)";
+        dialog.setNameFilters({text, tsv, "All files (*)"});
         dialog.setDefaultSuffix(QString::fromStdString(extension));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, tsv, extension](const QString& filter) {
+            dialog.setDefaultSuffix(filter == tsv ? QString("tsv") : QString::fromStdString(extension));
+        });
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
         return FileNameFromQString(dialog.selectedFiles().front());
     };
@@ -273,7 +280,10 @@ void TFrequencyCommands::SaveActive() {
     try {
         TTextFileOutput output(fileName, false);
         output.WriteUtf8From(OutputUtf8FromCodePage(program));
-        if (words) words->WriteGridText(output, values.MaximumLines, values.ShowFileNames);
+        const bool tsv = IsTsvFileName(fileName);
+        if (words && tsv) words->WriteGridTsv(output, values.MaximumLines, values.ShowFileNames);
+        else if (words) words->WriteGridText(output, values.MaximumLines, values.ShowFileNames);
+        else if (tsv) collocates->WriteCollocateTsv(output, values.MaximumLines);
         else collocates->WriteCollocateText(output, values.MaximumLines);
         output.Close();
     } catch (const EFileError& error) {

@@ -89,6 +89,10 @@ void TWordListForm::WriteGridText(ITextOutput& output, std::int32_t lineLimit, b
     ::WriteGridText(output, caption, rows, lineLimit, withCounts);
 }
 
+void TWordListForm::WriteGridTsv(ITextOutput& output, std::int32_t lineLimit, bool withCounts) const {
+    ::WriteGridTsv(output, rows, lineLimit, withCounts);
+}
+
 void TWordListForm::FitColumns() {
     const int zero = FreqGrid->fontMetrics().horizontalAdvance('0');
     FreqGrid->setColumnWidth(0, 6 * zero);

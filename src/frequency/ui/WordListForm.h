@@ -30,6 +30,8 @@ public:
     void FillRows(std::vector<TWordListRow> rows, const std::string& caption);
     // The saved or printed text: caption, empty line, the rows (at most lineLimit when above 0).
     void WriteGridText(ITextOutput& output, std::int32_t lineLimit, bool withCounts) const;
+    // The same rows as tab-separated rows under their header.
+    void WriteGridTsv(ITextOutput& output, std::int32_t lineLimit, bool withCounts) const;
     const std::string& Caption() const { return caption; }
     bool Alphabetical() const { return alphabetical; }
     const std::vector<TWordListRow>& Rows() const { return rows; }

@@ -537,9 +537,18 @@ private slots:
         const std::string saved = Base() + "distribution.txt";
         TDistributionForm::AskSaveFile = [&saved](QWidget*) { return saved; };
         QTest::mouseClick(distribution->SaveButton, Qt::LeftButton);
-        TDistributionForm::AskSaveFile = nullptr;
         const std::string written = ReadWholeFile(saved);
         QCOMPARE(QString::fromStdString(written), QString::fromStdString(table));
+        // A name ending in .tsv gets the same numbers as tab-separated rows.
+        std::string rows = "percent\tline\thits\r\n";
+        for (int c = 0; c < 10; ++c)
+            rows += std::to_string(10 * (c + 1)) + "\t" + std::to_string(distribution->Buckets()[c].LastLine) + "\t" +
+                    std::to_string(expected[c]) + "\r\n";
+        const std::string savedRows = Base() + "distribution.TSV";
+        TDistributionForm::AskSaveFile = [&savedRows](QWidget*) { return savedRows; };
+        QTest::mouseClick(distribution->SaveButton, Qt::LeftButton);
+        TDistributionForm::AskSaveFile = nullptr;
+        QCOMPARE(QString::fromStdString(ReadWholeFile(savedRows)), QString::fromStdString(rows));
 
         // "&Print" prints in landscape (portrait for 2%) and leaves the printer as it was.
         QPrinter printer(QPrinter::HighResolution);

@@ -213,6 +213,33 @@ private slots:
         QCOMPARE(actual.size(), expected.size());
         QVERIFY(actual == expected);
 
+        // "Save as &TSV...": the file name only; the rows are those of kwixel-cli --format tsv,
+        // but for the line cells, which the window fills only once the tag information is known.
+        const QString rows = Path("made-mind.tsv");
+        {
+            TModalDriver driver;
+            driver.Expect("QFileDialog", ChooseFile(rows));
+            Run(TCommandId::SaveConcordanceTsv, driver);
+        }
+        QVERIFY(!program->Busy.SavingOutput);
+        QVERIFY(messages.Shown().empty());
+        QProcess tsvProcess;
+        tsvProcess.start(cli, {"search", "--settings", settings, "--format", "tsv", "--sort", "1l", "made @ mind", corpus});
+        QVERIFY(tsvProcess.waitForFinished(120000));
+        QCOMPARE(tsvProcess.exitCode(), 0);
+        auto withoutLines = [](const QByteArray& text) {
+            QStringList kept;
+            for (const QString& row : QString::fromLatin1(text).split("\r\n")) {
+                QStringList cells = row.split('\t');
+                if (cells.size() == 13 && cells[3] != "line") cells[3].clear();
+                kept << cells.join('\t');
+            }
+            return kept;
+        };
+        const QStringList fromWindow = withoutLines(QByteArray::fromStdString(ReadWholeFile(rows.toStdString())));
+        QCOMPARE(fromWindow.size(), hits + 2);   // the header, the rows and what follows the last line end
+        QCOMPARE(fromWindow, withoutLines(tsvProcess.readAllStandardOutput()));
+
         // "&Print..." to a PDF file: its text holds the same numbered lines.
         if (!QPrinterInfo::availablePrinters().isEmpty()) QSKIP("a printer is installed: nothing is printed on it");
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");

@@ -159,6 +159,17 @@ private slots:
         outputValues.MaximumLines = 1;
         frame->RunCommand(TCommandId::SaveFrequency);
         QCOMPARE(ReadWholeFile(savedFile), std::string("Corpus Frequency List\r\n\r\n69971\t6.8046%\tthe\r\n"));
+        // A name ending in .tsv: the same rows under a header row, with or without the counts.
+        savedFile = path + "saved.tsv";
+        frame->RunCommand(TCommandId::SaveFrequency);
+        QCOMPARE(ReadWholeFile(savedFile), std::string("count\tpct\tword\r\n69971\t6.8046%\tthe\r\n"));
+        outputValues.ShowFileNames = false;
+        outputValues.MaximumLines = 2;
+        frame->RunCommand(TCommandId::SaveFrequency);
+        QCOMPARE(ReadWholeFile(savedFile), std::string("word\r\nthe\r\nof\r\n"));
+        savedFile = path + "saved.txt";
+        outputValues.ShowFileNames = true;
+        outputValues.MaximumLines = 1;
         frame->RunCommand(TCommandId::PrintFrequency);
         QVERIFY(ReadWholeFile(path + "printed.pdf").rfind("%PDF", 0) == 0);
 
@@ -203,6 +214,13 @@ private slots:
         outputValues.MaximumLines = 1;
         frame->RunCommand(TCommandId::SaveFrequency);
         QCOMPARE(ReadWholeFile(savedFile), "Word: mind\r\n\r\n" + collocates->Lines().front() + "\r\n");
+        // As tab-separated rows: the line's eight cells without the closing tab, under the header.
+        savedFile = path + "collocates.tsv";
+        frame->RunCommand(TCommandId::SaveFrequency);
+        const std::string& first = collocates->Lines().front();
+        QCOMPARE(ReadWholeFile(savedFile),
+                 "L2count\tL2\tL1count\tL1\tR1count\tR1\tR2count\tR2\r\n" + first.substr(0, first.size() - 1) + "\r\n");
+        savedFile = path + "saved.txt";
 
         // The concordance's second request brings the same window forward; closing the
         // concordance closes it.

@@ -1,0 +1,27 @@
+#include "concordance/TsvRows.h"
+
+#include "concordance/ConcordanceWriter.h"
+
+std::string TsvCell(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+std::string TsvLine(const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i) line += '\t';
+        line += TsvCell(cells[i]);
+    }
+    return line + "\r\n";
+}
+
+bool IsTsvFileName(const std::string& fileName) {
+    if (fileName.size() < 4) return false;
+    std::string end = fileName.substr(fileName.size() - 4);
+    for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".tsv";
+}
+
+void WriteTsvRow(ITextOutput& output, const std::vector<std::string>& cells) { output.Write(TsvLine(cells)); }

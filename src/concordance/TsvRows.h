@@ -1,0 +1,22 @@
+// Tab-separated rows, the form every list and concordance is written in for other programs (R,
+// pandas, spreadsheets): one line per row, cells joined by tabs, lines ending in CR LF. A cell
+// never holds a tab or a line break: each one is written as a space, so that a row stays one line
+// of the right number of cells. Plain functions; any thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ITextOutput;
+
+// text with every tab, CR and LF replaced by a space.
+std::string TsvCell(std::string text);
+
+// The cells as one line: each made a TsvCell, joined by tabs, then CR LF.
+std::string TsvLine(const std::vector<std::string>& cells);
+
+// True when fileName ends in ".tsv", in any case: a list window saves such a file as rows.
+bool IsTsvFileName(const std::string& fileName);
+
+// Writes TsvLine(cells) to output.
+void WriteTsvRow(ITextOutput& output, const std::vector<std::string>& cells);
