@@ -17,16 +17,6 @@ using namespace clirun;
 
 namespace {
 
-std::vector<std::string> PlainLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0, end;
-    while ((end = text.find('\n', start)) != std::string::npos) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The header and the first rows of a run's table.
 std::vector<std::string> Head(const TRunResult& run, std::size_t rows) {
     std::vector<std::string> lines = CrLfLines(run.Out);
@@ -44,7 +34,7 @@ std::vector<std::string> BrownFiles(bool news) {
 
 TEST(CliStatsTest, CollocatesOfTheByMutualInformationMatchAnIndependentCount) {
     const std::vector<std::string> expected =
-        PlainLines(TestScriptOutput("stats_counter.py", {"associations", BrownFolder("plain"), "the", "5", "5", "5", "20"}));
+        LfLines(TestScriptOutput("stats_counter.py", {"associations", BrownFolder("plain"), "the", "5", "5", "5", "20"}));
     ASSERT_EQ(expected.size(), 21u);
     TRunResult run = RunCli({"associations", "--no-settings", "--span", "5l,5r", "--measure", "mi", "--min-o", "5", "the",
                              BrownFolder("plain")});
@@ -54,7 +44,7 @@ TEST(CliStatsTest, CollocatesOfTheByMutualInformationMatchAnIndependentCount) {
 
 TEST(CliStatsTest, KeywordsOfTheNewsTextsAgainstTheRestMatchAnIndependentCount) {
     const std::vector<std::string> expected =
-        PlainLines(TestScriptOutput("stats_counter.py", {"keywords", BrownFolder("plain"), "ca", "20"}));
+        LfLines(TestScriptOutput("stats_counter.py", {"keywords", BrownFolder("plain"), "ca", "20"}));
     ASSERT_EQ(expected.size(), 21u);
     std::vector<std::string> arguments = {"keywords", "--no-settings"};
     for (const std::string& file : BrownFiles(false)) arguments.insert(arguments.end(), {"--reference", file});
@@ -80,11 +70,11 @@ TEST(CliStatsTest, TrigramsAndDispersionMatchAnIndependentCount) {
     TRunResult ngrams = RunCli({"ngrams", "--no-settings", "--n", "3", "--min", "5", BrownFolder("plain")});
     ASSERT_EQ(ngrams.ExitCode, 0) << ngrams.Err;
     EXPECT_EQ(Head(ngrams, 20),
-              PlainLines(TestScriptOutput("stats_counter.py", {"ngrams", BrownFolder("plain"), "3", "5", "20"})));
+              LfLines(TestScriptOutput("stats_counter.py", {"ngrams", BrownFolder("plain"), "3", "5", "20"})));
     TRunResult dispersion = RunCli({"freq", "--no-settings", "--dispersion", BrownFolder("plain")});
     ASSERT_EQ(dispersion.ExitCode, 0) << dispersion.Err;
     EXPECT_EQ(Head(dispersion, 20),
-              PlainLines(TestScriptOutput("stats_counter.py", {"dispersion", BrownFolder("plain"), "20"})));
+              LfLines(TestScriptOutput("stats_counter.py", {"dispersion", BrownFolder("plain"), "20"})));
 }
 
 TEST(CliStatsTest, ClustersSentencesStopListAndOutputOnSmallTexts) {

@@ -17,21 +17,11 @@ using namespace clirun;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0, end;
-    while ((end = text.find('\n', start)) != std::string::npos) {
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The rows of a TSV output as tsv_rows.py reads them: the header first.
 std::vector<std::string> ReadBack(const TTestFolder& folder, const std::string& tsv) {
     const std::string file = folder.File("out.tsv");
     WriteWholeFile(file, tsv);
-    return Lines(TestScriptOutput("tsv_rows.py", {file}));
+    return LfLines(TestScriptOutput("tsv_rows.py", {file}));
 }
 
 std::vector<std::string> Split(const std::string& text, char by) {

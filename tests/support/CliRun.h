@@ -143,6 +143,18 @@ inline std::vector<std::string> CrLfLines(const std::string& text) {
     return lines;
 }
 
+// The complete lines of text split at LF (what a script prints), without their line ends; a last
+// line without its LF is left out.
+inline std::vector<std::string> LfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0, end;
+    while ((end = text.find('\n', start)) != std::string::npos) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 // The numbered hit lines of a saved concordance ("   1. ..."), without their number.
 inline std::vector<std::string> HitLines(const std::string& output) {
     std::vector<std::string> hits;

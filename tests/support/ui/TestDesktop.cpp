@@ -1,5 +1,7 @@
 #include "support/ui/TestDesktop.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 #include <QtTest>
 
@@ -52,4 +54,11 @@ bool TTestDesktop::AddText(const std::string& name, const std::string& text)
 {
     std::string file = Folder.Write(name, text);
     return Prog->Registry->AddCorpusEntry(file, std::string());
+}
+
+void SettleWindows() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -47,3 +47,6 @@ public:
 private:
     IMessages& messages;
 };
+
+// Runs the queued closes of windows and the deletions they post.
+void SettleWindows();

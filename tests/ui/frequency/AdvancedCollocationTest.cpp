@@ -46,13 +46,6 @@ QStringList GridRows(const TWordListForm& form) {
     return rows;
 }
 
-void SettleWindows() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 void Choose(TAdvancedSortDlg& dialog, int first, int second, int third, const QString& custom = QString(),
             const QString& showFirst = "0") {
     dialog.KeyBoxes[0]->setCurrentIndex(first);

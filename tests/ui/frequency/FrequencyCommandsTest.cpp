@@ -48,14 +48,6 @@ QStringList GridColumn(const TWordListForm& form, int column) {
     return cells;
 }
 
-// Runs the queued closes and the deletions they post.
-void SettleWindows() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 }  // namespace
 
 class FrequencyMenuTest : public QObject {

@@ -51,13 +51,6 @@ void ClickHeader(TStatsTableForm& form, int column) {
                       QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
 }
 
-void SettleWindows() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 }  // namespace
 
 class StatisticsWindowsTest : public QObject {
