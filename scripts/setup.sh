@@ -63,6 +63,8 @@ PACKAGES=(
   mawk
   # bench/freq-vs-tools.sh: the word count of NLTK's FreqDist, side by side with kwixel-cli freq.
   python3-nltk
+  # bench/speed-vs-peers.sh: the line-oriented search tool it is timed against (rg).
+  ripgrep
 
   # A display for the desktop program on a machine without one (xvfb-run).
   xvfb
