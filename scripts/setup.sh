@@ -69,6 +69,8 @@ PACKAGES=(
   mawk
   # bench/freq-vs-tools.sh: the word count of NLTK's FreqDist, side by side with kwixel-cli freq.
   python3-nltk
+  # bench/speed-vs-peers.sh: the line-oriented search tool it is timed against (rg).
+  ripgrep
 
   # Desktop integration tests: desktop-file-validate checks the menu entry, xdg-mime (with the
   # mimetype program of libfile-mimeinfo-perl) reads the workspace type that update-mime-database

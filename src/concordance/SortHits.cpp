@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -168,6 +169,65 @@ private:
     std::vector<std::vector<TRank>> ranks;
 };
 
+// A hit's ranks of every level folded into one number that orders as the ranks do level by
+// level, with the hit's index beside it: the quicksort then compares one number held next to
+// the hit instead of looking up a rank per level.
+struct TPackedHit {
+    std::uint64_t Key;
+    std::size_t Hit;
+};
+
+// The packed keys of the hits, or nothing when the ranks of all levels do not fit in 64 bits.
+std::optional<std::vector<TPackedHit>> PackRanks(const std::vector<std::vector<TRank>>& ranks, std::size_t count) {
+    // Per level the ranks in use run from 0 to the largest one; an absent word ranks one above it.
+    std::vector<std::uint64_t> bases;
+    std::uint64_t product = 1;
+    for (const std::vector<TRank>& level : ranks) {
+        TRank largest = 0;
+        for (TRank rank : level)
+            if (rank != AbsentRank) largest = std::max(largest, rank);
+        const std::uint64_t base = static_cast<std::uint64_t>(largest) + 2;
+        if (product > std::numeric_limits<std::uint64_t>::max() / base) return std::nullopt;
+        product *= base;
+        bases.push_back(base);
+    }
+    std::vector<TPackedHit> packed(count);
+    for (std::size_t h = 0; h < count; ++h) {
+        std::uint64_t key = 0;
+        for (std::size_t l = 0; l < ranks.size(); ++l) {
+            const TRank rank = ranks[l][h];
+            key = key * bases[l] + (rank == AbsentRank ? bases[l] - 1 : static_cast<std::uint64_t>(rank));
+        }
+        packed[h] = {key, h};
+    }
+    return packed;
+}
+
+// The quicksort of TRankedSort::Sort over packed keys: the same comparisons give the same
+// answers, so every step and the order of equal hits are the same.
+void SortPacked(std::vector<TPackedHit>& hits, std::int64_t lo, std::int64_t hi) {
+    while (lo < hi) {
+        std::int64_t i = lo, j = hi;
+        const std::uint64_t pivot = hits[static_cast<std::size_t>((lo + hi) / 2)].Key;
+        do {
+            while (hits[static_cast<std::size_t>(i)].Key < pivot) ++i;
+            while (hits[static_cast<std::size_t>(j)].Key > pivot) --j;
+            if (i <= j) {
+                std::swap(hits[static_cast<std::size_t>(i)], hits[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j) SortPacked(hits, lo, j);
+            lo = i;
+        } else {
+            if (i < hi) SortPacked(hits, i, hi);
+            hi = j;
+        }
+    }
+}
+
 }  // namespace
 
 TSortEnvironment TSortEnvironment::From(const ConcordConfig& config, const TCharTables& tables) {
@@ -218,7 +278,15 @@ void SortHits(const TSortEnvironment& environment, TConcordItems& list, TSortKey
     for (const TAdvCollocItem& level : EffectiveLevels(list)) ranks.push_back(LevelRanks(environment, list, level));
     std::vector<std::size_t> order(static_cast<std::size_t>(list.Count()));
     std::iota(order.begin(), order.end(), std::size_t(0));
-    if (!ranks.empty()) TRankedSort(std::move(ranks)).Sort(order, 0, static_cast<std::int64_t>(order.size()) - 1);
+    if (!ranks.empty()) {
+        if (auto packed = PackRanks(ranks, order.size())) {
+            ranks.clear();
+            SortPacked(*packed, 0, static_cast<std::int64_t>(packed->size()) - 1);
+            for (std::size_t k = 0; k < order.size(); ++k) order[k] = (*packed)[k].Hit;
+        } else {
+            TRankedSort(std::move(ranks)).Sort(order, 0, static_cast<std::int64_t>(order.size()) - 1);
+        }
+    }
 
     std::vector<std::unique_ptr<TConcordItem>> sorted;
     sorted.reserve(order.size());

@@ -116,11 +116,13 @@ void TBufStream::UpdateLimit() {
     UpdatePlainLimit();
 }
 
-// Appends to the bytes held as many as fit into the window and lie before RangeEnd.
+// Appends to the bytes held as many as fit into the window. Bytes past RangeEnd are read too
+// (Limit keeps them out of reach): a reader whose range is set again and again around nearby
+// places, as hit after hit is built, then finds the next place already held instead of
+// reading a few bytes from the stream each time.
 void TBufStream::Fill() {
     std::int64_t ask = BufferSize - Count;
-    std::int64_t rangeRoom = std::int64_t(RangeEnd) - (std::int64_t(BufPos) + Count);
-    ask = std::clamp<std::int64_t>(std::min(ask, rangeRoom), 0, BufferSize);
+    ask = std::clamp<std::int64_t>(ask, 0, BufferSize);
     std::int32_t readFrom = BufPos + Count;
     std::int32_t got = 0;
     if (ask > 0) {

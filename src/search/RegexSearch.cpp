@@ -66,6 +66,7 @@ struct TWindowState {
     std::int32_t BlockPos = 0;    // the text offset and length of the bytes last read, kept
     int BlockLength = 0;          // after the fill table
     std::int32_t LeftAt = 0;      // where the scan left the reader
+    int Front = 0;                // where the window's first character is stored
     bool LastWasDelimiter = false;
 };
 
@@ -79,7 +80,13 @@ struct TFillTableCache {
     std::uint16_t Table[256] = {};
 };
 
-constexpr std::size_t StateAt = RegexWindowSize + 1;
+// The window's characters and offsets are stored from a front index on that moves forward as
+// scans take over the window from the character they start at, so that a scan that goes on from
+// a hit moves nothing; only when the window would run past the storage's end is it moved back to
+// the start. Each scan that moves it has advanced at least RegexStorageSize - RegexWindowSize
+// characters since the last move, so the moving costs a constant per character of the text.
+constexpr int RegexStorageSize = 4 * RegexWindowSize;
+constexpr std::size_t StateAt = RegexStorageSize + 1;
 constexpr std::size_t TableCacheAt = StateAt + sizeof(TWindowState);
 constexpr int BlockSize = 16384;   // bytes read from the stream at a time
 constexpr std::size_t BlockAt = TableCacheAt + sizeof(TFillTableCache);
@@ -187,8 +194,10 @@ public:
     TWindowFill(const TRegexScan& scan, TBufStream& reader)
         : scan(scan),
           bytes(reader, reinterpret_cast<unsigned char*>(scan.Window->data() + BlockAt)),
-          text(scan.Window->data()),
-          offsets(scan.Offsets->data())
+          textStore(scan.Window->data()),
+          offsetStore(scan.Offsets->data()),
+          text(textStore),
+          offsets(offsetStore)
     {
         GetFillTable(scan, fillTable);
         cancelled = scan.Owner != nullptr && scan.Owner->Cancelled();
@@ -277,12 +286,17 @@ public:
     // this window; the fill then goes on where the last one stopped.
     void TakeOver(const TWindowState& state, int first)
     {
-        // The offsets move as they are; what they count from before the first character taken
+        // The offsets stay as they are; what they count from before the first character taken
         // over becomes the bias that OffsetAt takes off.
-        Bias = offsets[first];
         Count = state.Count - first;
-        std::memmove(text, text + first, static_cast<std::size_t>(Count));
-        std::memmove(offsets, offsets + first, static_cast<std::size_t>(Count) * sizeof(std::int32_t));
+        int at = state.Front + first;
+        if (at + RegexWindowSize > RegexStorageSize) {
+            std::memmove(textStore, textStore + at, static_cast<std::size_t>(Count));
+            std::memmove(offsetStore, offsetStore + at, static_cast<std::size_t>(Count) * sizeof(std::int32_t));
+            at = 0;
+        }
+        SetFront(at);
+        Bias = offsets[0];
         LeftOut = state.LeftOut;
         lastWasDelimiter = state.LastWasDelimiter;
         bytes.Resume(state.Resume, state.BlockPos, state.BlockLength);
@@ -298,9 +312,14 @@ public:
         state.BlockPos = bytes.BlockPos();
         state.BlockLength = bytes.BlockLength();
         state.LastWasDelimiter = lastWasDelimiter;
+        state.Front = front;
     }
 
-    void StartAt(std::int32_t position) { bytes.Seek(position); }
+    void StartAt(std::int32_t position)
+    {
+        SetFront(0);
+        bytes.Seek(position);
+    }
 
     // Where the last fill stopped: the next byte it did not use.
     std::int32_t StopAt() const { return stopAt; }
@@ -327,10 +346,20 @@ private:
         cancelled = scan.Owner->Cancelled();
     }
 
+    void SetFront(int at)
+    {
+        front = at;
+        text = textStore + at;
+        offsets = offsetStore + at;
+    }
+
     const TRegexScan& scan;
     TRangeBytes bytes;
-    char* text;
+    char* const textStore;
+    std::int32_t* const offsetStore;
+    char* text;               // the window: textStore from front on
     std::int32_t* offsets;
+    int front = 0;
     std::uint16_t fillTable[256];
     std::int32_t stopAt = 0;   // where the last fill stopped reading: the next byte it did not use
     bool lastWasDelimiter = false;
@@ -338,18 +367,19 @@ private:
 };
 
 // The index of the last scan's window character at text offset position, or -1.
-int IndexAt(const std::vector<std::int32_t>& offsets, const TWindowState& state, std::int32_t position)
+int IndexAt(const std::vector<std::int32_t>& storedOffsets, const TWindowState& state, std::int32_t position)
 {
+    const std::int32_t* const offsets = storedOffsets.data() + state.Front;
     int low = 0;
     int high = state.Count;
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (state.Base + middle + offsets[static_cast<std::size_t>(middle)] - state.Bias < position)
+        if (state.Base + middle + offsets[middle] - state.Bias < position)
             low = middle + 1;
         else
             high = middle;
     }
-    if (low < state.Count && state.Base + low + offsets[static_cast<std::size_t>(low)] - state.Bias == position)
+    if (low < state.Count && state.Base + low + offsets[low] - state.Bias == position)
         return low;
     return -1;
 }
@@ -361,8 +391,8 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
 {
     if (scan.Window->size() < WindowStorageSize)
         scan.Window->assign(WindowStorageSize, 0);
-    if (scan.Offsets->size() < static_cast<std::size_t>(RegexWindowSize + 1))
-        scan.Offsets->assign(RegexWindowSize + 1, 0);
+    if (scan.Offsets->size() < static_cast<std::size_t>(RegexStorageSize + 1))
+        scan.Offsets->assign(RegexStorageSize + 1, 0);
     TWindowState last = LoadState(*scan.Window);
     StoreState(*scan.Window, TWindowState());   // valid again only once this scan succeeds
     if (scan.Owner != nullptr)

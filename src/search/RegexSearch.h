@@ -44,7 +44,7 @@ constexpr int RegexWindowSize = 8192;
 constexpr int RegexWindowSlide = 4096;
 
 // One scan's inputs and its reusable storage. Window and Offsets are sized on first use and kept
-// for the next call: Offsets has RegexWindowSize + 1 entries; Window holds the window, its
+// for the next call: both have room for several windows; Window holds the window, its
 // terminating zero and then what the next scan needs to take over the characters of this one
 // (where they came from, the table the fill used and the last block of text read).
 // A scan that starts where the previous one on the same reader and range left it (the usual walk

@@ -328,7 +328,7 @@ void TSearch::CreateHit(TSearchContext& context, std::int32_t fileIndex, const T
     item->FileIndex = fileIndex;
     item->HitStart = context.MatchStart;
     item->HitEnd = context.MatchEnd;
-    BuildKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax);
+    if (KeyWordsWanted) BuildKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax);
     addHit(std::move(item));
 }
 

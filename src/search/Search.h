@@ -114,6 +114,10 @@ public:
 
     TSearchEnvironment environment;
     TSearchRec Request;
+    // Whether a hit gets its sort words (the default). A caller that only counts the hits turns
+    // it off: the hits then carry their place but no KeyWords, and the text around each hit is
+    // not read again.
+    bool KeyWordsWanted = true;
     bool Cancelled = false;
     // The last run stopped because it had created the maximum number of hits (Cancelled is set
     // as well); a run that the user cancelled leaves it false.

@@ -209,3 +209,34 @@ TEST_F(SortHitsTest, EqualHitsEndWhereTheQuicksortLeavesThem) {
             ASSERT_LE(CompareHits(program, sorted, sorted.Item(i - 1), sorted.Item(i)), 0) << i;
     }
 }
+
+TEST_F(SortHitsTest, ManyLevelsSortAsTheQuicksortDoes) {
+    // Levels whose ranks together need more than 64 bits (the order of finding,
+    // twelve times over, after words and letters) sort, too, exactly where the quicksort leaves the hits.
+    const std::vector<std::optional<std::string>> vocabulary = {"the", "The", "cat", "dog", std::nullopt};
+    std::mt19937 random(11);
+    auto fill = [&](TConcordItems& target) {
+        std::mt19937 copy = random;
+        for (int h = 0; h < 300; ++h) {
+            auto item = std::make_unique<TConcordItem>();
+            item->OrderIndex = static_cast<std::int32_t>(copy() % 40);
+            for (int k = 0; k < 7; ++k) item->KeyWords[k] = vocabulary[copy() % vocabulary.size()];
+            item->Letter = copy() % 2 == 0 ? NoLetter : static_cast<unsigned char>('a' + copy() % 3);
+            target.Add(std::move(item));
+        }
+    };
+    TSortLevels levels = {{skLeft1, false}, {skLetter, false}, {skRight1, true}};
+    for (int n = 0; n < 12; ++n) levels.push_back({skOriginalOrder, false});
+    TConcordItems sorted, expected;
+    fill(sorted);
+    fill(expected);
+    SortHits(program, sorted, skNone, false, skNone, false, skNone, false, &levels);
+    expected.SortLevels = levels;
+    ReferenceSort(program, expected, 0, expected.Count() - 1);
+    ASSERT_EQ(sorted.Count(), expected.Count());
+    for (int i = 0; i < sorted.Count(); ++i) {
+        EXPECT_EQ(sorted.Item(i).OrderIndex, expected.Item(i).OrderIndex) << i;
+        EXPECT_EQ(sorted.Item(i).KeyWords, expected.Item(i).KeyWords) << i;
+        EXPECT_EQ(sorted.Item(i).Letter, expected.Item(i).Letter) << i;
+    }
+}

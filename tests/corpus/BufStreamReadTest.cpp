@@ -69,6 +69,34 @@ TEST(BufStreamRead, RangeEndsGiveNoByteEvenWhenTheStreamHasMore) {
     EXPECT_EQ(ReadAll(reader), "89");
 }
 
+// A memory stream that counts the reads asked of it.
+class TCountingMemoryStream : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+    std::int32_t Read(void* buffer, std::int32_t count) override {
+        ++Reads;
+        return TMemoryStream::Read(buffer, count);
+    }
+    int Reads = 0;
+};
+
+TEST(BufStreamRead, ShortRangesOneAfterAnotherReadTheStreamAWindowAtATime) {
+    // As hit after hit is built: a short range at each place, a little further on each time. Each
+    // range reads exactly its own bytes, and the bytes after it that the window already holds
+    // serve the next ranges instead of a read of the stream for each.
+    std::string text = NumberedBytes(100000);
+    TCountingMemoryStream stream(text);
+    TBufStream reader(stream, DefaultDelimiters());
+    std::string wrong;
+    for (std::int32_t start = 0; start + 3 <= static_cast<std::int32_t>(text.size()); start += 40) {
+        reader.SetRange(start, start + 3);
+        std::string got = ReadAll(reader);
+        if (got != text.substr(static_cast<std::size_t>(start), 3) && wrong.empty()) wrong = std::to_string(start);
+    }
+    EXPECT_EQ(wrong, "") << "first range read wrongly";
+    EXPECT_LT(stream.Reads, 100) << "2500 ranges";
+}
+
 TEST(BufStreamRead, InvalidPositionsAndEmptyRangesReadNothing) {
     TMemoryStream stream("abcdef");
     TBufStream reader(stream, DefaultDelimiters());

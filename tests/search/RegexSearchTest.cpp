@@ -75,7 +75,8 @@ public:
 // "offset:text".
 std::vector<std::string> FindAll(const std::string& text, TRegExp& re, const TTableOptions& options,
                                  const std::string& skipChars = "", std::int32_t rangeStart = 0,
-                                 std::int32_t rangeEnd = -1, IRegexScanOwner* owner = nullptr)
+                                 std::int32_t rangeEnd = -1, IRegexScanOwner* owner = nullptr,
+                                 std::size_t maximumHits = 100)
 {
     TRegexTestStream stream(text);
     TCharSet skipSet = SetOf(skipChars);
@@ -101,7 +102,7 @@ std::vector<std::string> FindAll(const std::string& text, TRegExp& re, const TTa
             break;
         EXPECT_EQ(reader.Position(), matchEnd);
         hits.push_back(std::to_string(matchStart) + ":" + text.substr(matchStart, matchEnd - matchStart));
-        if (hits.size() > 100)
+        if (hits.size() > maximumHits)
             break;   // a scan that does not advance
     }
     return hits;
@@ -178,6 +179,34 @@ TEST(RegexScan, HitsAfterSlidingWindowsKeepTheirTrueOffsets)
     auto tables = MakeTables(options);
     TRegExp re("needle", *tables, false);
     EXPECT_EQ(FindAll(text, re, options, "-"), expected);
+}
+
+TEST(RegexScan, OneCharacterHitsAlongALongLineKeepTheirOffsets)
+{
+    // Each scan goes on from the last hit in the window that scan left, many windows' worth of
+    // times over; skipping characters and line breaks keep the window's indexes apart from the
+    // text offsets, so a window taken over at a wrong place shows as a wrong offset or letter.
+    std::string text;
+    std::vector<std::string> expected;
+    for (int i = 0; text.size() < 120000; ++i) {
+        if (i % 997 == 0) {
+            // A match takes in the skipping characters that follow it.
+            if (!expected.empty())
+                expected.back() += "-";
+            text += "-";
+        }
+        if (i % 4099 == 0)
+            text += "\r\n";
+        const char letter = static_cast<char>('a' + i % 26);
+        expected.push_back(std::to_string(text.size()) + ":" + letter);
+        text += letter;
+    }
+
+    TTableOptions options;
+    options.UseSkipEqualChars = true;
+    auto tables = MakeTables(options);
+    TRegExp re("[a-z]", *tables, false);
+    EXPECT_EQ(FindAll(text, re, options, "-", 0, -1, nullptr, expected.size()), expected);
 }
 
 TEST(RegexScan, KeepsToTheReaderRange)

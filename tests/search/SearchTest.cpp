@@ -127,6 +127,44 @@ TEST_F(SearchDriverTest, RegularExpressionPatternsFindTheirMatches) {
               (std::vector<THit>{{0, 2, 7, "color"}, {0, 11, 17, "colour"}}));
 }
 
+// A stream that counts the reads it is asked for.
+class TCountingStream : public TRegexTestStream {
+public:
+    using TRegexTestStream::TRegexTestStream;
+    std::int32_t Read(void* buffer, std::int32_t count) override {
+        ++Reads;
+        return TRegexTestStream::Read(buffer, count);
+    }
+    int Reads = 0;
+};
+
+TEST_F(SearchDriverTest, CountingTheHitsOfALongLineReadsItInBlocks) {
+    // One hit per byte of a line without spaces: the scan reads the line a block at a time and,
+    // when only the number of hits is wanted, nothing is read again for each hit.
+    std::string line;
+    for (int i = 0; i < 200000; ++i) line += static_cast<char>('a' + i % 26);
+    TCountingStream stream(line);
+    std::vector<TSearchFile> files = {{"/corpus/folder/line.txt", false, &stream}};
+    TSearch counting(program);
+    counting.KeyWordsWanted = false;
+    std::string errorText;
+    TErrorStage errorStage = TErrorStage::None;
+    counting.PrepareSearch(Request("[a-z]", sxRegExp), errorText, errorStage);
+    ASSERT_EQ(errorStage, TErrorStage::None) << errorText;
+    std::int64_t hits = 0;
+    std::int32_t lastStart = -1;
+    bool inOrder = true;
+    counting.RunSearchFiles(files, static_cast<std::int64_t>(line.size()), 0,
+                            [&](std::unique_ptr<TConcordItem> item) {
+                                inOrder = inOrder && item->HitStart == lastStart + 1 && item->HitEnd == item->HitStart + 1;
+                                lastStart = item->HitStart;
+                                ++hits;
+                            });
+    EXPECT_EQ(hits, 200000);
+    EXPECT_TRUE(inOrder);
+    EXPECT_LT(stream.Reads, 200) << "reads per hit";
+}
+
 TEST_F(SearchDriverTest, PrepareSearchTellsWhichRegularExpressionFailed) {
     struct TCase {
         std::uint8_t Flags;
