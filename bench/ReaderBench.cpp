@@ -31,7 +31,8 @@ public:
     }
     std::int32_t Write(const void*, std::int32_t) override { return 0; }
     std::int32_t Seek(std::int32_t offset, int origin) override {
-        std::int64_t base = origin == 1 ? position : origin == 2 ? std::int64_t(data.size()) : 0;
+        std::int64_t base = origin == 1 ? position : origin == 2 ? std::int64_t(data.size())
+                                                                 : 0;
         position = std::max<std::int64_t>(0, base + offset);
         return static_cast<std::int32_t>(position);
     }

@@ -21,8 +21,7 @@ namespace {
 
 constexpr std::size_t MaxText = 4096;
 
-const TCharTables& Tables(bool ignoreCase, bool skipEqual)
-{
+const TCharTables& Tables(bool ignoreCase, bool skipEqual) {
     static TCharTables tables[2][2];
     static bool built[2][2] = {};
     TCharTables& chosen = tables[ignoreCase][skipEqual];
@@ -36,8 +35,7 @@ const TCharTables& Tables(bool ignoreCase, bool skipEqual)
     return chosen;
 }
 
-void Scan(TRegExp& re, const std::string& text, bool skipDashes)
-{
+void Scan(TRegExp& re, const std::string& text, bool skipDashes) {
     TCharSet skipSet;
     if (skipDashes)
         skipSet.set('-');
@@ -69,8 +67,7 @@ void Scan(TRegExp& re, const std::string& text, bool skipDashes)
     }
 }
 
-void Match(TRegExp& re, const std::string& text)
-{
+void Match(TRegExp& re, const std::string& text) {
     int start = -1;
     int end = -1;
     if (re.RegexSearch(text.c_str(), 0, start, end) && (start < 0 || end <= start))
@@ -88,8 +85,7 @@ void Match(TRegExp& re, const std::string& text)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     const unsigned options = data[0];

@@ -36,13 +36,13 @@ void Program::SetUserInterface(IMessages* messages, IProgressFactory* progress) 
 }
 
 Program::operator TCorpusContext() {
-    return TCorpusContext{Config,        CharTables,         Ui,          Busy,
-                          StopUrlLoading, CorpusWordTotal,   CorpusPath,  WorkspaceFile,
-                          Folders,       UnfinishedUrlCount, VersionText, AnonymousFtpPassword};
+    return TCorpusContext{Config, CharTables, Ui, Busy,
+                          StopUrlLoading, CorpusWordTotal, CorpusPath, WorkspaceFile,
+                          Folders, UnfinishedUrlCount, VersionText, AnonymousFtpPassword};
 }
 
 Program::operator TSearchEnvironment() {
-    return TSearchEnvironment{Config,     *CharTables,    *Registry,       Ui,
+    return TSearchEnvironment{Config, *CharTables, *Registry, Ui,
                               LanguageId, SentDelimiters, SmartAbbrDetect, SentenceExceptions};
 }
 
@@ -55,8 +55,8 @@ Program::operator TSentenceSettings() const {
 Program::operator TSearchConfigParts() { return TSearchConfigParts{Config, SearchOptionsHistory, BigContextSize}; }
 
 Program::operator TConcordanceEnvironment() {
-    return TConcordanceEnvironment{Config,         *CharTables,     *Registry,          Ui,
-                                   Busy,           BigContextSize,  TrackedTags,        HitInfoLookup,
+    return TConcordanceEnvironment{Config, *CharTables, *Registry, Ui,
+                                   Busy, BigContextSize, TrackedTags, HitInfoLookup,
                                    SentDelimiters, SmartAbbrDetect, SentenceExceptions};
 }
 
@@ -67,7 +67,7 @@ Program::operator TCountEnvironment() {
 }
 
 Program::operator TTagEnvironment() {
-    return TTagEnvironment{Config,      *Registry,     Ui,       Busy,         Folders,
+    return TTagEnvironment{Config, *Registry, Ui, Busy, Folders,
                            TrackedTags, SkipRemaining, SkipTags, HitInfoLookup};
 }
 
@@ -83,8 +83,7 @@ void AdoptScriptLanguage(Program& program, const std::string& codePage, const st
     static const struct {
         const char* CodePage;
         std::uint16_t Language;
-    } languages[] = {{"windows-1250", 0x0405}, {"windows-1251", 0x0419}, {"windows-1252", 0x0409},
-                     {"windows-1253", 0x0408}, {"windows-1254", 0x041F}, {"windows-1257", 0x0427}};
+    } languages[] = {{"windows-1250", 0x0405}, {"windows-1251", 0x0419}, {"windows-1252", 0x0409}, {"windows-1253", 0x0408}, {"windows-1254", 0x041F}, {"windows-1257", 0x0427}};
     for (const auto& language : languages) {
         if (codePage != language.CodePage) continue;
         const std::uint16_t before = program.LanguageId;

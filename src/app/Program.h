@@ -53,14 +53,14 @@ public:
     static constexpr const char* ProductTitle = ProductName;
     static constexpr const char* HelpFileName = "KWIXPRO.HLP";
 
-    std::string VersionText;            // e.g. "Version 2.0 (Build 229)"
+    std::string VersionText;  // e.g. "Version 2.0 (Build 229)"
     TProgramFolders Folders;
     std::string TitleText = ProductTitle;
     TBusyFlags Busy;
-    std::atomic<bool> StopUrlLoading{false};   // also read by download workers
-    std::int64_t CorpusWordTotal = 0;   // 0 while some entry's count is missing
+    std::atomic<bool> StopUrlLoading{false};  // also read by download workers
+    std::int64_t CorpusWordTotal = 0;         // 0 while some entry's count is missing
     int UnfinishedUrlCount = 0;
-    std::string WorkspaceFile;          // empty: not bound
+    std::string WorkspaceFile;  // empty: not bound
     // What a saved workspace keeps besides the settings and the corpus list (see app/Workspace.h).
     bool KeepLinePages = false;
     bool KeepWatchedTags = false;
@@ -73,11 +73,11 @@ public:
     TFontSpec CorpusFontValue;
     TFontSpec SystemFontValue;
     std::vector<std::string> UrlHistory;
-    TSessionState Session;              // the settings file's own: never in a workspace
-    std::string AnonymousFtpPassword = "kwixel@localhost";   // FTP password when a URL names no user
+    TSessionState Session;                                  // the settings file's own: never in a workspace
+    std::string AnonymousFtpPassword = "kwixel@localhost";  // FTP password when a URL names no user
 
     ConcordConfig Config;
-    TTrackedTags TrackedTags;           // the tracked tags, in index-column order
+    TTrackedTags TrackedTags;  // the tracked tags, in index-column order
     // Set by "Cancel All" of a tag-information collection: the rest of the batch is skipped.
     bool SkipRemaining = false;
     // Markup and part-of-speech tags are not part of words when words are counted.
@@ -85,12 +85,12 @@ public:
     // Line, page and tracked-tag values of a hit, from the tag information; empty until the tag
     // information is connected (then every value is unknown).
     THitInfoLookup HitInfoLookup;
-    int BigContextSize = 10;            // large context view, in units of 1024 bytes
+    int BigContextSize = 10;  // large context view, in units of 1024 bytes
     TSearchOptionsHistory SearchOptionsHistory;
-    TAdvancedSortSettings AdvancedSort;  // the concordance windows' Advanced Sort dialog
+    TAdvancedSortSettings AdvancedSort;                                 // the concordance windows' Advanced Sort dialog
     TAdvancedSortSettings AdvancedColloc = AdvancedSortDefaults(true);  // its advanced collocation form
-    THeadingSettings Headings;          // heading definitions, headings/contexts histories
-    TSearchDialogState SearchDialog;     // pattern histories, batch lists, the search command's choices
+    THeadingSettings Headings;                                          // heading definitions, headings/contexts histories
+    TSearchDialogState SearchDialog;                                    // pattern histories, batch lists, the search command's choices
 
     // Sentence-end settings and the exception words (lower case).
     std::string SentDelimiters = ".!?";
@@ -107,7 +107,7 @@ public:
     TTextEncoding OutputEncoding = TTextEncoding::Auto;
     std::unique_ptr<TCharTables> CharTables;
 
-    TFrequencyOptions FreqOptions;      // minimum and maximum frequency, line limit, folding, tags
+    TFrequencyOptions FreqOptions;  // minimum and maximum frequency, line limit, folding, tags
     TStopList StopList;
 
     std::unique_ptr<CorpusRegistry> Registry;

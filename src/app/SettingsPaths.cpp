@@ -11,7 +11,7 @@
 namespace {
 
 bool FileExists(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -19,7 +19,7 @@ bool FileExists(const std::string& path) {
 bool CanOpenReadWrite(const std::string& path, bool create) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (fd < 0) return false;
-    struct stat info{};
+    struct stat info {};
     bool writable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
                     (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     ::close(fd);

@@ -302,7 +302,7 @@ bool SaveWorkspaceTo(Program& program, const std::string& file, bool newTarget) 
         }
         if (!anyLeft) {
             std::error_code ignored;
-            std::filesystem::remove(oldFolder, ignored);   // only when empty
+            std::filesystem::remove(oldFolder, ignored);  // only when empty
         }
     }
     // A folder made for flags that found nothing to keep is not left behind empty.

@@ -6,13 +6,18 @@
 #include <string>
 
 struct TFontSpec {
-    enum Style : int { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+    enum Style : int {
+        Bold = 1,
+        Italic = 2,
+        Underline = 4,
+        StrikeOut = 8
+    };
 
     std::string Name;
-    int Size = 8;              // points
-    int StyleBits = 0;         // Bold | Italic | Underline | StrikeOut
-    std::int32_t Color = 0;    // colour value; system colours are negative
-    int Charset = 1;           // 0..255
+    int Size = 8;            // points
+    int StyleBits = 0;       // Bold | Italic | Underline | StrikeOut
+    std::int32_t Color = 0;  // colour value; system colours are negative
+    int Charset = 1;         // 0..255
 
     bool operator==(const TFontSpec&) const = default;
 };

@@ -16,8 +16,8 @@ public:
     virtual void ShowError(const std::string& text) = 0;
     virtual void ShowWarning(const std::string& text) = 0;
     virtual void ShowInfo(const std::string& text) = 0;
-    virtual bool AskYesNo(const std::string& text) = 0;      // true: Yes
-    virtual bool AskOkCancel(const std::string& text) = 0;   // true: OK
+    virtual bool AskYesNo(const std::string& text) = 0;     // true: Yes
+    virtual bool AskOkCancel(const std::string& text) = 0;  // true: OK
     // True when "Ok" was pressed; text receives the edit box's contents in either case.
     virtual bool InputLine(const std::string& title, const std::string& prompt, const TFontSpec& font,
                            std::string& text) = 0;

@@ -6,7 +6,7 @@
 
 // Folders computed once at start, each ending in exactly one "/".
 struct TProgramFolders {
-    std::string ProgramFolder;   // the folder of the executable
-    std::string ConfigFolder;    // where the settings file lives when not beside the program
-    std::string TempFolder;      // temporary files
+    std::string ProgramFolder;  // the folder of the executable
+    std::string ConfigFolder;   // where the settings file lives when not beside the program
+    std::string TempFolder;     // temporary files
 };

@@ -74,7 +74,7 @@ public:
     void Remove(IProgramObserver* observer) {
         auto found = std::find(observers.begin(), observers.end(), observer);
         if (found == observers.end() || !observer) return;
-        if (depth > 0) *found = nullptr;   // compacted when the outermost notification ends
+        if (depth > 0) *found = nullptr;  // compacted when the outermost notification ends
         else observers.erase(found);
     }
 

@@ -12,7 +12,7 @@ public:
     virtual void SetCaption(const std::string& text) = 0;
     virtual void SetProgressLabel(const std::string& text) = 0;
     virtual void SetSpecialText(const std::string& text) = 0;
-    virtual void SetRange(int minimum, int maximum) = 0;   // 0..100 by default
+    virtual void SetRange(int minimum, int maximum) = 0;  // 0..100 by default
     virtual void SetPosition(int position) = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
@@ -24,7 +24,12 @@ public:
 };
 
 // The detail strips of the double progress dialog.
-enum class TProgressStrip { SearchOptions, CharacterOptions, Heading, Context };
+enum class TProgressStrip {
+    SearchOptions,
+    CharacterOptions,
+    Heading,
+    Context
+};
 
 class TDoubleProgressForm {
 public:
@@ -43,7 +48,7 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void ProcessEvents() = 0;
-    virtual int CancelRequest() const = 0;   // 0 or 1
+    virtual int CancelRequest() const = 0;  // 0 or 1
     virtual void SetCancelRequest(int value) = 0;
 };
 

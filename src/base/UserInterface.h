@@ -14,7 +14,7 @@ struct TBusyFlags {
     bool SavingOutput = false;
     bool PrintingOutput = false;
     bool CountingFrequencies = false;
-    bool CollectingTagInfo = false;     // "&Collect Tag Information"
+    bool CollectingTagInfo = false;  // "&Collect Tag Information"
 };
 
 // The user interface the logic asks (messages, questions, progress dialogs) and tells what changed

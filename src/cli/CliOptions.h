@@ -15,8 +15,8 @@ public:
 };
 
 struct TOptionDef {
-    std::string LongName;    // without "--"
-    char ShortName = 0;      // 0: none
+    std::string LongName;  // without "--"
+    char ShortName = 0;    // 0: none
     bool TakesValue = false;
 };
 

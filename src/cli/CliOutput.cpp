@@ -55,7 +55,7 @@ void WatchTemporary(const std::string& path) {
     watching = true;
     std::memcpy(pendingTemporary, path.c_str(), path.size() + 1);
     ProvideSignalStack();
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = RemoveTemporaryOnSignal;
     action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
@@ -86,7 +86,7 @@ bool StandardOutputIsOpen() { return ::fcntl(STDOUT_FILENO, F_GETFD) != -1; }
 void FillClosedStandardOutput() {
     if (StandardOutputIsOpen()) return;
     int fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (fd >= 0 && fd != STDOUT_FILENO) ::close(fd);   // descriptor 1 was taken meanwhile: nothing to fill
+    if (fd >= 0 && fd != STDOUT_FILENO) ::close(fd);  // descriptor 1 was taken meanwhile: nothing to fill
 }
 
 std::string CloseStandardOutput() {
@@ -103,13 +103,13 @@ std::string CloseStandardOutput() {
 
 void RefuseOutputOverInputs(const std::string& outputFile, bool toStandardOutput,
                             const std::vector<TInputFile>& inputs) {
-    struct stat output{};
+    struct stat output {};
     bool haveOutput = !outputFile.empty() && ::stat(outputFile.c_str(), &output) == 0;
-    struct stat standard{};
+    struct stat standard {};
     bool haveStandard = toStandardOutput && ::fstat(STDOUT_FILENO, &standard) == 0 && S_ISREG(standard.st_mode);
     if (!haveOutput && !haveStandard) return;
     for (const TInputFile& input : inputs) {
-        struct stat read{};
+        struct stat read {};
         if (input.Path.empty() || ::stat(input.Path.c_str(), &read) != 0) continue;
         if (haveOutput && SameFile(output, read)) {
             std::string shown = outputFile == input.Path ? "" : " (" + input.Path + ")";
@@ -121,9 +121,9 @@ void RefuseOutputOverInputs(const std::string& outputFile, bool toStandardOutput
 }
 
 TOutputFile::TOutputFile(const std::string& target) : target(target) {
-    struct stat existing{};
+    struct stat existing {};
     bool exists = ::stat(target.c_str(), &existing) == 0;
-    struct stat standard{};
+    struct stat standard {};
     if (exists && ::fstat(STDOUT_FILENO, &standard) == 0 && SameFile(existing, standard)) {
         // "--output /dev/stdout" and the like: standard output, shared with whoever else writes it.
         output = std::make_unique<TTextFileOutput>(stdout, target);

@@ -27,8 +27,13 @@
 
 const std::vector<TOptionDef>& GlobalOptions() {
     static const std::vector<TOptionDef> options = {
-        {"settings", 0, true}, {"workspace", 0, true}, {"no-settings", 0, false}, {"force", 0, false},
-        {"help", 'h', false},  {"version", 0, false},  {"encoding", 0, true},
+        {"settings", 0, true},
+        {"workspace", 0, true},
+        {"no-settings", 0, false},
+        {"force", 0, false},
+        {"help", 'h', false},
+        {"version", 0, false},
+        {"encoding", 0, true},
         {"output-encoding", 0, true},
     };
     return options;

@@ -41,7 +41,7 @@ TCollocateWords PositionWords(const TConcordItem& hit) {
 
 int RunCollocates(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
+    OutputFileOption(arguments);  // a bad --output is a usage error before anything is read
     if (arguments.Has("lines"))
         program.FreqOptions.MaximumLines = static_cast<std::int32_t>(ParseNumber("lines", arguments.Value("lines"), 0, INT_MAX));
     if (!ApplyListingOptions(program, arguments)) return 1;

@@ -38,7 +38,7 @@ TSortLevels ParseLevels(const TCharTables& tables, const std::string& text) {
 
 int RunCollocation(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
+    OutputFileOption(arguments);  // a bad --output is a usage error before anything is read
     if (!arguments.Has("levels")) throw EUsageError("collocation: --levels is required (e.g. --levels 1l,0,1r)");
     const TSortLevels levels = ParseLevels(*program.CharTables, arguments.Value("levels"));
     const std::int64_t show = arguments.Has("show") ? ParseNumber("show", arguments.Value("show"), 0, INT_MAX) : 0;

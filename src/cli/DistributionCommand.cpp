@@ -35,7 +35,7 @@ int ParseStep(const std::string& text) {
 
 int RunDistribution(TCliSession& session, const TParsedArguments& arguments) {
     Program& program = session.Prog();
-    OutputFileOption(arguments);   // a bad --output is a usage error before anything is read
+    OutputFileOption(arguments);  // a bad --output is a usage error before anything is read
     const int step = arguments.Has("step") ? ParseStep(arguments.Value("step")) : DefaultDistribStep;
     const long long file = arguments.Has("file") ? ParseNumber("file", arguments.Value("file"), 0, INT_MAX) : 0;
     const bool tsv = TsvFormatChosen(arguments);

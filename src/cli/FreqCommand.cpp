@@ -121,8 +121,7 @@ const TSubCommand& FreqSubCommand() {
         "      freq, pct as tab-separated rows)",
         [] {
             std::vector<TOptionDef> options = ListingOptions();
-            options.insert(options.end(), {{"alphabetical", 0, false}, {"case-sensitive", 0, false}, {"keep-tags", 0, false},
-                                            {"dispersion", 0, false}, {"format", 0, true}});
+            options.insert(options.end(), {{"alphabetical", 0, false}, {"case-sensitive", 0, false}, {"keep-tags", 0, false}, {"dispersion", 0, false}, {"format", 0, true}});
             return options;
         }(),
         RunFreq,

@@ -37,7 +37,7 @@ int RunKeywords(TCliSession& session, const TParsedArguments& arguments) {
     if (arguments.Has("case-sensitive")) options.IgnoreCase = false;
     if (arguments.Has("keep-tags")) options.SkipTags = false;
     TParsedArguments listing = arguments;
-    listing.Options.erase("min");   // the least target count, not the word list's minimum
+    listing.Options.erase("min");  // the least target count, not the word list's minimum
     if (!ApplyListingOptions(program, listing)) return 1;
 
     std::vector<std::string> referenceNames;

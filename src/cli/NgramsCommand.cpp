@@ -80,7 +80,7 @@ int RunNgrams(TCliSession& session, const TParsedArguments& arguments) {
     const bool clusters = arguments.Has("pattern") || arguments.Has("regexp") || arguments.Has("patterns");
     if (arguments.Has("position") && !clusters) throw EUsageError("ngrams: --position needs --pattern");
     TParsedArguments listing = arguments;
-    listing.Options.erase("min");   // the least n-gram frequency, not the word list's minimum
+    listing.Options.erase("min");  // the least n-gram frequency, not the word list's minimum
     if (!ApplyListingOptions(program, listing)) return 1;
 
     if (clusters) {

@@ -331,7 +331,7 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (job.CountOnly) {
         std::int64_t count = 0;
-        search.KeyWordsWanted = false;   // the hits are only counted
+        search.KeyWordsWanted = false;  // the hits are only counted
         search.RunSearch(job.MaxHits, [&count](std::unique_ptr<TConcordItem>) { ++count; });
         std::printf("%lld\n", static_cast<long long>(count));
     } else if (!toFile) {

@@ -32,12 +32,12 @@ struct TSearchJob {
     // Filled by the option groups where they restrict the search (headings, contexts); the
     // syntax, the option flags and the patterns are added after every group has run.
     TSearchRec Request;
-    std::vector<std::string> Patterns;   // from -e and --patterns, in order
-    bool PatternList = false;            // the patterns came from a list (--patterns or several -e)
+    std::vector<std::string> Patterns;  // from -e and --patterns, in order
+    bool PatternList = false;           // the patterns came from a list (--patterns or several -e)
     bool CountOnly = false;
-    std::uint32_t MaxHits = 0;           // 0: no limit
-    std::string OutputFile;              // empty: standard output
-    TOutputOptions Output;               // the six output options of a saved concordance
+    std::uint32_t MaxHits = 0;  // 0: no limit
+    std::string OutputFile;     // empty: standard output
+    TOutputOptions Output;      // the six output options of a saved concordance
 };
 
 // A group of options and how they apply. Apply throws EUsageError for a bad value.

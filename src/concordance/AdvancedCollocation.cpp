@@ -67,7 +67,7 @@ std::string CollocationCaption(const TSortLevels& levels) {
 
 std::string CollocationText(const TSortLevels& levels, const TConcordItem& hit) {
     std::string text;
-    int previous = -1;   // the position of the level before, -1 before the first
+    int previous = -1;  // the position of the level before, -1 before the first
     for (const TAdvCollocItem& level : levels) {
         if (!IsWordPosition(level.Key)) continue;
         const int position = SortKeyPosition(level.Key);

@@ -33,14 +33,14 @@ std::string CollocationCaption(const TSortLevels& levels);
 std::string CollocationText(const TSortLevels& levels, const TConcordItem& hit);
 
 struct TCollocationEntry {
-    std::string Text;                  // the collocation text of its representative
-    std::int32_t Representative = 0;   // the index of the first hit that gave the text
+    std::string Text;                 // the collocation text of its representative
+    std::int32_t Representative = 0;  // the index of the first hit that gave the text
     std::int64_t Count = 0;
 };
 
 struct TCollocationCount {
-    std::vector<TCollocationEntry> Entries;   // by decreasing count
-    std::int64_t HitCount = 0;                // the hits counted, the base of the shares
+    std::vector<TCollocationEntry> Entries;  // by decreasing count
+    std::int64_t HitCount = 0;               // the hits counted, the base of the shares
 };
 
 // How texts are told apart: the language's collation, with or without case.
@@ -59,9 +59,9 @@ TCollocationCount CountCollocations(const TConcordItems& hits, const TSortLevels
 
 // One row of the result window.
 struct TCollocationRow {
-    std::string Count;   // "%d"
-    std::string Pct;     // "%1.4f%%" of all hits
-    std::string Text;    // in lower case when case is ignored
+    std::string Count;  // "%d"
+    std::string Pct;    // "%1.4f%%" of all hits
+    std::string Text;   // in lower case when case is ignored
 };
 
 // text as a whole decimal number (a sign allowed, nothing around it); nothing when it is no

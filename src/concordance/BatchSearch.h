@@ -44,12 +44,12 @@ public:
 
 private:
     TConcordanceEnvironment environment;
-    std::unique_ptr<TTextFileOutput> ownOutput;   // only when the run opened the file itself
+    std::unique_ptr<TTextFileOutput> ownOutput;  // only when the run opened the file itself
     TTextFileOutput& output;
     TOutputOptions options;
     TOutputSources sources;
     bool sorted = false;
-    TConcordItems collected;   // only when sorted
+    TConcordItems collected;  // only when sorted
     int tagNameWidth = 0;
     std::int32_t hitCount = 0;
 };

@@ -10,7 +10,6 @@
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceEnvironment.h"
 
-
 // A string-list operation this list does not offer; what() names it.
 class EUnsupportedListMethod : public EKwixelError {
 public:

@@ -23,12 +23,12 @@ struct TConcordanceEnvironment {
     CorpusRegistry& Registry;
     TUserInterface& Ui;
     TBusyFlags& Busy;
-    const int& BigContextSize;                       // large context view, in units of 1024 bytes
-    const TTrackedTags& TrackedTags;                 // in index-column order
+    const int& BigContextSize;        // large context view, in units of 1024 bytes
+    const TTrackedTags& TrackedTags;  // in index-column order
     const THitInfoLookup& HitInfoLookup;
-    const std::string& SentDelimiters;               // sentence-end characters
+    const std::string& SentDelimiters;  // sentence-end characters
     const bool& SmartAbbrDetect;
-    const std::vector<std::string>& SentenceExceptions;   // lower case
+    const std::vector<std::string>& SentenceExceptions;  // lower case
 
     // The sentence settings of the program with its tables, as a sentence rule is made from them.
     TSentenceSettings Sentence() const {

@@ -14,15 +14,13 @@
 
 TConcordanceHits::TConcordanceHits(const TConcordanceEnvironment& environment, const TContextSpec& context,
                                    bool concealed)
-    : environment(environment), items(std::make_unique<TConcordItems>())
-{
+    : environment(environment), items(std::make_unique<TConcordItems>()) {
     items->Context = context;
     items->ConcealHits = concealed;
     strings = std::make_unique<TConcordStrings>(environment, *items);
 }
 
-TConcordanceHits::~TConcordanceHits()
-{
+TConcordanceHits::~TConcordanceHits() {
     search.reset();
     // A hit that fails to go must not keep the others.
     for (int i = items->Count() - 1; i >= 0; --i) {
@@ -35,15 +33,13 @@ TConcordanceHits::~TConcordanceHits()
 
 int TConcordanceHits::Count() const { return items->Count(); }
 
-std::string TConcordanceHits::Line(int index, TSVFormatArray& formats) const
-{
+std::string TConcordanceHits::Line(int index, TSVFormatArray& formats) const {
     std::string text = strings->Get(index);
     formats = items->Item(index).HitFormat;
     return text;
 }
 
-std::string TConcordanceHits::CopyText(int index) const
-{
+std::string TConcordanceHits::CopyText(int index) const {
     TSVFormatArray formats;
     std::string text = Line(index, formats);
     if (!formats.empty() && formats.front().Length > 0) {
@@ -56,8 +52,7 @@ std::string TConcordanceHits::CopyText(int index) const
     return text;
 }
 
-std::string TConcordanceHits::CopyText(const std::vector<int>& indexes) const
-{
+std::string TConcordanceHits::CopyText(const std::vector<int>& indexes) const {
     std::string text;
     for (int index : indexes) {
         if (index >= Count()) continue;
@@ -67,8 +62,7 @@ std::string TConcordanceHits::CopyText(const std::vector<int>& indexes) const
     return text;
 }
 
-std::string TConcordanceHits::BigContext(int index, TSVFormatArray& spans) const
-{
+std::string TConcordanceHits::BigContext(int index, TSVFormatArray& spans) const {
     const TConcordItem& hit = items->Item(index);
     spans.clear();
     return ::BuildBigContext(environment, hit.FileIndex, hit.HitStart, hit.HitEnd, spans, items->VisibleMask());
@@ -79,13 +73,11 @@ std::int32_t TConcordanceHits::HitStart(int index) const { return items->Item(in
 std::int32_t TConcordanceHits::HitEnd(int index) const { return items->Item(index).HitEnd; }
 std::int32_t TConcordanceHits::OrderIndex(int index) const { return items->Item(index).OrderIndex; }
 
-std::string TConcordanceHits::SortWord(int index, int keyWord) const
-{
+std::string TConcordanceHits::SortWord(int index, int keyWord) const {
     return items->Item(index).KeyWords.at(static_cast<std::size_t>(keyWord)).value_or(std::string());
 }
 
-std::string TConcordanceHits::HitText(int index) const
-{
+std::string TConcordanceHits::HitText(int index) const {
     const bool concealed = items->ConcealHits;
     items->ConcealHits = false;
     std::string text;
@@ -99,8 +91,7 @@ std::string TConcordanceHits::HitText(int index) const
     return text;
 }
 
-void TConcordanceHits::Add(std::unique_ptr<TConcordItem> hit)
-{
+void TConcordanceHits::Add(std::unique_ptr<TConcordItem> hit) {
     hit->OrderIndex = nextOrder++;
     try {
         items->Add(std::move(hit));
@@ -112,8 +103,7 @@ void TConcordanceHits::Add(std::unique_ptr<TConcordItem> hit)
 
 void TConcordanceHits::Delete(int index) { strings->Delete(index); }
 
-bool TConcordanceHits::RemoveFile(std::int32_t fileIndex)
-{
+bool TConcordanceHits::RemoveFile(std::int32_t fileIndex) {
     bool deleted = false;
     for (int i = items->Count() - 1; i >= 0; --i) {
         TConcordItem& hit = items->Item(i);
@@ -130,20 +120,17 @@ bool TConcordanceHits::RemoveFile(std::int32_t fileIndex)
 unsigned char TConcordanceHits::Letter(int index) const { return items->Item(index).Letter; }
 void TConcordanceHits::SetLetter(int index, unsigned char letter) { items->Item(index).Letter = letter; }
 
-bool TConcordanceHits::AnyLetter() const
-{
+bool TConcordanceHits::AnyLetter() const {
     for (int i = 0; i < items->Count(); ++i)
         if (items->Item(i).Letter != NoLetter) return true;
     return false;
 }
 
-void TConcordanceHits::ClearLetters()
-{
+void TConcordanceHits::ClearLetters() {
     for (int i = 0; i < items->Count(); ++i) items->Item(i).Letter = NoLetter;
 }
 
-void TConcordanceHits::Sort(const TSortState& keys, const TSortLevels* levels)
-{
+void TConcordanceHits::Sort(const TSortState& keys, const TSortLevels* levels) {
     SortHits(TSortEnvironment::From(environment.Config, environment.CharTables), *items, keys.FirstKey, keys.FirstReverse, keys.SecondKey, keys.SecondReverse, keys.ThirdKey,
              keys.ThirdReverse, levels);
 }
@@ -156,15 +143,13 @@ bool TConcordanceHits::SuppressTags() const { return items->SuppressTags; }
 bool TConcordanceHits::SuppressPartOfSpeech() const { return items->SuppressPartOfSpeech; }
 bool TConcordanceHits::SuppressWords() const { return items->SuppressWords; }
 
-void TConcordanceHits::SetSuppress(bool tags, bool partOfSpeech, bool words)
-{
+void TConcordanceHits::SetSuppress(bool tags, bool partOfSpeech, bool words) {
     items->SuppressTags = tags;
     items->SuppressPartOfSpeech = partOfSpeech;
     items->SuppressWords = words;
 }
 
-bool TConcordanceHits::ToggleSuppress(int which)
-{
+bool TConcordanceHits::ToggleSuppress(int which) {
     TSuppressFlags flags = {items->SuppressTags, items->SuppressPartOfSpeech, items->SuppressWords};
     if (!ToggleSuppressFlag(flags, which, sfTags, sfPartOfSpeech, sfWords)) return false;
     SetSuppress(flags[sfTags], flags[sfPartOfSpeech], flags[sfWords]);
@@ -173,8 +158,7 @@ bool TConcordanceHits::ToggleSuppress(int which)
 
 void TConcordanceHits::SetSearch(std::unique_ptr<TSearch> value) { search = std::move(value); }
 
-void TConcordanceHits::RunSearch(std::uint32_t maximumHits, const std::function<void()>& added)
-{
+void TConcordanceHits::RunSearch(std::uint32_t maximumHits, const std::function<void()>& added) {
     if (!search) return;
     search->RunSearch(maximumHits, [this, &added](std::unique_ptr<TConcordItem> hit) {
         Add(std::move(hit));
@@ -182,14 +166,12 @@ void TConcordanceHits::RunSearch(std::uint32_t maximumHits, const std::function<
     });
 }
 
-void TConcordanceHits::Write(ITextOutput& out, const TOutputInfoValues& values, bool printing)
-{
+void TConcordanceHits::Write(ITextOutput& out, const TOutputInfoValues& values, bool printing) {
     WriteConcordance(out, OutputSources(environment), *items, OutputOptionsOf(values), items->Context, items->VisibleMask(), printing,
                      values.MaximumLines, *environment.Ui.Progress);
 }
 
-void TConcordanceHits::WriteTsv(ITextOutput& out)
-{
+void TConcordanceHits::WriteTsv(ITextOutput& out) {
     TOutputOptions options;
     options.Format = TConcordanceFormat::Tsv;
     options.ConcealHits = Concealed();
@@ -198,8 +180,7 @@ void TConcordanceHits::WriteTsv(ITextOutput& out)
                      *environment.Ui.Progress);
 }
 
-std::string CorpusDisplayName(const CorpusRegistry* registry, std::int32_t fileIndex)
-{
+std::string CorpusDisplayName(const CorpusRegistry* registry, std::int32_t fileIndex) {
     if (!registry || fileIndex < 0 || fileIndex >= registry->Count()) return std::string();
     return CorpusNameForOutput(registry->Entry(fileIndex).Name);
 }

@@ -52,7 +52,7 @@ public:
     std::int32_t HitStart(int index) const;
     std::int32_t HitEnd(int index) const;
     std::int32_t OrderIndex(int index) const;
-    std::string SortWord(int index, int keyWord) const;   // "" when absent
+    std::string SortWord(int index, int keyWord) const;  // "" when absent
     // The hit as shown, with concealing switched off for the call.
     std::string HitText(int index) const;
 
@@ -65,7 +65,7 @@ public:
     bool RemoveFile(std::int32_t fileIndex);
 
     unsigned char Letter(int index) const;
-    void SetLetter(int index, unsigned char letter);   // 255: none
+    void SetLetter(int index, unsigned char letter);  // 255: none
     bool AnyLetter() const;
     void ClearLetters();
 

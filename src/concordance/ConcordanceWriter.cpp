@@ -30,7 +30,6 @@ void AddPart(std::string& header, const std::string& part) {
     header += part;
 }
 
-
 std::string ErrnoText(int error) { return std::strerror(error); }
 
 }  // namespace

@@ -23,7 +23,10 @@ class TConcordItems;
 class IProgressFactory;
 
 // How hits are written: the KWIC blocks of the save format, or one tab-separated row per hit.
-enum class TConcordanceFormat { Text, Tsv };
+enum class TConcordanceFormat {
+    Text,
+    Tsv
+};
 
 // The six check boxes of the output options, and the format they are written in.
 struct TOutputOptions {
@@ -31,7 +34,7 @@ struct TOutputOptions {
     bool ConcealHits = false;
     bool LineNumbers = false;
     bool PageNumbers = false;
-    bool RelativeLines = false;   // counts only together with PageNumbers
+    bool RelativeLines = false;  // counts only together with PageNumbers
     bool TrackedTags = false;
     // Tsv ignores the header options: every row carries its file name and line (when known).
     TConcordanceFormat Format = TConcordanceFormat::Text;

@@ -19,10 +19,10 @@ class TSearchRec;
 
 // One slice of the scope's lines.
 struct TDistribItem {
-    std::int32_t Percent = 0;     // upper end of the slice in percent of the scope's lines
-    std::int32_t LastLine = 0;    // 1-based number, through the whole scope, of the slice's last line
-    std::int32_t Hits = 0;        // hits that start in the slice
-    std::int64_t EndOffset = 0;   // where the slice ends, in the scope's offsets
+    std::int32_t Percent = 0;    // upper end of the slice in percent of the scope's lines
+    std::int32_t LastLine = 0;   // 1-based number, through the whole scope, of the slice's last line
+    std::int32_t Hits = 0;       // hits that start in the slice
+    std::int64_t EndOffset = 0;  // where the slice ends, in the scope's offsets
 };
 using TDistribItems = std::vector<TDistribItem>;
 

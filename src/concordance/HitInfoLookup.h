@@ -10,10 +10,10 @@
 #include <vector>
 
 struct THitLocation {
-    std::int32_t LineNumber = -1;     // -1: not available
+    std::int32_t LineNumber = -1;  // -1: not available
     std::int32_t PageNumber = -1;
-    std::int32_t PageLine = -1;       // line counted from the start of the page
-    std::vector<std::string> TagValues;   // one per tracked tag, in list order
+    std::int32_t PageLine = -1;          // line counted from the start of the page
+    std::vector<std::string> TagValues;  // one per tracked tag, in list order
 };
 
 // The location of the byte offset of file fileIndex. An empty lookup knows nothing.

@@ -80,7 +80,7 @@ void CopyStretch(TBufStream& reader, std::int64_t from, std::int64_t to, std::in
 
 std::int64_t WordsLeft(TBufStream& reader, std::int64_t s, std::int64_t limit, std::int64_t words) {
     reader.SetPosition(Narrow(s));
-    bool wordAfter = false;   // the byte read before (to the right of) this one was a word byte
+    bool wordAfter = false;  // the byte read before (to the right of) this one was a word byte
     std::int64_t counted = 0;
     for (;;) {
         unsigned char c = 0;

@@ -7,10 +7,10 @@
 
 // The check boxes the rules depend on, as they stand.
 struct TSearchControlState {
-    bool Batch = false;        // "&Batch search"
-    bool SaveToFile = false;   // "&Save to file" (unchecked whenever batch search is off)
-    bool CanAppend = false;    // the active child window is a concordance
-    bool Headings = false;     // "&Headings/Contexts"
+    bool Batch = false;       // "&Batch search"
+    bool SaveToFile = false;  // "&Save to file" (unchecked whenever batch search is off)
+    bool CanAppend = false;   // the active child window is a concordance
+    bool Headings = false;    // "&Headings/Contexts"
 };
 
 // What the controls are to be. A box that is not enabled is also unchecked.

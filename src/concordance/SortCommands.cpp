@@ -2,16 +2,11 @@
 
 const std::vector<TSortSubMenu>& SortSubMenus() {
     static const std::vector<TSortSubMenu> menus = {
-        {"2nd Left", skLeft2, {{"No Second Sort", skNone}, {"1st Left", skLeft1}, {"Search Term", skSearchTerm},
-                               {"1st Right", skRight1}, {"2nd Right", skRight2}}},
-        {"1st &Left", skLeft1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"Search Term", skSearchTerm},
-                                {"1st Right", skRight1}, {"2nd Right", skRight2}}},
-        {"&Search Term", skSearchTerm, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
-                                        {"1st Right", skRight1}, {"2nd Right", skRight2}}},
-        {"1st &Right", skRight1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
-                                  {"Search Term", skSearchTerm}, {"2nd Right", skRight2}}},
-        {"2nd Right", skRight2, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1},
-                                 {"1st Right", skRight1}, {"Search Term", skSearchTerm}}},
+        {"2nd Left", skLeft2, {{"No Second Sort", skNone}, {"1st Left", skLeft1}, {"Search Term", skSearchTerm}, {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"1st &Left", skLeft1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"Search Term", skSearchTerm}, {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"&Search Term", skSearchTerm, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1}, {"1st Right", skRight1}, {"2nd Right", skRight2}}},
+        {"1st &Right", skRight1, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1}, {"Search Term", skSearchTerm}, {"2nd Right", skRight2}}},
+        {"2nd Right", skRight2, {{"No Second Sort", skNone}, {"2nd Left", skLeft2}, {"1st Left", skLeft1}, {"1st Right", skRight1}, {"Search Term", skSearchTerm}}},
     };
     return menus;
 }

@@ -10,9 +10,9 @@
 namespace {
 
 struct TTextItem {
-    std::string Text;      // without spaces
-    int Position = 0;      // of its first non-space character (or of its end when it has none)
-    bool AfterRange = false;   // the separator before it was "-"
+    std::string Text;         // without spaces
+    int Position = 0;         // of its first non-space character (or of its end when it has none)
+    bool AfterRange = false;  // the separator before it was "-"
 };
 
 std::vector<TTextItem> SplitItems(const std::string& text) {
@@ -48,9 +48,7 @@ bool ItemKey(const std::string& item, bool collocationMode, TAdvCollocItem& leve
         const char* Text;
         TSortKey Key;
         bool WordKey;
-    } known[] = {{"3l", skLeft3, true},  {"2l", skLeft2, true},  {"1l", skLeft1, true}, {"0", skSearchTerm, true},
-                 {"1r", skRight1, true}, {"2r", skRight2, true}, {"3r", skRight3, true},
-                 {"def", skLetter, false}, {"orig", skOriginalOrder, false}};
+    } known[] = {{"3l", skLeft3, true}, {"2l", skLeft2, true}, {"1l", skLeft1, true}, {"0", skSearchTerm, true}, {"1r", skRight1, true}, {"2r", skRight2, true}, {"3r", skRight3, true}, {"def", skLetter, false}, {"orig", skOriginalOrder, false}};
     for (const auto& entry : known) {
         if (!entry.WordKey && collocationMode) continue;
         if (item == entry.Text) {

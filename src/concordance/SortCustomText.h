@@ -13,9 +13,9 @@ class TCharTables;
 
 struct TCustomSortResult {
     bool Success = false;
-    TSortLevels Levels;        // the levels in order, when Success
-    int ErrorPosition = 0;     // 0-based text position of the first error
-    std::string Message;       // the error's text; empty for an empty text
+    TSortLevels Levels;     // the levels in order, when Success
+    int ErrorPosition = 0;  // 0-based text position of the first error
+    std::string Message;    // the error's text; empty for an empty text
 };
 
 // Parses text into sort levels. In collocation mode "def", "orig" and Reverse items are unknown

@@ -15,7 +15,8 @@
 
 namespace {
 
-int Sign(std::int64_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+int Sign(std::int64_t value) { return value < 0 ? -1 : value > 0 ? 1
+                                                                 : 0; }
 
 std::string WithoutSkipping(const std::string& word, const std::string& skipping) {
     if (skipping.empty()) return word;
@@ -122,7 +123,7 @@ std::vector<TRank> LevelRanks(const TSortEnvironment& environment, const TConcor
     for (int h = 0; h < list.Count(); ++h) {
         const TConcordItem& item = list.Item(h);
         if (level.Key == skOriginalOrder) ranks[static_cast<std::size_t>(h)] = item.OrderIndex;
-        else if (level.Key == skLetter) ranks[static_cast<std::size_t>(h)] = item.Letter;   // 255, none, comes last
+        else if (level.Key == skLetter) ranks[static_cast<std::size_t>(h)] = item.Letter;  // 255, none, comes last
     }
     return ranks;
 }
@@ -245,7 +246,8 @@ int CompareByKey(const TSortEnvironment& environment, const TConcordItem& a, con
     if (!IsWordKey(key)) return 0;
     const std::optional<std::string>& wordA = a.KeyWords[key];
     const std::optional<std::string>& wordB = b.KeyWords[key];
-    if (!wordA || !wordB) return wordA ? -1 : wordB ? 1 : 0;
+    if (!wordA || !wordB) return wordA ? -1 : wordB ? 1
+                                                    : 0;
     std::string left = WithoutSkipping(*wordA, environment.SkippingChars);
     std::string right = WithoutSkipping(*wordB, environment.SkippingChars);
     return reverse ? CompareFromEnd(environment, left, right) : CollateWords(environment, left, right);

@@ -22,9 +22,9 @@ class TCharTables;
 
 // The comparison settings of a sort, taken from the program when the sort starts.
 struct TSortEnvironment {
-    const TCharTables* Tables = nullptr;   // collation and lower case of the language
+    const TCharTables* Tables = nullptr;  // collation and lower case of the language
     bool IgnoreCase = false;
-    std::string SkippingChars;             // empty when skipping is off
+    std::string SkippingChars;  // empty when skipping is off
 
     // The settings of config with the tables of its language.
     static TSortEnvironment From(const ConcordConfig& config, const TCharTables& tables);

@@ -226,10 +226,10 @@ unsigned char TBufStream::ReadCharBack() {
 
 TCharClass TBufStream::BreakClass(unsigned char prev, unsigned char c) const {
     switch (c) {
-        case '\n': return prev == '\r' ? ccSpace : ccLineBreak;
-        case '\r': return ccLineBreak;
-        case ' ': return ccSpace;
-        default: return ccDelimiter;
+    case '\n': return prev == '\r' ? ccSpace : ccLineBreak;
+    case '\r': return ccLineBreak;
+    case ' ': return ccSpace;
+    default: return ccDelimiter;
     }
 }
 
@@ -483,7 +483,7 @@ std::string TBufStream::PreviousWord() {
     // Read backwards, the run's first bytes come last: the latest 255 are kept in a ring.
     char latest[MaxWordLength];
     std::size_t count = 0;
-    std::size_t slot = 0;   // where the next byte goes: count modulo 255
+    std::size_t slot = 0;  // where the next byte goes: count modulo 255
     while (c != 0 && charClass == ccWord) {
         latest[slot] = static_cast<char>(c);
         if (++slot == std::size_t(MaxWordLength)) slot = 0;

@@ -73,12 +73,12 @@ public:
 
 private:
     friend class TBufStream;
-    std::int32_t Length = 0;       // bytes of the classified range
-    std::int32_t StoredFrom = 0;   // classes of [StoredFrom, Done) are stored; [0, StoredFrom) are
-    std::int32_t Done = 0;         // outside tags, not yet filled in; [Done, Length) are to come
-    std::int64_t Origin = 0;       // window index of the range's first byte (negative once the
-                                   // window starts after it)
-    bool InTag = false;            // the tag state after byte Done - 1
+    std::int32_t Length = 0;      // bytes of the classified range
+    std::int32_t StoredFrom = 0;  // classes of [StoredFrom, Done) are stored; [0, StoredFrom) are
+    std::int32_t Done = 0;        // outside tags, not yet filled in; [Done, Length) are to come
+    std::int64_t Origin = 0;      // window index of the range's first byte (negative once the
+                                  // window starts after it)
+    bool InTag = false;           // the tag state after byte Done - 1
     bool InWordTag = false;
     std::unique_ptr<TCharClass[]> Store;
 };
@@ -194,13 +194,13 @@ public:
     bool InTag = false;
     bool InWordTag = false;
     TCharSet Delimiters;
-    TRangeClasses Classes;  // classes of the range's bytes after ClassifyRange
+    TRangeClasses Classes;                    // classes of the range's bytes after ClassifyRange
     char WordBuffer[MaxWordLength + 1] = {};  // last result of NextWord/PreviousWord, NUL-ended
 
 private:
     unsigned char Buffer[BufferSize + 1];
-    bool AtEnd = false;          // the last fill got fewer bytes than it asked for
-    std::int32_t Count = 0;      // bytes held in Buffer
+    bool AtEnd = false;      // the last fill got fewer bytes than it asked for
+    std::int32_t Count = 0;  // bytes held in Buffer
     // The next byte and the end of the window's readable bytes (at most Count, less where the
     // range ends inside the window); both null while the position is invalid. Kept as pointers
     // into Buffer so that the per-byte path is one compare, one load and one increment.
@@ -209,7 +209,7 @@ private:
     // Limit while no tag is open and there are no classes, else null: the fast path of
     // ReadClassified then needs a single compare.
     unsigned char* PlainLimit = nullptr;
-    std::int32_t BufPos = -1;    // stream offset of Buffer[0]; -1 while the position is invalid
+    std::int32_t BufPos = -1;  // stream offset of Buffer[0]; -1 while the position is invalid
     bool TagSettingsApplied = false;
     std::vector<std::string> AppliedStarts;  // wTagStarts as ApplyTagSettings got them last
 

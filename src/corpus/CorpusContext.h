@@ -17,15 +17,15 @@ class TCharTables;
 
 struct TCorpusContext {
     ConcordConfig& Config;
-    const std::unique_ptr<TCharTables>& CharTables;   // empty while the program starts
+    const std::unique_ptr<TCharTables>& CharTables;  // empty while the program starts
     TUserInterface& Ui;
     TBusyFlags& Busy;
-    std::atomic<bool>& StopUrlLoading;                // also read by download workers
-    std::int64_t& CorpusWordTotal;                    // 0 while some entry's count is missing
-    std::string& CorpusPath;                          // the folder files were last added from
-    const std::string& WorkspaceFile;                 // empty: no workspace bound
+    std::atomic<bool>& StopUrlLoading;  // also read by download workers
+    std::int64_t& CorpusWordTotal;      // 0 while some entry's count is missing
+    std::string& CorpusPath;            // the folder files were last added from
+    const std::string& WorkspaceFile;   // empty: no workspace bound
     const TProgramFolders& Folders;
     int& UnfinishedUrlCount;
-    const std::string& VersionText;                   // empty: the built-in version text
-    const std::string& AnonymousFtpPassword;          // FTP password when a URL names no user
+    const std::string& VersionText;           // empty: the built-in version text
+    const std::string& AnonymousFtpPassword;  // FTP password when a URL names no user
 };

@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* NotTextQuestion = "does not seem to be a text file. Open anyway?";
 
-
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -40,15 +40,15 @@ struct TCorpusIndex {
 };
 
 struct CorpusEntry {
-    std::string Name;                       // full path of a local file, or the URL
+    std::string Name;  // full path of a local file, or the URL
     std::unique_ptr<TSynchroStream> Stream;
-    std::unique_ptr<TBufStream> Reader;     // over Stream; destroyed before it
+    std::unique_ptr<TBufStream> Reader;  // over Stream; destroyed before it
     TCorpusIndex LineIndex;
     TCorpusIndex PageIndex;
     TCorpusIndex TrackedTagIndex;
-    std::int32_t WordCount = 0;             // running words; 0 = not counted
-    std::string FlagsText;                  // the "File flags" text, only while its load runs
-    TEntryEncoding Encoding;                // what a local text is read in
+    std::int32_t WordCount = 0;  // running words; 0 = not counted
+    std::string FlagsText;       // the "File flags" text, only while its load runs
+    TEntryEncoding Encoding;     // what a local text is read in
 
     ~CorpusEntry() { Reader.reset(); }
 };

@@ -26,8 +26,8 @@ public:
     ~TDecodedFileStream() override;
 
     const std::string SourceName;
-    const std::int64_t Replaced;   // characters the code page could not hold
-    const std::int64_t Invalid;    // ill-formed UTF-8 sequences
+    const std::int64_t Replaced;  // characters the code page could not hold
+    const std::int64_t Invalid;   // ill-formed UTF-8 sequences
 
 private:
     TDecodedFileStream(const std::string& decodedName, const std::string& sourceName, std::int64_t replaced,

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr std::uint32_t HeaderMagic = 0x53584449;   // "IDXS"
+constexpr std::uint32_t HeaderMagic = 0x53584449;  // "IDXS"
 constexpr std::uint32_t HeaderVersion = 1;
-constexpr std::int32_t SampleRecords = 2048;        // values per sample block
+constexpr std::int32_t SampleRecords = 2048;  // values per sample block
 constexpr std::size_t FlushSize = 65536;
 // magic, version, n before the slots; five counts after them.
 constexpr std::int64_t HeaderFixedBytes = 8 * 4;
@@ -94,7 +94,7 @@ std::int64_t FileSize(int fd) {
 // most position: -1 when even the first is greater. Among equal values the last is taken, so that
 // the answer is the latest record of a run of repeated values.
 std::int32_t SearchColumn(const std::int32_t* values, std::int32_t count, std::int32_t stride, std::int64_t position) {
-    std::int32_t lo = 0, hi = count;   // the first value greater than position lies in [lo, hi]
+    std::int32_t lo = 0, hi = count;  // the first value greater than position lies in [lo, hi]
     while (lo < hi) {
         const std::int32_t mid = lo + (hi - lo) / 2;
         if (static_cast<std::int64_t>(values[static_cast<std::size_t>(mid) * stride]) <= position)

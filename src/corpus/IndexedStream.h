@@ -66,7 +66,7 @@ private:
     void ReadBytes(void* buffer, std::size_t count, std::int64_t offset);
 
     int fd = -1;
-    std::vector<unsigned char> pending;   // appended bytes not yet written
+    std::vector<unsigned char> pending;  // appended bytes not yet written
 };
 
 // Creates an empty temporary file in folder (ending in "/") named prefix + a unique part, mode

@@ -81,7 +81,7 @@ TInetSynchroStream::TInetSynchroStream(const std::string& fileName, const TCorpu
 }
 
 std::unique_ptr<TInetSynchroStream> TInetSynchroStream::Create(const std::string& url, const TCorpusContext& context,
-                                                              std::shared_ptr<TUrlSteps> steps) {
+                                                               std::shared_ptr<TUrlSteps> steps) {
     const std::string fileName = MakeTempFile(context.Folders.TempFolder.empty() ? "/tmp/" : context.Folders.TempFolder);
     std::unique_ptr<TInetSynchroStream> stream;
     try {
@@ -192,7 +192,7 @@ bool TInetSynchroStream::WaitForSocket(int fd, short events, Clock::time_point d
         pollfd p{fd, events, 0};
         int r = ::poll(&p, 1, 20);
         if (r > 0) return true;
-        if (r < 0 && errno != EINTR) return true;   // the call that follows reports the error
+        if (r < 0 && errno != EINTR) return true;  // the call that follows reports the error
         if (Clock::now() >= deadline) return false;
         context.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
     }
@@ -648,7 +648,10 @@ void TInetSynchroStream::HandleFtpLine(const std::string& line) {
     case 1: accepted = code == 120 || code == 220; break;
     case 2: accepted = code == 230 || code == 331; break;
     case 3: accepted = code == 230; break;
-    case 4: accepted = true; restartSupported = code == 350; break;
+    case 4:
+        accepted = true;
+        restartSupported = code == 350;
+        break;
     case 5: accepted = true; break;
     case 6: accepted = code == 200; break;
     case 7: accepted = code == 200; break;

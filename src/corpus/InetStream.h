@@ -26,7 +26,6 @@
 #include "corpus/UrlParts.h"
 #include "corpus/UrlSteps.h"
 
-
 class CorpusRegistry;
 
 // Every download error; what() is the message shown.
@@ -74,7 +73,13 @@ private:
     void Start(const std::string& newUrl);
     void ReceiveBytes(const char* data, std::size_t count);
 
-    enum TRequest { reqConnect, reqSend, reqReadHeader, reqReadData, reqDisconnect };
+    enum TRequest {
+        reqConnect,
+        reqSend,
+        reqReadHeader,
+        reqReadData,
+        reqDisconnect
+    };
     void MakeRequest(TRequest request);
     void ResetDownload();
     void Connect();
@@ -115,12 +120,12 @@ private:
     std::string url;
     TUrlParts parts;
     int controlSocket = -1;
-    std::unique_ptr<TTlsSession> tls;   // over controlSocket, for https
+    std::unique_ptr<TTlsSession> tls;  // over controlSocket, for https
     int dataSocket = -1;
-    int watchedSocket = -1;    // read by the worker under the stream's lock
-    std::uint32_t localAddress = 0;   // network order
+    int watchedSocket = -1;          // read by the worker under the stream's lock
+    std::uint32_t localAddress = 0;  // network order
     std::uint16_t dataPort = 0;
-    int currentState = 0;      // 0 not connected, 1 connected, 2 request sent, 3 receiving
+    int currentState = 0;  // 0 not connected, 1 connected, 2 request sent, 3 receiving
     int redirects = 0;
 
     static constexpr int BufferSize = 1024;
@@ -138,7 +143,7 @@ private:
     std::string statusText;
     int ftpStep = 0;
     bool restartSupported = false;
-    std::atomic<std::int32_t> expectedSize{0};   // read by readers on any thread
+    std::atomic<std::int32_t> expectedSize{0};  // read by readers on any thread
     std::atomic<std::int32_t> received{0};
     bool offline = false;
     bool complete = false;
@@ -150,7 +155,13 @@ private:
 
     // Chunked bodies: the size line being read, the bytes left of the current chunk, and where
     // the decoder stands.
-    enum TChunkState { chSize, chData, chDataEnd, chTrailer, chDone };
+    enum TChunkState {
+        chSize,
+        chData,
+        chDataEnd,
+        chTrailer,
+        chDone
+    };
     TChunkState chunkState = chSize;
     std::string chunkLine;
     std::int64_t chunkLeft = 0;

@@ -31,7 +31,8 @@ std::int64_t WriteAll(int fd, const char* data, std::int64_t count) {
 }
 
 bool SameFile(int a, int b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -216,7 +217,8 @@ std::int32_t TFileSynchroStream::Write(const void* buffer, std::int32_t count) {
 std::int32_t TFileSynchroStream::Seek(std::int32_t offset, int origin) {
     TLockGuard guard(*this);
     EnsureOpen();
-    int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
+    int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END
+                                                      : SEEK_SET;
     off_t result = ::lseek(Handle, offset, whence);
     if (result < 0 || result > INT32_MAX) return -1;
     return static_cast<std::int32_t>(result);

@@ -31,7 +31,7 @@ public:
     // Waits until the bytes up to position are available or gives up; true when they are.
     virtual bool WaitForData(std::int32_t position) = 0;
     // Plain operations: the caller holds the lock or is the only user.
-    virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;        // 0 at the end
+    virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;  // 0 at the end
     virtual std::int32_t Write(const void* buffer, std::int32_t count) = 0;
     virtual std::int32_t Seek(std::int32_t offset, int origin) = 0;  // origin 0 start, 1 current, 2 end
 
@@ -102,9 +102,9 @@ public:
     std::string FileName;
     std::uint16_t Mode = OpenReadOnly;
     std::int32_t Size = 0;
-    int Handle = -1;             // POSIX file descriptor; -1 while the stream is parked
-    bool Persistent = false;     // the bytes live in a file that outlives the run
-    bool TempCopy = false;       // the file is a temporary copy that goes with its corpus entry
+    int Handle = -1;          // POSIX file descriptor; -1 while the stream is parked
+    bool Persistent = false;  // the bytes live in a file that outlives the run
+    bool TempCopy = false;    // the file is a temporary copy that goes with its corpus entry
 
 private:
     friend class TOpenFilePool;

@@ -22,9 +22,9 @@ bool ParseTextEncoding(const std::string& text, TTextEncoding& encoding) {
 
 const char* TextEncodingName(TTextEncoding encoding) {
     switch (encoding) {
-        case TTextEncoding::Utf8: return "utf-8";
-        case TTextEncoding::CodePage: return "cp";
-        case TTextEncoding::Auto: break;
+    case TTextEncoding::Utf8: return "utf-8";
+    case TTextEncoding::CodePage: return "cp";
+    case TTextEncoding::Auto: break;
     }
     return "auto";
 }

@@ -12,7 +12,11 @@
 class TCodePage;
 
 // How a corpus text is read: detected when it is loaded, as UTF-8, or in the language's code page.
-enum class TTextEncoding { Auto, Utf8, CodePage };
+enum class TTextEncoding {
+    Auto,
+    Utf8,
+    CodePage
+};
 
 // "auto", "utf-8" (also "utf8"), "cp"; false for anything else.
 bool ParseTextEncoding(const std::string& text, TTextEncoding& encoding);
@@ -22,10 +26,10 @@ const char* TextEncodingName(TTextEncoding encoding);
 // What a text is read in once it is loaded, and what that cost.
 struct TEntryEncoding {
     TTextEncoding Chosen = TTextEncoding::Auto;  // what the user asked for
-    bool Utf8 = false;                  // the text is read through the UTF-8 decoder
-    bool InvalidUtf8 = false;           // UTF-8 was asked for or looked likely, but the bytes are not
-    std::int64_t Replaced = 0;          // characters the code page could not hold
-    std::string CodePage;               // the code page the text is presented in
+    bool Utf8 = false;                           // the text is read through the UTF-8 decoder
+    bool InvalidUtf8 = false;                    // UTF-8 was asked for or looked likely, but the bytes are not
+    std::int64_t Replaced = 0;                   // characters the code page could not hold
+    std::string CodePage;                        // the code page the text is presented in
 };
 
 // Decodes UTF-8 handed over in pieces of any size: a character split between two pieces is
@@ -51,8 +55,8 @@ private:
 
     const TCodePage& codePage;
     char32_t pending = 0;
-    int needed = 0;          // continuation bytes still expected
-    char32_t least = 0;      // the smallest code point the current sequence may encode
+    int needed = 0;      // continuation bytes still expected
+    char32_t least = 0;  // the smallest code point the current sequence may encode
     bool atStart = true;
     std::int64_t replaced = 0;
     std::int64_t invalid = 0;
@@ -60,9 +64,9 @@ private:
 
 // What a look at a file's bytes found.
 struct TUtf8Scan {
-    bool Readable = false;   // the file could be read
-    bool Valid = true;       // well-formed UTF-8 throughout
-    bool NonAscii = false;   // holds a byte of 128 or more
+    bool Readable = false;  // the file could be read
+    bool Valid = true;      // well-formed UTF-8 throughout
+    bool NonAscii = false;  // holds a byte of 128 or more
     // Non-ASCII letters by script, for the choice of a code page.
     std::array<std::int64_t, 6> CodePageHits{};  // per entry of ScriptCodePages(): characters it holds
     std::int64_t NonAsciiChars = 0;

@@ -74,7 +74,8 @@ bool ParseUrl(const std::string& text, TUrlParts& parts) {
         if (!IsPortNumber(result.Port)) return false;
         rest.erase(colon);
     } else {
-        result.Port = result.Scheme == TUrlScheme::Ftp ? "21" : result.Scheme == TUrlScheme::Https ? "443" : "80";
+        result.Port = result.Scheme == TUrlScheme::Ftp ? "21" : result.Scheme == TUrlScheme::Https ? "443"
+                                                                                                   : "80";
     }
     result.Host = Trim(rest);
     if (result.Host.empty()) return false;

@@ -6,15 +6,19 @@
 #include <string>
 
 // Https is HTTP over TLS (corpus/TlsSession.h).
-enum class TUrlScheme { Http, Https, Ftp };
+enum class TUrlScheme {
+    Http,
+    Https,
+    Ftp
+};
 
 struct TUrlParts {
     TUrlScheme Scheme = TUrlScheme::Http;
     std::string User;
     std::string Password;
     std::string Host;
-    std::string Port;   // "80", "443" or "21" unless the URL names one
-    std::string Path;   // "/" unless the URL names one
+    std::string Port;  // "80", "443" or "21" unless the URL names one
+    std::string Path;  // "/" unless the URL names one
 };
 
 // Splits "(http | https | ftp)://[user[:password]@]server[:port][/path]". False for anything else: no

@@ -19,7 +19,7 @@ class ITextOutput;
 using TCollocateWords = std::array<std::string, 4>;
 
 struct TCollocateEntry {
-    const std::string* Word = nullptr;   // the word of the first hit that had it
+    const std::string* Word = nullptr;  // the word of the first hit that had it
     std::int64_t Count = 0;
 };
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr std::int64_t ReportEvery = 4096;     // characters between looks at the clock
-constexpr std::int64_t ReportAfterMs = 200;    // least time between two progress reports
+constexpr std::int64_t ReportEvery = 4096;   // characters between looks at the clock
+constexpr std::int64_t ReportAfterMs = 200;  // least time between two progress reports
 
 std::int64_t NowMs() {
     using namespace std::chrono;

@@ -65,13 +65,14 @@ void UpdateMimeDatabase(const std::string& folder) {
 std::string WorkspaceMimePackage() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"" + std::string(WorkspaceMimeType) + "\">\n"
-           "    <comment>Kwixel Pro Workspace</comment>\n"
-           "    <sub-class-of type=\"text/plain\"/>\n"
-           "    <icon name=\"kwixel\"/>\n"
-           "    <glob pattern=\"*.kws\"/>\n"
-           "  </mime-type>\n"
-           "</mime-info>\n";
+           "  <mime-type type=\"" +
+           std::string(WorkspaceMimeType) + "\">\n"
+                                            "    <comment>Kwixel Pro Workspace</comment>\n"
+                                            "    <sub-class-of type=\"text/plain\"/>\n"
+                                            "    <icon name=\"kwixel\"/>\n"
+                                            "    <glob pattern=\"*.kws\"/>\n"
+                                            "  </mime-type>\n"
+                                            "</mime-info>\n";
 }
 
 std::string WorkspaceDesktopEntry(const std::string& programPath) {
@@ -88,7 +89,7 @@ std::string WorkspaceDesktopEntry(const std::string& programPath) {
         if (c == '\\')
             exec += "\\\\";
         else if (c == '%')
-            exec += "%%";   // a literal percent sign, not a field code
+            exec += "%%";  // a literal percent sign, not a field code
         else
             exec += c;
     }
@@ -97,11 +98,13 @@ std::string WorkspaceDesktopEntry(const std::string& programPath) {
            "Name=Kwixel Pro\n"
            "GenericName=Concordancer\n"
            "Comment=Search a corpus and read the hits in context\n"
-           "Exec=\"" + exec + "\" %f\n"
-           "Icon=kwixel\n"
-           "Terminal=false\n"
-           "Categories=Education;Languages;\n"
-           "MimeType=" + std::string(WorkspaceMimeType) + ";\n";
+           "Exec=\"" +
+           exec + "\" %f\n"
+                  "Icon=kwixel\n"
+                  "Terminal=false\n"
+                  "Categories=Education;Languages;\n"
+                  "MimeType=" +
+           std::string(WorkspaceMimeType) + ";\n";
 }
 
 std::string UserDataHome() {

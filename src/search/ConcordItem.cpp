@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr std::size_t RegexHeadLength = 27;   // kept characters of a long hit's start
-constexpr std::int32_t RegexTailBytes = 28;   // bytes of a long hit's end
-constexpr std::size_t LastWordLimit = 54;     // a last word this long is not kept whole
+constexpr std::size_t RegexHeadLength = 27;  // kept characters of a long hit's start
+constexpr std::int32_t RegexTailBytes = 28;  // bytes of a long hit's end
+constexpr std::size_t LastWordLimit = 54;    // a last word this long is not kept whole
 
 // The words inside a text or tag hit, joined by single spaces; beyond 60 characters cut so that
 // " ... " and the last word end it (59 characters), unless the last word is itself 54 characters

@@ -20,7 +20,7 @@ class TBufStream;
 
 // Indexes of TConcordItem::KeyWords (the sort key codes 0..6).
 enum TKeyWordIndex : int {
-    kwHit = 0,         // the hit text, at most 60 characters
+    kwHit = 0,  // the hit text, at most 60 characters
     kwLeft3 = 1,
     kwLeft2 = 2,
     kwLeft1 = 3,
@@ -35,12 +35,12 @@ struct TConcordItem {
     // A word that does not exist (start or end of the text, or out of reach) is absent, which sorts
     // differently from an empty word.
     std::array<std::optional<std::string>, 7> KeyWords;
-    std::int32_t OrderIndex = 0;    // set by the window when the hit is added
-    std::int32_t FileIndex = 0;     // position of the corpus entry in the registry
-    std::int32_t HitStart = 0;      // offset of the hit's first byte
-    std::int32_t HitEnd = 0;        // offset just past its last byte
-    TSVFormatArray HitFormat;       // highlight span of the display line built last
-    unsigned char Letter = NoLetter;   // 'a'..'z' as the user assigned it
+    std::int32_t OrderIndex = 0;      // set by the window when the hit is added
+    std::int32_t FileIndex = 0;       // position of the corpus entry in the registry
+    std::int32_t HitStart = 0;        // offset of the hit's first byte
+    std::int32_t HitEnd = 0;          // offset just past its last byte
+    TSVFormatArray HitFormat;         // highlight span of the display line built last
+    unsigned char Letter = NoLetter;  // 'a'..'z' as the user assigned it
 };
 
 // Appends c to a line buffer, folding line breaks so that any run of CR, LF and CR LF leaves one
@@ -70,4 +70,3 @@ constexpr std::int32_t KeyWordReach = 255;
 // bytes around the hit cannot be read.
 void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
                    TSearchSyntax syntax);
-

@@ -214,8 +214,8 @@ bool MatchWordTable(const TSearchContext& context, std::string_view w, std::size
     TMatchRows rows(wordLength + 1);
     std::uint8_t* next = rows.Row(0);
     std::uint8_t* current = rows.Row(1);
-    std::uint8_t* anyFrom = rows.Row(2);   // anyFrom[x]: next holds a match at x or after it, before the word's end
-    std::size_t* skipTo = rows.Positions();   // skipTo[x]: the first position from x on without a skipping character
+    std::uint8_t* anyFrom = rows.Row(2);     // anyFrom[x]: next holds a match at x or after it, before the word's end
+    std::size_t* skipTo = rows.Positions();  // skipTo[x]: the first position from x on without a skipping character
     skipTo[wordLength] = wordLength;
     for (std::size_t x = wordLength; x-- > wi;)
         skipTo[x] = InSet(context.SkipSet, static_cast<unsigned char>(w[x])) ? skipTo[x + 1] : x;
@@ -227,7 +227,7 @@ bool MatchWordTable(const TSearchContext& context, std::string_view w, std::size
 
     // Row patternLength: the pattern has ended, so has the word (no skipping there).
     for (std::size_t x = wi; x <= wordLength; ++x) next[x] = x >= wordLength;
-    bool restOptional = true;   // every pattern character after row r is a branching wildcard
+    bool restOptional = true;  // every pattern character after row r is a branching wildcard
     for (std::size_t r = patternLength - 1; r > pi; --r) {
         const unsigned char c = static_cast<unsigned char>(p[r]);
         const bool last = r + 1 == patternLength;
@@ -240,7 +240,8 @@ bool MatchWordTable(const TSearchContext& context, std::string_view w, std::size
         } else if (IsChar(config.WildCard0or1, c)) {
             for (; x <= wordLength; ++x) {
                 const std::size_t s = skipTo[x];
-                current[x] = s >= wordLength ? optional : last ? wordLength - s == 1 : (next[s] || next[s + 1]);
+                current[x] = s >= wordLength ? optional : last ? wordLength - s == 1
+                                                               : (next[s] || next[s + 1]);
             }
         } else if (IsChar(config.WildCardExactly1, c)) {
             for (; x <= wordLength; ++x) current[x] = skipTo[x] >= wordLength ? optional : next[skipTo[x] + 1];

@@ -38,12 +38,12 @@ class TSearch;
 
 // Values of TTerm::TermKind.
 enum class TTermKind : std::uint8_t {
-    tkWord = 0,        // one word: a word pattern with wildcards
-    tkTag = 1,         // one part-of-speech tag: a tag pattern with wildcards, possibly empty
-    tkMetaTag = 2,     // one part-of-speech tag matching a meta tag: the meta tag's name
-    tkRegExp = 3,      // the whole pattern as a regular expression
-    tkWordRange = 4,   // MatchWordsLo to MatchWordsHi arbitrary words
-    tkAnyWords = 5,    // any number of words, zero included
+    tkWord = 0,       // one word: a word pattern with wildcards
+    tkTag = 1,        // one part-of-speech tag: a tag pattern with wildcards, possibly empty
+    tkMetaTag = 2,    // one part-of-speech tag matching a meta tag: the meta tag's name
+    tkRegExp = 3,     // the whole pattern as a regular expression
+    tkWordRange = 4,  // MatchWordsLo to MatchWordsHi arbitrary words
+    tkAnyWords = 5,   // any number of words, zero included
 };
 using enum TTermKind;
 
@@ -55,7 +55,7 @@ public:
 
     TTermKind TermKind = tkWord;
     std::string TermText;
-    std::unique_ptr<TRegExp> TermRegExp;   // tkRegExp only
+    std::unique_ptr<TRegExp> TermRegExp;  // tkRegExp only
 };
 
 using TTermArray = std::vector<std::unique_ptr<TTerm>>;
@@ -74,7 +74,7 @@ public:
     TSearchContext(const TSearchContext&) = delete;
     TSearchContext& operator=(const TSearchContext&) = delete;
 
-    TSearch* Owner = nullptr;             // gives the cancel flag and progress; none outside a search
+    TSearch* Owner = nullptr;  // gives the cancel flag and progress; none outside a search
     TSearchSyntax Syntax = sxText;
     TTermArray Terms;
     std::int32_t TermCount = 0;
@@ -82,8 +82,8 @@ public:
     TCharSet SkipSet;                     // skipping characters; empty unless they are in use
     std::string EqualCharsText;           // for display only
     bool CaseSensitive = false;
-    TCharSet DelimiterSet;                // what ends a word in text syntax
-    std::string WordBuffer;               // the last word read, at most 255 characters
+    TCharSet DelimiterSet;   // what ends a word in text syntax
+    std::string WordBuffer;  // the last word read, at most 255 characters
     // True when the last ReadSearchWord found no word because the reader had no more bytes (and
     // before anything was read). An empty word alone is no end: an empty tag reads as one.
     bool AtRangeEnd = true;
@@ -92,10 +92,10 @@ public:
     // left-out count per window character.
     std::vector<char> RegexWindow;
     std::vector<std::int32_t> RegexOffsets;
-    TCharClass LastTokenClass = ccWord;   // class of the token last read in tag syntax
+    TCharClass LastTokenClass = ccWord;  // class of the token last read in tag syntax
     std::int32_t MatchStart = 0;
     std::int32_t MatchEnd = 0;
-    std::string PatternName;              // display name, set by the search
+    std::string PatternName;  // display name, set by the search
     // Matching of word ranges remembers where the terms after a range failed to match, so that
     // no attempt tries them there again: key term index << 32 | reader position, value the
     // AtRangeEnd that failure left. BeginMatching clears it; only patterns with a word range use it.

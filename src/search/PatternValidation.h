@@ -67,18 +67,18 @@ std::string SyntaxExamplesText(const ConcordConfig& config, TSearchSyntax syntax
 struct TSearchDialogInput {
     TSearchSyntax Syntax = sxText;
     bool Batch = false;
-    std::vector<TBatchPattern> BatchPatterns;   // when Batch
-    std::string PatternText;                    // the box, when not Batch
-    bool HeadingsContexts = false;              // "&Headings/Contexts" ticked
+    std::vector<TBatchPattern> BatchPatterns;  // when Batch
+    std::string PatternText;                   // the box, when not Batch
+    bool HeadingsContexts = false;             // "&Headings/Contexts" ticked
     bool HeadingSearch = false;
-    std::string HeadStart, HeadStop, TextStart, TextStop;   // the chosen heading's four texts
+    std::string HeadStart, HeadStop, TextStart, TextStop;  // the chosen heading's four texts
     std::string HeadPattern;
     bool ContextSearch = false;
     std::string LeftContext, RightContext;
     bool SentenceMode = false;
     bool IgnoreCase = true;
     bool UseSkipEqualChars = false;
-    std::string SkippingChars;                  // the search options' skipping characters
+    std::string SkippingChars;  // the search options' skipping characters
 };
 
 // Fills request from the dialog's input: patterns and their names, heading and context

@@ -20,8 +20,7 @@ static_assert(SameBit(KWX_CLASS_SPACE, cbSpace) && SameBit(KWX_CLASS_DIGIT, cbDi
 namespace {
 
 // The engine keeps its syntax and class table in one place each; compilations take turns.
-std::mutex& CompileMutex()
-{
+std::mutex& CompileMutex() {
     static std::mutex mutex;
     return mutex;
 }
@@ -29,8 +28,7 @@ std::mutex& CompileMutex()
 const char* const InternalErrorText = "Internal regexp error.";
 
 // A text translated ahead keeps its zero bytes where they were and gains none.
-bool SafeToTranslateAhead(const unsigned char* table)
-{
+bool SafeToTranslateAhead(const unsigned char* table) {
     for (int c = 0; c < 256; ++c)
         if ((table[c] == 0) != (c == 0))
             return false;
@@ -41,14 +39,12 @@ bool SafeToTranslateAhead(const unsigned char* table)
 
 const std::size_t TRegExp::DefaultMemoryBudget = std::size_t{KWX_DEFAULT_BUDGET_MB} << 20;
 
-void TRegExp::SetMemoryBudget(std::size_t bytes)
-{
+void TRegExp::SetMemoryBudget(std::size_t bytes) {
     std::lock_guard<std::mutex> lock(CompileMutex());
     kwx_set_memory_budget(bytes);
 }
 
-TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ignoreCase)
-{
+TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ignoreCase) {
     std::lock_guard<std::mutex> lock(CompileMutex());
     kwx_set_class_table(tables.CharClassTable.data());
     buffer = kwx_pattern_new(tables.TranslateTable.data());
@@ -88,26 +84,22 @@ TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ign
     }
 }
 
-TRegExp::~TRegExp()
-{
+TRegExp::~TRegExp() {
     kwx_registers_free(registers);
     kwx_pattern_free(buffer);
 }
 
-bool TRegExp::RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd)
-{
+bool TRegExp::RegexSearch(const char* text, int startIndex, int& matchStart, int& matchEnd) {
     return Search(text, static_cast<int>(std::strlen(text)), startIndex, false, 0, 0, matchStart, matchEnd);
 }
 
 bool TRegExp::RegexSearchTranslated(const char* text, int length, int startIndex, int& matchStart, int& matchEnd,
-                                    int noMatchFrom, int noMatchTo)
-{
+                                    int noMatchFrom, int noMatchTo) {
     return Search(text, length, startIndex, translation != nullptr, noMatchFrom, noMatchTo, matchStart, matchEnd);
 }
 
 bool TRegExp::Search(const char* text, int length, int startIndex, bool translated, int noMatchFrom, int noMatchTo,
-                     int& matchStart, int& matchEnd)
-{
+                     int& matchStart, int& matchEnd) {
     int from = startIndex;
     // The engine reports the leftmost match, which may be empty (for 'x*' almost everywhere). An
     // empty match at a position means no longer one starts there, so the search goes on from the

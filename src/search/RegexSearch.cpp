@@ -10,8 +10,7 @@ namespace {
 
 bool IsLineBreak(unsigned char c) { return c == '\r' || c == '\n'; }
 
-unsigned char ReadAt(TBufStream& reader, std::int32_t offset)
-{
+unsigned char ReadAt(TBufStream& reader, std::int32_t offset) {
     reader.SetPosition(offset);
     return reader.ReadChar();
 }
@@ -28,8 +27,7 @@ enum : std::uint16_t {
     feNotStored = feEnd | feLineBreak | feSkip,
 };
 
-void BuildFillTable(const TRegexScan& scan, std::uint16_t (&table)[256])
-{
+void BuildFillTable(const TRegexScan& scan, std::uint16_t (&table)[256]) {
     const unsigned char* translation = scan.RegExp->Translation();
     for (int c = 0; c < 256; ++c) {
         const auto code = static_cast<std::size_t>(c);
@@ -58,15 +56,15 @@ struct TWindowState {
     TCharSet SkipSet;
     std::int32_t RangeStart = 0;
     std::int32_t RangeEnd = 0;
-    std::int32_t Base = 0;        // text offset of index i is Base + i + offsets[i] - Bias
-    std::int32_t Bias = 0;        // what every stored offset exceeds the scan's own count by
-    int Count = 0;                // characters held
-    std::int32_t LeftOut = 0;     // bytes left out before the next character
-    std::int32_t Resume = 0;      // where the fill goes on reading
-    std::int32_t BlockPos = 0;    // the text offset and length of the bytes last read, kept
-    int BlockLength = 0;          // after the fill table
-    std::int32_t LeftAt = 0;      // where the scan left the reader
-    int Front = 0;                // where the window's first character is stored
+    std::int32_t Base = 0;      // text offset of index i is Base + i + offsets[i] - Bias
+    std::int32_t Bias = 0;      // what every stored offset exceeds the scan's own count by
+    int Count = 0;              // characters held
+    std::int32_t LeftOut = 0;   // bytes left out before the next character
+    std::int32_t Resume = 0;    // where the fill goes on reading
+    std::int32_t BlockPos = 0;  // the text offset and length of the bytes last read, kept
+    int BlockLength = 0;        // after the fill table
+    std::int32_t LeftAt = 0;    // where the scan left the reader
+    int Front = 0;              // where the window's first character is stored
     bool LastWasDelimiter = false;
 };
 
@@ -88,25 +86,22 @@ struct TFillTableCache {
 constexpr int RegexStorageSize = 4 * RegexWindowSize;
 constexpr std::size_t StateAt = RegexStorageSize + 1;
 constexpr std::size_t TableCacheAt = StateAt + sizeof(TWindowState);
-constexpr int BlockSize = 16384;   // bytes read from the stream at a time
+constexpr int BlockSize = 16384;  // bytes read from the stream at a time
 constexpr std::size_t BlockAt = TableCacheAt + sizeof(TFillTableCache);
 constexpr std::size_t WindowStorageSize = BlockAt + BlockSize + 1;
 
-TWindowState LoadState(const std::vector<char>& window)
-{
+TWindowState LoadState(const std::vector<char>& window) {
     TWindowState state;
     std::memcpy(&state, window.data() + StateAt, sizeof state);
     return state;
 }
 
-void StoreState(std::vector<char>& window, const TWindowState& state)
-{
+void StoreState(std::vector<char>& window, const TWindowState& state) {
     std::memcpy(window.data() + StateAt, &state, sizeof state);
 }
 
 // The fill table for the scan, from the cache when it was built from the same inputs.
-void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256])
-{
+void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256]) {
     TFillTableCache cache;
     std::memcpy(&cache, scan.Window->data() + TableCacheAt, sizeof cache);
     if (!cache.Valid || cache.RegExp != scan.RegExp || cache.SkipSet != scan.SkipSet ||
@@ -131,8 +126,7 @@ public:
     TRangeBytes(TBufStream& reader, unsigned char* storage) : reader(reader), block(storage), next(storage), end(storage) {}
 
     // The next byte is the one at position.
-    void Seek(std::int32_t position)
-    {
+    void Seek(std::int32_t position) {
         blockPos = position;
         next = end = block;
         *end = 0;
@@ -140,8 +134,7 @@ public:
 
     // The next byte is the one at position, taken from the block a former scan left in the
     // storage when it holds that position (it read the bytes from blockStart on, length of them).
-    void Resume(std::int32_t position, std::int32_t blockStart, int length)
-    {
+    void Resume(std::int32_t position, std::int32_t blockStart, int length) {
         if (length < 0 || length > BlockSize || position < blockStart || position - blockStart > length) {
             Seek(position);
             return;
@@ -164,8 +157,7 @@ public:
     // Replaces the block by the bytes from the current block's end on, as many as the range and
     // the data have up to a block; Next() is then the first of them. False when there are none:
     // the range or the data that has arrived ends there.
-    bool Refill()
-    {
+    bool Refill() {
         blockPos = OffsetOf(end);
         const std::int64_t left = std::int64_t(reader.RangeEnd) - blockPos;
         const int ask = static_cast<int>(std::clamp<std::int64_t>(left, 0, BlockSize));
@@ -182,10 +174,10 @@ public:
 
 private:
     TBufStream& reader;
-    unsigned char* const block;   // BlockSize bytes and the zero after them
+    unsigned char* const block;  // BlockSize bytes and the zero after them
     const unsigned char* next;
     unsigned char* end;
-    std::int32_t blockPos = 0;   // offset of block[0]
+    std::int32_t blockPos = 0;  // offset of block[0]
 };
 
 // The window being scanned: n characters held, k text bytes left out since the scan began.
@@ -197,8 +189,7 @@ public:
           textStore(scan.Window->data()),
           offsetStore(scan.Offsets->data()),
           text(textStore),
-          offsets(offsetStore)
-    {
+          offsets(offsetStore) {
         GetFillTable(scan, fillTable);
         cancelled = scan.Owner != nullptr && scan.Owner->Cancelled();
     }
@@ -208,8 +199,7 @@ public:
     // Reads characters into the window from index Count on, until it is full, the range or the
     // text ends (a zero byte), or the search is cancelled. The window stays zero-terminated;
     // StopAt() tells where the bytes not used yet begin.
-    void Fill()
-    {
+    void Fill() {
         // Everything the loop touches is local, so that the stores into the window need not make
         // the compiler fetch it again for every byte.
         char* const out = text;
@@ -261,7 +251,7 @@ public:
             outOffsets[n] = k;
             ++n;
             const unsigned isDelimiter = (entry & feDelimiter) != 0 ? 1 : 0;
-            wordEnds += isDelimiter > lastDelimiter ? 1 : 0;   // a word has just ended
+            wordEnds += isDelimiter > lastDelimiter ? 1 : 0;  // a word has just ended
             lastDelimiter = isDelimiter;
         }
         stopAt = bytes.OffsetOf(p);
@@ -274,8 +264,7 @@ public:
     }
 
     // Moves the second half of the window to the front.
-    void Slide()
-    {
+    void Slide() {
         std::memmove(text, text + RegexWindowSlide, RegexWindowSize - RegexWindowSlide);
         std::memmove(offsets, offsets + RegexWindowSlide,
                      (RegexWindowSize - RegexWindowSlide) * sizeof(std::int32_t));
@@ -284,8 +273,7 @@ public:
 
     // Takes over the characters of the last scan's window from index first on, as the front of
     // this window; the fill then goes on where the last one stopped.
-    void TakeOver(const TWindowState& state, int first)
-    {
+    void TakeOver(const TWindowState& state, int first) {
         // The offsets stay as they are; what they count from before the first character taken
         // over becomes the bias that OffsetAt takes off.
         Count = state.Count - first;
@@ -303,8 +291,7 @@ public:
     }
 
     // Records what a later scan needs to take this window over.
-    void SaveState(TWindowState& state) const
-    {
+    void SaveState(TWindowState& state) const {
         state.Count = Count;
         state.LeftOut = LeftOut;
         state.Bias = Bias;
@@ -315,8 +302,7 @@ public:
         state.Front = front;
     }
 
-    void StartAt(std::int32_t position)
-    {
+    void StartAt(std::int32_t position) {
         SetFront(0);
         bytes.Seek(position);
     }
@@ -329,15 +315,14 @@ public:
     std::int32_t OffsetAt(int index) const { return offsets[index] - Bias; }
 
     int Count = 0;
-    std::int32_t LeftOut = 0;   // the count stored with the next character
-    std::int32_t Bias = 0;      // what the stored counts exceed this scan's own by
+    std::int32_t LeftOut = 0;  // the count stored with the next character
+    std::int32_t Bias = 0;     // what the stored counts exceed this scan's own by
 
 private:
     // One progress tick per word ended. Ticks only pace the user interface and its cancel
     // request, so they may come at the end of a fill: a cancel makes the scan fail wherever the
     // fill stopped.
-    void Tick(int wordEnds)
-    {
+    void Tick(int wordEnds) {
         if (scan.Owner == nullptr)
             return;
         if (cancelled || wordEnds <= 0)
@@ -346,8 +331,7 @@ private:
         cancelled = scan.Owner->Cancelled();
     }
 
-    void SetFront(int at)
-    {
+    void SetFront(int at) {
         front = at;
         text = textStore + at;
         offsets = offsetStore + at;
@@ -357,18 +341,17 @@ private:
     TRangeBytes bytes;
     char* const textStore;
     std::int32_t* const offsetStore;
-    char* text;               // the window: textStore from front on
+    char* text;  // the window: textStore from front on
     std::int32_t* offsets;
     int front = 0;
     std::uint16_t fillTable[256];
-    std::int32_t stopAt = 0;   // where the last fill stopped reading: the next byte it did not use
+    std::int32_t stopAt = 0;  // where the last fill stopped reading: the next byte it did not use
     bool lastWasDelimiter = false;
     bool cancelled = false;
 };
 
 // The index of the last scan's window character at text offset position, or -1.
-int IndexAt(const std::vector<std::int32_t>& storedOffsets, const TWindowState& state, std::int32_t position)
-{
+int IndexAt(const std::vector<std::int32_t>& storedOffsets, const TWindowState& state, std::int32_t position) {
     const std::int32_t* const offsets = storedOffsets.data() + state.Front;
     int low = 0;
     int high = state.Count;
@@ -387,14 +370,13 @@ int IndexAt(const std::vector<std::int32_t>& storedOffsets, const TWindowState& 
 }  // namespace
 
 bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std::int32_t& matchStart,
-                   std::int32_t& matchEnd)
-{
+                   std::int32_t& matchEnd) {
     if (scan.Window->size() < WindowStorageSize)
         scan.Window->assign(WindowStorageSize, 0);
     if (scan.Offsets->size() < static_cast<std::size_t>(RegexStorageSize + 1))
         scan.Offsets->assign(RegexStorageSize + 1, 0);
     TWindowState last = LoadState(*scan.Window);
-    StoreState(*scan.Window, TWindowState());   // valid again only once this scan succeeds
+    StoreState(*scan.Window, TWindowState());  // valid again only once this scan succeeds
     if (scan.Owner != nullptr)
         scan.Owner->SuppressSpeedDisplay();
 
@@ -426,7 +408,7 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
     else
         window.StartAt(matchStart);
 
-    int noMatchFrom = 0;   // start indexes known to begin no match
+    int noMatchFrom = 0;  // start indexes known to begin no match
     int noMatchTo = 0;
     for (;;) {
         window.Fill();
@@ -477,7 +459,7 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
             }
         }
         if (!full) {
-            reader.SetPosition(window.StopAt());   // the range is exhausted
+            reader.SetPosition(window.StopAt());  // the range is exhausted
             return false;
         }
         matchStart += RegexWindowSlide;

@@ -52,9 +52,9 @@ constexpr int RegexWindowSlide = 4096;
 // characters as the expression's translation table maps them.
 struct TRegexScan {
     TRegExp* RegExp = nullptr;
-    TCharSet SkipSet;        // characters left out of the window (empty unless in use)
-    TCharSet DelimiterSet;   // characters that end a word (for the progress ticks)
-    IRegexScanOwner* Owner = nullptr;   // none: no progress, never cancelled
+    TCharSet SkipSet;                  // characters left out of the window (empty unless in use)
+    TCharSet DelimiterSet;             // characters that end a word (for the progress ticks)
+    IRegexScanOwner* Owner = nullptr;  // none: no progress, never cancelled
     std::vector<char>* Window = nullptr;
     std::vector<std::int32_t>* Offsets = nullptr;
 };

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr std::int32_t ProgressEvery = 1024;     // ReportProgress calls per display update
-constexpr std::int32_t EventsEvery = 512;        // ProgressTick calls per event processing
-constexpr std::int64_t SpeedIntervalMs = 500;    // least time between words/sec updates
+constexpr std::int32_t ProgressEvery = 1024;   // ReportProgress calls per display update
+constexpr std::int32_t EventsEvery = 512;      // ProgressTick calls per event processing
+constexpr std::int64_t SpeedIntervalMs = 500;  // least time between words/sec updates
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -187,7 +187,7 @@ void TSearch::RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t
     MatchCount = HitCount = 0;
     SentenceRule.reset();
     if (Request.HasFlag(sfSentenceMode)) SentenceRule = std::make_unique<TSentenceRule>(TSentenceSettings{
-        environment.SentDelimiters, environment.SmartAbbrDetect, environment.SentenceExceptions, environment.CharTables});
+                                             environment.SentDelimiters, environment.SmartAbbrDetect, environment.SentenceExceptions, environment.CharTables});
     for (std::size_t i = 0; i < files.size() && !Cancelled; ++i)
         SearchFile(files[i], static_cast<std::int32_t>(i), maximumHits, addHit);
 }

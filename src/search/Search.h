@@ -35,7 +35,7 @@ using TAddHitProc = std::function<void(std::unique_ptr<TConcordItem>)>;
 
 // One corpus file as the search walks it.
 struct TSearchFile {
-    std::string Name;                  // the entry's name (a path, or a URL)
+    std::string Name;  // the entry's name (a path, or a URL)
     bool IsUrl = false;
     TSynchroStream* Stream = nullptr;  // not owned
 };
@@ -122,7 +122,7 @@ public:
     // The last run stopped because it had created the maximum number of hits (Cancelled is set
     // as well); a run that the user cancelled leaves it false.
     bool HitLimitReached = false;
-    std::unique_ptr<TDoubleProgressForm> ProgressDialog;   // while running
+    std::unique_ptr<TDoubleProgressForm> ProgressDialog;  // while running
     std::int32_t ProgressTicks = 0;
     std::int32_t SpeedTicks = 0;
     bool NoTotal = false;
@@ -134,18 +134,18 @@ public:
     std::unique_ptr<TSearchContext> HeadContext;
     bool ContextSearch = false;
     std::unique_ptr<TSearchContext> LeftContextCtx;
-    std::unique_ptr<TSearchContext> RightContextCtx;   // none when RightContext is empty
+    std::unique_ptr<TSearchContext> RightContextCtx;  // none when RightContext is empty
     std::int32_t RightContextLength = 0;
     std::vector<std::unique_ptr<TSearchContext>> PatternContexts;
     // The sentence-end rule as it stood when the run began; only in sentence mode.
     std::unique_ptr<TSentenceRule> SentenceRule;
     std::uint32_t FileSize = 0;
     std::int32_t WordsScanned = 0;
-    std::int64_t SpeedStart = 0;        // milliseconds of a steady clock
+    std::int64_t SpeedStart = 0;  // milliseconds of a steady clock
     std::int64_t LastSpeedUpdate = 0;
     std::int64_t TotalProgress = 0;
     std::int64_t LastProgressPosition = 0;
-    std::int64_t CorpusSize = 0;        // the corpus bar's maximum
+    std::int64_t CorpusSize = 0;  // the corpus bar's maximum
 
     // Counts of the run: matches found (after sentence mode) and hits handed over.
     std::int64_t MatchCount = 0;
@@ -161,6 +161,6 @@ private:
     // Sentence mode: the current match spans a sentence end (tested on the second reader).
     bool CrossesSentence(TSearchContext& context, TBufStream& second);
 
-    std::int32_t hitFrequency = 1;      // every Nth match becomes a hit (at least 1)
-    std::int32_t tickCounter = 0;       // ProgressTick calls since events were last processed
+    std::int32_t hitFrequency = 1;  // every Nth match becomes a hit (at least 1)
+    std::int32_t tickCounter = 0;   // ProgressTick calls since events were last processed
 };

@@ -19,8 +19,8 @@ struct TSearchEnvironment {
     TCharTables& CharTables;
     CorpusRegistry& Registry;
     TUserInterface& Ui;
-    const std::uint16_t& LanguageId;                 // the language the tables are built for
-    const std::string& SentDelimiters;               // sentence-end characters
+    const std::uint16_t& LanguageId;    // the language the tables are built for
+    const std::string& SentDelimiters;  // sentence-end characters
     const bool& SmartAbbrDetect;
-    const std::vector<std::string>& SentenceExceptions;   // lower case
+    const std::vector<std::string>& SentenceExceptions;  // lower case
 };

@@ -19,13 +19,13 @@ struct TNumberField {
 };
 
 struct TSearchOptionsFields {
-    std::string MaxSearchHits;      // range 1..2147483647, falls back to the current MaximumHits
+    std::string MaxSearchHits;  // range 1..2147483647, falls back to the current MaximumHits
     TNumberField FrequencyOfHits;
-    int ContextType = 0;            // 0 Characters .. 3 Sentence
-    TNumberField ContextSize;       // the size of that type
+    int ContextType = 0;                                             // 0 Characters .. 3 Sentence
+    TNumberField ContextSize;                                        // the size of that type
     std::string Char0orMore, Char0or1, CharExactly1, CharWordMatch;  // at most one byte each
     TNumberField WordMatchLo, WordMatchHi;
-    std::string TagSearch;          // the tag-search separator, at most one byte
+    std::string TagSearch;  // the tag-search separator, at most one byte
     std::string Delimiters, Skipping, Equal;
 };
 

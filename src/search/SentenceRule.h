@@ -22,7 +22,7 @@ class TCharTables;
 struct TSentenceSettings {
     const std::string& Delimiters;
     bool SmartAbbrDetect;
-    const std::vector<std::string>& Exceptions;   // lower case
+    const std::vector<std::string>& Exceptions;  // lower case
     const TCharTables& Tables;
 };
 class TCharTables;

@@ -11,8 +11,8 @@
 // view font's value; an empty or zero member keeps it.
 struct TSVFontInfo {
     std::string Name;
-    int Style = 0;             // bold 1, italic 2, underline 4, strikeout 8
-    std::int32_t Color = 0;    // 0x00BBGGRR; 0 keeps the view's colour
+    int Style = 0;           // bold 1, italic 2, underline 4, strikeout 8
+    std::int32_t Color = 0;  // 0x00BBGGRR; 0 keeps the view's colour
     int Size = 0;
     bool operator==(const TSVFontInfo&) const = default;
 };
@@ -31,6 +31,6 @@ using TSVFontsArray = std::vector<TSVFontInfo>;
 // The label of an item in the label column.
 struct TSVLabelInfo {
     std::string Text;
-    int Alignment = 0;         // 0 left, 1 right, 2 centred
+    int Alignment = 0;  // 0 left, 1 right, 2 centred
     TSVFontInfo Font;
 };

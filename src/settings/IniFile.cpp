@@ -275,8 +275,7 @@ void TIniFile::EraseSection(const std::string& section) {
 }
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    if (TSection* s = FindSection(section))
-    {
+    if (TSection* s = FindSection(section)) {
         std::erase_if(s->Lines, [&](const TLine& line) { return line.IsEntry && SameTextAscii(line.Key, key); });
         s->RebuildIndex();
     }
@@ -317,7 +316,7 @@ void TIniFile::UpdateFile() const {
     if (fd < 0) throw EFileError("Unable to create file: " + tempName + " (" + ErrnoText(errno) + ").");
 
     // The replacement keeps the permissions of the file it replaces.
-    struct stat old{};
+    struct stat old {};
     if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
     bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
@@ -352,7 +351,7 @@ void TIniFile::RemoveStaleTemporaries(const std::string& target) {
         pid_t owner = TemporaryOwner(name, prefix);
         if (owner == 0) continue;
         const std::string file = entries->path().string();
-        struct stat info{};
+        struct stat info {};
         if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
         bool old = now - info.st_mtime > StaleTemporaryAge;
         if (old || !ProcessRuns(owner)) ::unlink(file.c_str());

@@ -48,7 +48,9 @@ void WriteFontSetting(TIniFile& file, const std::string& section, const std::str
 
 // The size range of each context type (characters, words, lines, sentences), as the dialogs that
 // edit a context hold it, and the size the type starts with.
-struct TContextRange { std::int32_t Least, Greatest, Default; };
+struct TContextRange {
+    std::int32_t Least, Greatest, Default;
+};
 constexpr std::array<TContextRange, 4> ContextRanges{{{15, 1000, 40}, {3, 40, 8}, {1, 10, 3}, {1, 1, 1}}};
 
 // The sizes of the four context types under prefix + "ContextChars", "ContextWords",
@@ -61,7 +63,11 @@ void WriteContextSizes(TIniFile& file, const std::string& section, const std::st
                        const TContextSizes& sizes);
 
 // What an output leaves out: tags, part of speech, words. Never all three.
-enum TSuppressIndex { sfTags = 0, sfPartOfSpeech = 1, sfWords = 2 };
+enum TSuppressIndex {
+    sfTags = 0,
+    sfPartOfSpeech = 1,
+    sfWords = 2
+};
 using TSuppressFlags = std::array<bool, 3>;
 // Keys prefix + "Tags", "PartOfSpeech", "Words", default false; all three true reads the words as
 // shown.
@@ -75,12 +81,12 @@ std::uint8_t ReadSmallEnum(const TIniFile& file, const std::string& section, con
 void WriteSmallEnum(TIniFile& file, const std::string& section, const std::string& key, std::uint8_t value);
 // The same for a field of an enumeration type: the stored number is the enumerator's value.
 template <typename TEnum>
-    requires std::is_enum_v<TEnum>
-TEnum ReadSmallEnum(const TIniFile& file, const std::string& section, const std::string& key) {
+requires std::is_enum_v<TEnum>
+    TEnum ReadSmallEnum(const TIniFile& file, const std::string& section, const std::string& key) {
     return static_cast<TEnum>(ReadSmallEnum(file, section, key));
 }
 template <typename TEnum>
-    requires std::is_enum_v<TEnum>
+requires std::is_enum_v<TEnum>
 void WriteSmallEnum(TIniFile& file, const std::string& section, const std::string& key, TEnum value) {
     WriteSmallEnum(file, section, key, static_cast<std::uint8_t>(value));
 }

@@ -48,7 +48,12 @@ struct TCollocateCount {
 std::vector<TCollocateCount> CountWindowWords(const std::vector<TTextWords>& texts, const std::vector<THitPlace>& hits,
                                               int left, int right);
 
-enum class TAssociationMeasure { MI, T, LogDice, LogLikelihood };
+enum class TAssociationMeasure {
+    MI,
+    T,
+    LogDice,
+    LogLikelihood
+};
 
 struct TAssociationQuery {
     int Left = 5;
@@ -56,7 +61,7 @@ struct TAssociationQuery {
     TAssociationMeasure SortBy = TAssociationMeasure::MI;
     std::int64_t MinimumO = 1;
     std::int64_t MinimumFc = 1;
-    std::function<bool(const std::string&)> IsStopWord;   // words left out; none when empty
+    std::function<bool(const std::string&)> IsStopWord;  // words left out; none when empty
 };
 
 // The table rank, word, O, fc, O_left, O_right, MI, t, logDice, G2, sorted by the chosen

@@ -45,11 +45,11 @@ void AddWordCounts(TCorpusCounts& into, const TCorpusCounts& more);
 bool KeywordThreshold(const std::string& p, double& threshold);
 
 struct TKeywordQuery {
-    std::int64_t MinimumA = 0;        // least target count
-    double MinimumG2 = 0;             // least |G2|
-    bool Positive = true;             // list keywords with a/c >= b/d
-    bool Negative = true;             // list keywords with a/c < b/d
-    std::function<bool(const std::string&)> IsStopWord;   // words left out; none when empty
+    std::int64_t MinimumA = 0;                           // least target count
+    double MinimumG2 = 0;                                // least |G2|
+    bool Positive = true;                                // list keywords with a/c >= b/d
+    bool Negative = true;                                // list keywords with a/c < b/d
+    std::function<bool(const std::string&)> IsStopWord;  // words left out; none when empty
 };
 
 // The table rank, word, a, b, G2, log_ratio over every word of either side, sorted by the signed

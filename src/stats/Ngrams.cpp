@@ -100,7 +100,7 @@ std::vector<std::uint32_t> ClusterStarts(const TTextWords& text, const std::vect
             std::lower_bound(text.Starts.begin(), text.Starts.end(), hit.End) - text.Starts.begin());
         const std::int64_t words = after - first;
         if (words <= 0 || words > n) continue;
-        std::int64_t from = first, to = first;   // the starts that place the hit as asked
+        std::int64_t from = first, to = first;  // the starts that place the hit as asked
         if (position == TClusterPosition::Right) from = to = after - n;
         else if (position == TClusterPosition::Any) from = after - n;
         for (std::int64_t s = std::max<std::int64_t>(from, 0); s <= to; ++s) starts.push_back(static_cast<std::uint32_t>(s));
@@ -113,7 +113,7 @@ std::vector<std::uint32_t> ClusterStarts(const TTextWords& text, const std::vect
 TStatsTable NgramTable(const TNgramCounter& counter, const TWordIds& ids, const TNgramQuery& query) {
     TStatsTable table;
     for (const char* name : {"rank", "ngram", "freq", "range"}) table.Columns.push_back({name, std::string(name) != "ngram"});
-    std::vector<char> stop;   // by id: 1 a stop word, 0 not, unset while not asked
+    std::vector<char> stop;  // by id: 1 a stop word, 0 not, unset while not asked
     if (query.IsStopWord) {
         stop.resize(ids.Size());
         for (std::uint32_t id = 0; id < ids.Size(); ++id) stop[id] = query.IsStopWord(ids.Word(id)) ? 1 : 0;

@@ -21,7 +21,11 @@
 constexpr int NgramLeast = 2;
 constexpr int NgramGreatest = 6;
 
-enum class TClusterPosition { Left, Right, Any };
+enum class TClusterPosition {
+    Left,
+    Right,
+    Any
+};
 // "left", "right", "any"; false for any other name.
 bool ParseClusterPosition(const std::string& name, TClusterPosition& position);
 
@@ -50,14 +54,14 @@ private:
     // ids, together so that a count touches one place.
     static constexpr std::size_t Header = 4;
     struct TSlot {
-        std::uint32_t Hash = 0;    // high half of the n-gram's hash
-        std::uint32_t Entry = 0;   // entry + 1; 0: empty
+        std::uint32_t Hash = 0;   // high half of the n-gram's hash
+        std::uint32_t Entry = 0;  // entry + 1; 0: empty
     };
     int n;
     std::size_t stride;
-    std::uint32_t textNumber = 0;   // the text being counted, from 1
+    std::uint32_t textNumber = 0;  // the text being counted, from 1
     std::vector<std::uint32_t> entries;
-    std::vector<TSlot> table;       // a power of two, at most half full
+    std::vector<TSlot> table;  // a power of two, at most half full
 };
 
 // The starts of the n-grams of text that hold the words of its hits (hits of this text only) at
@@ -68,7 +72,7 @@ std::vector<std::uint32_t> ClusterStarts(const TTextWords& text, const std::vect
 struct TNgramQuery {
     std::int64_t MinimumFreq = 1;
     std::int64_t MinimumRange = 1;
-    std::function<bool(const std::string&)> IsStopWord;   // n-grams holding one are left out
+    std::function<bool(const std::string&)> IsStopWord;  // n-grams holding one are left out
 };
 
 // The table rank, ngram (words joined by one space), freq, range, sorted by freq descending

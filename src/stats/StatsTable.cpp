@@ -40,7 +40,7 @@ void SortStatsRows(TStatsTable& table, std::size_t column) {
             if (a[column].Value != b[column].Value)
                 return ascending ? a[column].Value < b[column].Value : a[column].Value > b[column].Value;
         } else if (a[column].Text != b[column].Text) {
-            return a[column].Text < b[column].Text;   // std::string compares bytes as unsigned
+            return a[column].Text < b[column].Text;  // std::string compares bytes as unsigned
         }
         return a[word].Text < b[word].Text;
     });

@@ -17,7 +17,7 @@ class ITextOutput;
 
 struct TStatsCell {
     std::string Text;
-    double Value = 0;   // the sort key of a numeric column
+    double Value = 0;  // the sort key of a numeric column
 };
 
 struct TStatsColumn {
@@ -30,7 +30,7 @@ using TStatsRow = std::vector<TStatsCell>;
 struct TStatsTable {
     std::vector<TStatsColumn> Columns;
     std::vector<TStatsRow> Rows;
-    std::size_t WordColumn = 1;   // the column ties are broken by
+    std::size_t WordColumn = 1;  // the column ties are broken by
 
     // The index of the column named name; throws std::out_of_range when there is none.
     std::size_t ColumnIndex(const std::string& name) const;

@@ -9,7 +9,7 @@
 namespace {
 
 std::uint64_t HashText(std::string_view text) {
-    std::uint64_t h = 0xcbf29ce484222325ull;   // FNV-1a, then mixed
+    std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a, then mixed
     for (unsigned char c : text) h = (h ^ c) * 0x100000001b3ull;
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;

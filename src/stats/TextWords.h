@@ -24,10 +24,10 @@ class TSentenceRule;
 
 // How words are read from a text.
 struct TWordRules {
-    TCharSet Delimiters;                        // the word-delimiter set of the search options
-    const ConcordConfig* Tags = nullptr;        // tag settings applied to the reader (tags skipped)
-    const TCharTables* LowerCase = nullptr;     // fold words to lower case
-    const TSentenceRule* Sentences = nullptr;   // record sentence ends
+    TCharSet Delimiters;                       // the word-delimiter set of the search options
+    const ConcordConfig* Tags = nullptr;       // tag settings applied to the reader (tags skipped)
+    const TCharTables* LowerCase = nullptr;    // fold words to lower case
+    const TSentenceRule* Sentences = nullptr;  // record sentence ends
 };
 
 class TWordIds {
@@ -51,7 +51,7 @@ private:
     void Grow();
 
     std::vector<std::string> words;
-    std::vector<std::uint32_t> hashes;   // by id
+    std::vector<std::uint32_t> hashes;  // by id
     std::vector<TSlot> table = std::vector<TSlot>(1024);
 };
 

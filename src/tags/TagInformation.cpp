@@ -114,7 +114,7 @@ public:
         }
         if (skipTags && outside && firstChars.test(c) && StartsPosTag(buffer, length, at)) {
             state = State::InPos;
-            if (posStop.test(c)) EndTag();   // a start string whose first character also closes it
+            if (posStop.test(c)) EndTag();  // a start string whose first character also closes it
             return;
         }
         if (skipTags && c == tagStart) {
@@ -132,7 +132,11 @@ public:
     std::int64_t Count = 0;
 
 private:
-    enum class State { Text, InMarkup, InPos };
+    enum class State {
+        Text,
+        InMarkup,
+        InPos
+    };
 
     bool StartsPosTag(const unsigned char* buffer, std::size_t length, std::size_t at) const {
         for (const std::string& start : starts)
@@ -352,7 +356,7 @@ std::int32_t CollectTagInfo(const TTagEnvironment& environment, CorpusEntry& ent
         const int cancel = dialog->CancelRequest();
         if (cancel != 0) {
             if (cancel == 2 || !withCancelAll) environment.SkipRemaining = true;
-            return entry.WordCount;   // the indexes underway are deleted on the way out
+            return entry.WordCount;  // the indexes underway are deleted on the way out
         }
 
         const unsigned char* data = buffer.data();
@@ -507,7 +511,7 @@ void InstallTagInformation(const TTagEnvironment& environment) {
     hooks.TrackedTagsDefined = [environment] { return !environment.TrackedTags.empty(); };
     hooks.ClearSkipRemaining = [environment] { environment.SkipRemaining = false; };
     hooks.CollectTagInfo = [environment](CorpusEntry& entry, bool needLines, bool needPages, bool needTags,
-                                      std::int32_t wordCount, bool withCancelAll) {
+                                         std::int32_t wordCount, bool withCancelAll) {
         return CollectTagInfo(environment, entry, needLines, needPages, needTags, wordCount, withCancelAll);
     };
     environment.HitInfoLookup = [environment](std::int32_t fileIndex, std::int32_t offset) {

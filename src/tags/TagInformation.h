@@ -29,10 +29,10 @@ struct TTagEnvironment {
     TUserInterface& Ui;
     TBusyFlags& Busy;
     const TProgramFolders& Folders;
-    const TTrackedTags& TrackedTags;       // in index-column order
-    bool& SkipRemaining;                   // set by "Cancel All": the rest of the batch is skipped
-    const bool& SkipTags;                  // tags are not words when words are counted
-    THitInfoLookup& HitInfoLookup;         // the program's hit lookup, set by InstallTagInformation
+    const TTrackedTags& TrackedTags;  // in index-column order
+    bool& SkipRemaining;              // set by "Cancel All": the rest of the batch is skipped
+    const bool& SkipTags;             // tags are not words when words are counted
+    THitInfoLookup& HitInfoLookup;    // the program's hit lookup, set by InstallTagInformation
 };
 class TSynchroStream;
 struct CorpusEntry;

@@ -8,7 +8,12 @@
 #include "settings/SettingsValues.h"  // TContextRange, ContextRanges: the size range of each type
 
 // The numbers are those of the settings file and of the type's place in the context dialogs.
-enum class TContextType : std::uint8_t { ctCharacters = 0, ctWords = 1, ctLines = 2, ctSentence = 3 };
+enum class TContextType : std::uint8_t {
+    ctCharacters = 0,
+    ctWords = 1,
+    ctLines = 2,
+    ctSentence = 3
+};
 using enum TContextType;
 
 // The type's index into TContextSpec::Sizes and ContextRanges; a number that is no type counts as

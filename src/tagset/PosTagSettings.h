@@ -23,10 +23,10 @@ using TMetaTagTable = std::vector<TMetaTagRow>;
 // What the dialog holds when OK is pressed.
 struct TPosTagDialogValues {
     TWordTagForm WordTag = wtNone;
-    unsigned char Delimiter = '_';           // "Delimiter Character:"
-    std::vector<std::string> TagStartRows;   // the "Tag Start:" rows as typed
-    unsigned char TagStop = '>';             // "Tag Stop:"
-    bool TagBefore = false;                  // "Before Word"
+    unsigned char Delimiter = '_';          // "Delimiter Character:"
+    std::vector<std::string> TagStartRows;  // the "Tag Start:" rows as typed
+    unsigned char TagStop = '>';            // "Tag Stop:"
+    bool TagBefore = false;                 // "Before Word"
     TMetaTagTable MetaTagRows;
 };
 

@@ -17,12 +17,12 @@ class TIniFile;
 // tag (empty Stop) is a code after the tag start character whose value is the whole tag. A "#" at
 // the end of Start or Stop means: followed by a space, CR or LF.
 struct TWatchedTag {
-    std::string Name;     // may be empty: Start is shown instead
+    std::string Name;  // may be empty: Start is shown instead
     std::string Start;
     std::string Stop;
     std::int32_t StartLength = 0;
     std::int32_t StopLength = 0;
-    bool Cocoa = false;   // exactly when Stop is empty
+    bool Cocoa = false;  // exactly when Stop is empty
 
     // What is shown before the tag's value: Name, or Start when Name is empty.
     const std::string& ShownName() const { return Name.empty() ? Start : Name; }

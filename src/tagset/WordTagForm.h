@@ -5,5 +5,9 @@
 
 #include <cstdint>
 
-enum class TWordTagForm : std::uint8_t { wtNone = 0, wtEmbedded = 1, wtOutside = 2 };
+enum class TWordTagForm : std::uint8_t {
+    wtNone = 0,
+    wtEmbedded = 1,
+    wtOutside = 2
+};
 using enum TWordTagForm;

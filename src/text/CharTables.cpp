@@ -94,7 +94,8 @@ unsigned char MapCase(const TCodePage& codePage, unsigned char c, bool toLower) 
     return byte < 0 ? c : static_cast<unsigned char>(byte);
 }
 
-int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1
+                                                        : 0; }
 
 std::string_view UpToNul(std::string_view text) {
     std::size_t nul = text.find('\0');
@@ -234,10 +235,17 @@ int TCharTables::CompareTextLocale(std::string_view a, std::string_view b, bool 
     std::u16string heapA, heapB;
     UChar* unitsA = stackA;
     UChar* unitsB = stackB;
-    if (a.size() > stackUnits) { heapA.resize(a.size()); unitsA = reinterpret_cast<UChar*>(heapA.data()); }
-    if (b.size() > stackUnits) { heapB.resize(b.size()); unitsB = reinterpret_cast<UChar*>(heapB.data()); }
+    if (a.size() > stackUnits) {
+        heapA.resize(a.size());
+        unitsA = reinterpret_cast<UChar*>(heapA.data());
+    }
+    if (b.size() > stackUnits) {
+        heapB.resize(b.size());
+        unitsB = reinterpret_cast<UChar*>(heapB.data());
+    }
     collators->Convert(a, unitsA);
     collators->Convert(b, unitsB);
     UCollationResult result = ucol_strcoll(collator, unitsA, static_cast<int32_t>(a.size()), unitsB, static_cast<int32_t>(b.size()));
-    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1
+                                                             : 0;
 }

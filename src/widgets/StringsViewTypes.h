@@ -13,8 +13,7 @@
 #include "search/ViewFormat.h"
 
 // The font of the settings file as a font change for the view.
-inline TSVFontInfo SVFontInfo(const TFontSpec& fontSetting)
-{
+inline TSVFontInfo SVFontInfo(const TFontSpec& fontSetting) {
     return TSVFontInfo{fontSetting.Name, fontSetting.StyleBits, fontSetting.Color, fontSetting.Size};
 }
 
@@ -24,7 +23,11 @@ using TSVStringsArray = std::vector<std::string>;
 // Font changes, formatted spans and labels are the logic's plain records (search/ViewFormat.h),
 // so line builders can describe a highlight without the toolkit.
 
-enum TSVLabelAlignment : int { svlaLeft = 0, svlaRight = 1, svlaCenter = 2 };
+enum TSVLabelAlignment : int {
+    svlaLeft = 0,
+    svlaRight = 1,
+    svlaCenter = 2
+};
 
 // The laid-out state of one item on screen. Rect is in viewport coordinates; StartIndex is the
 // number of its lines scrolled off above (only the top item of a wrapped view has any).
@@ -33,7 +36,7 @@ struct TSVScreenDrawInfo {
     QRect Rect;
     std::string Text;
     TSVStringsArray Lines;
-    std::vector<int> LineStarts;   // 0-based offset of each line in Text
+    std::vector<int> LineStarts;  // 0-based offset of each line in Text
     TSVFormatArray Formats;
     TSVLabelInfo Label;
     int StartIndex = 0;

@@ -18,8 +18,7 @@ class TTabDelegate : public QStyledItemDelegate {
 public:
     explicit TTabDelegate(TTListBox* owner) : QStyledItemDelegate(owner), Owner(owner) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
         const QString text = opt.text;
@@ -52,32 +51,27 @@ private:
 
 }  // namespace
 
-TTListBox::TTListBox(QWidget* parent) : QListWidget(parent)
-{
+TTListBox::TTListBox(QWidget* parent) : QListWidget(parent) {
     Converter = [](const std::string& text) {
         return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     };
     setItemDelegate(new TTabDelegate(this));
 }
 
-int TTListBox::BaseWidth() const
-{
+int TTListBox::BaseWidth() const {
     return std::max(1, QFontMetrics(font()).averageCharWidth());
 }
 
-void TTListBox::CheckIndex(int index)
-{
+void TTListBox::CheckIndex(int index) {
     if (index < 1 || index > MaxTabStops) throw ETabStopRangeError();
 }
 
-int TTListBox::TabStop(int index) const
-{
+int TTListBox::TabStop(int index) const {
     CheckIndex(index);
     return static_cast<int>(std::lround(Stops[static_cast<size_t>(index - 1)] * BaseWidth() / 4.0));
 }
 
-void TTListBox::SetTabStop(int index, int pixels)
-{
+void TTListBox::SetTabStop(int index, int pixels) {
     CheckIndex(index);
     Stops[static_cast<size_t>(index - 1)] = static_cast<int>(std::lround(pixels / (BaseWidth() / 4.0)));
     StopsInForce = 0;
@@ -90,22 +84,19 @@ void TTListBox::SetTabStop(int index, int pixels)
     viewport()->update();
 }
 
-std::vector<int> TTListBox::TabStopPixels() const
-{
+std::vector<int> TTListBox::TabStopPixels() const {
     std::vector<int> result;
     for (int i = 1; i <= StopsInForce; ++i) result.push_back(TabStop(i));
     return result;
 }
 
-int TTListBox::NextTabPosition(int x) const
-{
+int TTListBox::NextTabPosition(int x) const {
     for (int stop : TabStopPixels())
         if (stop > x) return stop;
     const double unit = DefaultTabUnits * BaseWidth() / 4.0;
     return static_cast<int>(std::lround((std::floor(x / unit) + 1) * unit));
 }
 
-void TTListBox::AddLine(const std::string& line)
-{
+void TTListBox::AddLine(const std::string& line) {
     addItem(Converter ? Converter(line) : QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
 }

@@ -46,7 +46,7 @@ private:
     int BaseWidth() const;
     static void CheckIndex(int index);
 
-    std::array<int, MaxTabStops> Stops{};   // dialog units
+    std::array<int, MaxTabStops> Stops{};  // dialog units
     int StopsInForce = 0;
     TTextConverter Converter;
 };

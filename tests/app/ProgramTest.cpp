@@ -5,9 +5,9 @@
 #include "app/Program.h"
 
 TEST(Program, IsBusyWhileAnyOfItsLongJobsRuns) {
-    bool TBusyFlags::*const jobs[] = {&TBusyFlags::LoadingFiles,    &TBusyFlags::CollectingAfterLoad,
-                                      &TBusyFlags::SearchRunning,   &TBusyFlags::SavingOutput,
-                                      &TBusyFlags::PrintingOutput,  &TBusyFlags::CountingFrequencies,
+    bool TBusyFlags::*const jobs[] = {&TBusyFlags::LoadingFiles, &TBusyFlags::CollectingAfterLoad,
+                                      &TBusyFlags::SearchRunning, &TBusyFlags::SavingOutput,
+                                      &TBusyFlags::PrintingOutput, &TBusyFlags::CountingFrequencies,
                                       &TBusyFlags::CollectingTagInfo};
     Program program({"/p/", "/c/", "/t/"});
     EXPECT_FALSE(program.IsBusy());

@@ -138,7 +138,7 @@ TEST(SettingsFile, LongValuesSurviveTheRoundTrip) {
 }
 
 TEST(SettingsFile, ReadingLowerCasesExceptionsFallsBackOnUnknownLanguageAndAppliesTheSystemFont) {
-    TFakeMainWindow window;   // outlives the program, which tells it
+    TFakeMainWindow window;  // outlives the program, which tells it
     TSettingsProgram s;
     std::filesystem::create_directory(s.root.File("config"));
     WriteWholeFile(s.ConfigFile(),
@@ -207,8 +207,8 @@ TEST(SettingsFile, EveryStoredNumberReadsWithinTheLimitsOfItsDialog) {
         const char* section;
         const char* key;
         std::int64_t least, greatest;
-        std::int64_t absent;         // no number
-        std::int64_t low, high;      // a huge negative and a huge positive number
+        std::int64_t absent;     // no number
+        std::int64_t low, high;  // a huge negative and a huge positive number
         TValueOf value;
     };
     constexpr std::int64_t maxInt = 2147483647;

@@ -43,8 +43,14 @@ TEST(StartupFlow, WorkspaceNamesAreToldByTheirExtensionInAnyCase) {
         const char* Name;
         bool Workspace;
     } cases[] = {
-        {"study.KWS", true}, {"study.kws", true}, {"/home/ann/Study.KwS", true}, {".kws", true},
-        {"study.kwsx", false}, {"kws", false}, {"study.txt", false}, {"old.kws/notes.txt", false},
+        {"study.KWS", true},
+        {"study.kws", true},
+        {"/home/ann/Study.KwS", true},
+        {".kws", true},
+        {"study.kwsx", false},
+        {"kws", false},
+        {"study.txt", false},
+        {"old.kws/notes.txt", false},
         {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsWorkspaceFileName(c.Name), c.Workspace) << c.Name;

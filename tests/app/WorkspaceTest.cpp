@@ -48,7 +48,7 @@ protected:
         // Count the collections, so that a test can tell kept data from rebuilt data.
         auto collect = program.Registry->Hooks.CollectTagInfo;
         program.Registry->Hooks.CollectTagInfo = [this, collect](CorpusEntry& entry, bool lines, bool pages, bool tags,
-                                                              std::int32_t words, bool cancelAll) {
+                                                                 std::int32_t words, bool cancelAll) {
             ++collections;
             return collect(entry, lines, pages, tags, words, cancelAll);
         };
@@ -103,7 +103,7 @@ TEST_F(WorkspaceTest, RoundTripRestoresCorpusSettingsPatternsAndKeptData) {
     const std::string folder = work.File("Brown/");
     const auto before = FolderContent(folder);
     const auto times = FolderTimes(folder);
-    EXPECT_EQ(before.size(), 3u * 6u);   // three indexes with their headers per text
+    EXPECT_EQ(before.size(), 3u * 6u);  // three indexes with their headers per text
 
     program.Registry->UnloadCorpus();
     program.SearchDialog = {};
@@ -139,7 +139,7 @@ TEST_F(WorkspaceTest, RoundTripRestoresCorpusSettingsPatternsAndKeptData) {
     program.Registry->UnloadCorpus();
     EXPECT_EQ(FolderContent(folder), before);
     EXPECT_EQ(FolderTimes(folder), times);
-    EXPECT_TRUE(FolderContent(temp.Folder()).empty());   // the copies went with the entries
+    EXPECT_TRUE(FolderContent(temp.Folder()).empty());  // the copies went with the entries
 }
 
 TEST_F(WorkspaceTest, KeepFlagsDecideWhatTheFolderHolds) {
@@ -193,7 +193,7 @@ TEST_F(WorkspaceTest, CraftedBaseNamesReachNothingOutsideTheFolders) {
                    "[GeneralConfiguration]\r\nKeepLinePages=1\r\nKeepWatchedTags=1\r\n");
     ASSERT_TRUE(OpenWorkspace(program, file));
     ASSERT_EQ(program.Registry->Count(), 1);
-    EXPECT_TRUE(program.Registry->Entry(0).LineIndex.Present());   // collected afresh
+    EXPECT_TRUE(program.Registry->Entry(0).LineIndex.Present());  // collected afresh
     ASSERT_FALSE(messages.Warnings().empty());
     EXPECT_NE(messages.Warnings().front().find(file), std::string::npos) << messages.Warnings().front();
 
@@ -245,8 +245,8 @@ TEST_F(WorkspaceTest, MissingOrDamagedKeptFilesAreRebuilt) {
     const std::string lines0 = folder + ParseFileFlag('L', program.FileFlagsList[0]) + ".tmp";
     const std::string pages1 = folder + ParseFileFlag('P', program.FileFlagsList[1]) + ".tmp";
     program.Registry->UnloadCorpus();
-    fs::remove(lines0);                                    // missing data file
-    WriteWholeFile(IndexHeaderName(pages1), "IDXS");       // a header that does not fit
+    fs::remove(lines0);                               // missing data file
+    WriteWholeFile(IndexHeaderName(pages1), "IDXS");  // a header that does not fit
 
     collections = 0;
     ASSERT_TRUE(OpenWorkspace(program, file));

@@ -29,7 +29,7 @@ private:
 };
 
 class ProgramObserverTest : public ::testing::Test {
-public:   // the table's changes below reach them too
+public:  // the table's changes below reach them too
     std::vector<std::string> log;
     TObserverList list;
     TLogObserver a{"a", log}, b{"b", log}, c{"c", log};
@@ -41,7 +41,7 @@ TEST_F(ProgramObserverTest, EveryObserverHearsInRegistrationOrderUntilRemoved) {
 
     list.Add(&b);
     list.Add(&a);
-    list.Add(&b);   // a second registration keeps the first place
+    list.Add(&b);  // a second registration keeps the first place
     list.Add(nullptr);
     list.Notify(&IProgramObserver::ShowStatusText, "one");
     list.Notify(&IProgramObserver::FileHitsDropped, 3);
@@ -52,7 +52,7 @@ TEST_F(ProgramObserverTest, EveryObserverHearsInRegistrationOrderUntilRemoved) {
 
     log.clear();
     list.Remove(&b);
-    list.Remove(&c);   // never registered: nothing happens
+    list.Remove(&c);  // never registered: nothing happens
     list.Notify(&IProgramObserver::ShowStatusText, "two");
     EXPECT_EQ(log, std::vector<std::string>{"a:two"});
     EXPECT_FALSE(list.Contains(&b));
@@ -62,27 +62,26 @@ TEST_F(ProgramObserverTest, EveryObserverHearsInRegistrationOrderUntilRemoved) {
 TEST_F(ProgramObserverTest, ChangesDuringANotification) {
     struct TCase {
         const char* Name;
-        std::function<void(ProgramObserverTest&)> Change;   // run by b when it hears the first text
+        std::function<void(ProgramObserverTest&)> Change;  // run by b when it hears the first text
         std::vector<std::string> First, Second;
     };
     const std::vector<TCase> cases = {
-        {"b removes itself", [](ProgramObserverTest& t) { t.list.Remove(&t.b); },
-         {"a:1", "b:1", "c:1"}, {"a:2", "c:2"}},
-        {"b removes the next one, which is not called", [](ProgramObserverTest& t) { t.list.Remove(&t.c); },
-         {"a:1", "b:1"}, {"a:2", "b:2"}},
-        {"b removes the one before it", [](ProgramObserverTest& t) { t.list.Remove(&t.a); },
-         {"a:1", "b:1", "c:1"}, {"b:2", "c:2"}},
+        {"b removes itself", [](ProgramObserverTest& t) { t.list.Remove(&t.b); }, {"a:1", "b:1", "c:1"}, {"a:2", "c:2"}},
+        {"b removes the next one, which is not called", [](ProgramObserverTest& t) { t.list.Remove(&t.c); }, {"a:1", "b:1"}, {"a:2", "b:2"}},
+        {"b removes the one before it", [](ProgramObserverTest& t) { t.list.Remove(&t.a); }, {"a:1", "b:1", "c:1"}, {"b:2", "c:2"}},
         {"b removes everyone",
          [](ProgramObserverTest& t) {
              for (TLogObserver* o : {&t.a, &t.b, &t.c}) t.list.Remove(o);
          },
-         {"a:1", "b:1"}, {}},
+         {"a:1", "b:1"},
+         {}},
         {"b removes and adds back a, which moves to the end",
          [](ProgramObserverTest& t) {
              t.list.Remove(&t.a);
              t.list.Add(&t.a);
          },
-         {"a:1", "b:1", "c:1"}, {"b:2", "c:2", "a:2"}},
+         {"a:1", "b:1", "c:1"},
+         {"b:2", "c:2", "a:2"}},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Name);

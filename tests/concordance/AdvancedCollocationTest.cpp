@@ -21,7 +21,7 @@
 
 namespace {
 
-using TWords = std::array<std::optional<std::string>, 7>;   // by key code: 0, 3L, 2L, 1L, 1R, 2R, 3R
+using TWords = std::array<std::optional<std::string>, 7>;  // by key code: 0, 3L, 2L, 1L, 1R, 2R, 3R
 
 // Words in reading order: 3L, 2L, 1L, hit, 1R, 2R, 3R ("" for none).
 TWords InOrder(const std::array<const char*, 7>& words) {
@@ -114,7 +114,7 @@ TEST_F(AdvancedCollocationTest, CountsFirstLeftHitAndFirstRight) {
     AddHit(InOrder({"", "", "the", "cat", "sat", "", ""}));
     AddHit(InOrder({"", "", "a", "cat", "ran", "", ""}));
     AddHit(InOrder({"", "", "the", "cat", "sat", "", ""}));
-    AddHit(InOrder({"", "", "", "cat", "sat", "", ""}));   // at the start of a text
+    AddHit(InOrder({"", "", "", "cat", "sat", "", ""}));  // at the start of a text
     AddHit(InOrder({"", "", "the", "cat", "sat", "", ""}));
     AddHit(InOrder({"", "", "a", "cat", "ran", "", ""}));
     TCollocationCount count = Count(Levels({skLeft1, skSearchTerm, skRight1}), true);
@@ -209,7 +209,7 @@ TEST_F(AdvancedCollocationTest, ProgressIsShownForManyHitsAndItsCancelStopsTheCo
     EXPECT_EQ(progress.Record.Maximum, 255);
     EXPECT_TRUE(progress.Record.Hidden);
 
-    AddPairs({{"a", "c"}});   // 257 hits
+    AddPairs({{"a", "c"}});  // 257 hits
     progress.Record = TProgressRecord{};
     Count(Levels({skRight1}), false);
     EXPECT_TRUE(progress.Record.Shown);

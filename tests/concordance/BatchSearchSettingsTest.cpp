@@ -48,7 +48,7 @@ TEST(BatchSearchSettings, OutOfRangeValuesAndAllThreeSuppressFlags) {
     EXPECT_EQ(config.BatchThirdKey, 9);
     EXPECT_TRUE(config.BatchSuppressTags);
     EXPECT_TRUE(config.BatchSuppressPartOfSpeech);
-    EXPECT_FALSE(config.BatchSuppressWords);   // never all three
+    EXPECT_FALSE(config.BatchSuppressWords);           // never all three
     EXPECT_FALSE(config.BatchSortLevels.has_value());  // the text does not parse
     EXPECT_EQ(config.AdvCollocationText, "1l,,x");
 }

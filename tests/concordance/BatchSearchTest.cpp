@@ -65,8 +65,10 @@ TEST_F(BatchSearchTest, SortedHitsAreWrittenAtTheEndInSortedOrder) {
     std::string a = corpus.folder.File("a.txt"), b = corpus.folder.File("b.txt");
     EXPECT_EQ(Written(),
               "\r\n" + a + ":\r\n   1. ... red house and [[the]] blue car ...\r\n"
-              "\r\n" + b + ":\r\n   2. ... [[the]] green tree ...\r\n"
-              "\r\n" + a + ":\r\n   3. ... [[the]] red house and  ...\r\n");   // the delimiter after the last word is kept
+                           "\r\n" +
+                  b + ":\r\n   2. ... [[the]] green tree ...\r\n"
+                      "\r\n" +
+                  a + ":\r\n   3. ... [[the]] red house and  ...\r\n");  // the delimiter after the last word is kept
     const std::vector<std::string>& status = corpus.mainWindow.StatusTexts;
     EXPECT_NE(std::find(status.begin(), status.end(), " Sorting batch matches... (Press Escape to stop)"), status.end());
     EXPECT_NE(std::find(status.begin(), status.end(), " Saving batch matches..."), status.end());
@@ -118,8 +120,8 @@ TEST_F(BatchSearchTest, SaveCommandAsksForTheFileAndWritesThereWhileSearching) {
     struct Case {
         const char* name;
         bool append;
-        bool chosen;               // the file dialog gives a file
-        const char* before;        // the file's text before the command
+        bool chosen;         // the file dialog gives a file
+        const char* before;  // the file's text before the command
         const char* after;
     };
     const Case cases[] = {
@@ -130,7 +132,7 @@ TEST_F(BatchSearchTest, SaveCommandAsksForTheFileAndWritesThereWhileSearching) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteWholeFile(output, c.before);
-        std::vector<bool> asked;   // confirmOverwrite of each file question
+        std::vector<bool> asked;  // confirmOverwrite of each file question
         std::vector<bool> runningWhileAsked;
         int writes = 0;
         TSearch search(*corpus.program);
@@ -160,8 +162,9 @@ TEST_F(BatchSearchTest, SaveCommandShowsAFileErrorInsteadOfPassingItOn) {
     request.Patterns = request.PatternNames = {"the"};
     const std::string missing = corpus.folder.File("missing/batch.txt");
     TSearch search(*corpus.program);
-    EXPECT_NO_THROW(SaveBatchSearchToFile(*corpus.program, search, request, false, {},
-                                          [&](bool) { return missing; }, nullptr));
+    EXPECT_NO_THROW(SaveBatchSearchToFile(
+        *corpus.program, search, request, false, {},
+        [&](bool) { return missing; }, nullptr));
     ASSERT_EQ(corpus.messages.Errors().size(), 1u);
     EXPECT_NE(corpus.messages.Errors()[0].find("missing"), std::string::npos) << corpus.messages.Errors()[0];
     EXPECT_FALSE(corpus.program->Busy.SearchRunning);

@@ -43,7 +43,7 @@ protected:
 TEST_F(ConcordanceHitsTest, RemovingAFileDropsItsHitsAndMovesLaterFilesDown) {
     struct Case {
         const char* name;
-        std::vector<int> files;   // of the hits, in list order
+        std::vector<int> files;  // of the hits, in list order
         int removed;
         bool deleted;
         std::vector<int> filesAfter;
@@ -128,10 +128,10 @@ TEST_F(ConcordanceHitsTest, SuppressFlagsNeverAllThreeOn) {
     const Case cases[] = {
         {{false, false, false}, 0, true, {true, false, false}},
         {{true, false, false}, 2, true, {true, false, true}},
-        {{true, false, true}, 1, false, {true, false, true}},   // would be all three
+        {{true, false, true}, 1, false, {true, false, true}},  // would be all three
         {{false, true, true}, 0, false, {false, true, true}},
-        {{true, true, false}, 1, true, {true, false, false}},   // turning off is always allowed
-        {{true, false, true}, 3, false, {true, false, true}},   // no such flag
+        {{true, true, false}, 1, true, {true, false, false}},  // turning off is always allowed
+        {{true, false, true}, 3, false, {true, false, true}},  // no such flag
         {{false, false, false}, -1, false, {false, false, false}},
     };
     for (const Case& c : cases) {

@@ -61,7 +61,10 @@ TEST_F(ConcordanceWriterTest, HeaderCarriesFileLineAndPage) {
         location.PageLine = 4;
         return location;
     };
-    struct Case { TOutputOptions options; std::string header; };
+    struct Case {
+        TOutputOptions options;
+        std::string header;
+    };
     const Case cases[] = {
         {{.ShowFileNames = true}, Path()},
         {{.ShowFileNames = true, .PageNumbers = true}, Path() + ", Page 3"},
@@ -88,7 +91,10 @@ TEST_F(ConcordanceWriterTest, ConcealedHitAddsItsOwnSpaces) {
 }
 
 TEST_F(ConcordanceWriterTest, NumbersTakeFourColumnsUntilTheyNeedMore) {
-    struct Case { int index; const char* start; };
+    struct Case {
+        int index;
+        const char* start;
+    };
     const Case cases[] = {{0, "   1. ..."}, {98, "  99. ..."}, {9998, "9999. ..."}, {9999, "10000. ..."}, {123455, "123456. ..."}};
     for (const Case& c : cases) EXPECT_EQ(Block(c.index, {}).rfind(c.start, 0), 0u) << c.index;
 }
@@ -97,7 +103,7 @@ TEST_F(ConcordanceWriterTest, TrackedTagsAreAlignedWhenSavingOnly) {
     corpus.program->TrackedTags = {MakeWatchedTag("speaker", "<speaker>", "</speaker>"), MakeWatchedTag("", "A", "")};
     sources.Lookup = [](std::int32_t, std::int32_t) {
         THitLocation location;
-        location.TagValues = {"<speaker>Ann</speaker>"};   // the second value is not known
+        location.TagValues = {"<speaker>Ann</speaker>"};  // the second value is not known
         return location;
     };
     TConcordItems list = Hits(1);
@@ -121,7 +127,9 @@ TEST_F(ConcordanceWriterTest, TrackedTagsAreAlignedWhenSavingOnly) {
 }
 
 TEST_F(ConcordanceWriterTest, MaximumLinesLimitsTheBlocksAndTheBar) {
-    struct Case { int maximum, hits, blocks, barMaximum; };
+    struct Case {
+        int maximum, hits, blocks, barMaximum;
+    };
     const Case cases[] = {{5, 3, 3, 4}, {5, 10, 5, 4}, {0, 3, 3, 2}, {0, 0, 0, 0}};
     for (const Case& c : cases) {
         TConcordItems list = Hits(c.hits);
@@ -177,7 +185,7 @@ TEST(ConcordanceOutputFile, CreatesAppendsAndReportsFailures) {
     }
     EXPECT_EQ(ReadWholeFile(path), "one\r\ntwo\r\n");
     {
-        TTextFileOutput out(path, false);   // replaces the file
+        TTextFileOutput out(path, false);  // replaces the file
         out.Write("three\r\n");
     }
     EXPECT_EQ(ReadWholeFile(path), "three\r\n");
@@ -185,7 +193,10 @@ TEST(ConcordanceOutputFile, CreatesAppendsAndReportsFailures) {
 }
 
 TEST(ConcordanceOutputNames, UrlsLoseTheirPassword) {
-    struct Case { const char* name; const char* shown; };
+    struct Case {
+        const char* name;
+        const char* shown;
+    };
     const Case cases[] = {
         {"ftp://ann:pw@h/x", "ftp://ann@h/x"},
         {"http://h/page@2:3", "http://h/page@2:3"},

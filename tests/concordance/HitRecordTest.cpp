@@ -34,16 +34,14 @@ TEST_F(KeyWordsTest, NeighboursOnEitherSide) {
     struct Case {
         const char* Name;
         std::string Text, Hit;
-        TWords Expected;   // hit, 3rd left .. 1st left, 1st right .. 3rd right
+        TWords Expected;  // hit, 3rd left .. 1st left, 1st right .. 3rd right
     };
     const Case cases[] = {
-        {"middle of a text", "one two, three four HIT five. six seven eight", "HIT",
-         {"HIT", "two", "three", "four", "five", "six", "seven"}},
+        {"middle of a text", "one two, three four HIT five. six seven eight", "HIT", {"HIT", "two", "three", "four", "five", "six", "seven"}},
         {"start of the file", "HIT one two three four", "HIT", {"HIT", none, none, none, "one", "two", "three"}},
         {"end of the file", "one two three four HIT", "HIT", {"HIT", "two", "three", "four", none, none, none}},
         {"one word on each side", "left HIT right.", "HIT", {"HIT", none, none, "left", "right", none, none}},
-        {"words beyond 255 bytes are out of reach", "far " + std::string(260, ' ') + "near HIT",  "HIT",
-         {"HIT", none, none, "near", none, none, none}},
+        {"words beyond 255 bytes are out of reach", "far " + std::string(260, ' ') + "near HIT", "HIT", {"HIT", none, none, "near", none, none, none}},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyWords(c.Text, c.Hit), c.Expected) << c.Name;
 }

@@ -22,7 +22,7 @@ TRange Find(const std::string& text, const std::string& part) {
 struct TLineCase {
     const char* Name;
     std::string Text;
-    std::string HitText;        // the first occurrence of it is the hit
+    std::string HitText;  // the first occurrence of it is the hit
     TContextType Type;
     std::int32_t Size;
     std::string Expected;
@@ -130,7 +130,11 @@ TEST_F(DisplayLineTest, SuppressedClassesLeaveTheLine) {
         {VisibleClassMask(false, false, false), "... of <b>the</b> house that he built ...", "house"},
         {VisibleClassMask(true, false, false), "... of the house that he built ...", "house"},
         // Without words only tags, spaces and line breaks remain.
-        {VisibleClassMask(false, false, true), "... " " <b></b> " "   " " ...", ""},
+        {VisibleClassMask(false, false, true), "... "
+                                               " <b></b> "
+                                               "   "
+                                               " ...",
+         ""},
     };
     for (const Case& c : cases) {
         std::string line = Line(text, hit.Start, hit.End, Context(ctCharacters, 15), c.Mask);

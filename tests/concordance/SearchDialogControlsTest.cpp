@@ -38,10 +38,10 @@ TEST(SearchDestination, FileWindowOrActiveWindow) {
     const Case cases[] = {
         {false, false, false, false, false, false},
         {true, true, false, false, false, true},
-        {false, true, false, false, false, false},   // nothing to append to
+        {false, true, false, false, false, false},  // nothing to append to
         {true, false, true, false, false, false},
         {false, false, true, true, true, false},
-        {false, false, false, true, false, false},   // saving needs a batch
+        {false, false, false, true, false, false},  // saving needs a batch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.canAppend << c.append << c.batch << c.saveToFile);

@@ -28,7 +28,10 @@ TEST(SortSubMenus, EachFirstKeyOffersNoSecondSortAndEveryOtherKey) {
 }
 
 TEST(SortMenuCommands, BothNeighbourOrdersAndTheOriginalOrder) {
-    struct Expected { TSortKey first, second; bool shortcut; };
+    struct Expected {
+        TSortKey first, second;
+        bool shortcut;
+    };
     const Expected expected[] = {{skRight1, skLeft1, true}, {skLeft1, skRight1, true}, {skOriginalOrder, skNone, false}};
     const auto& commands = SortMenuCommands();
     ASSERT_EQ(commands.size(), std::size(expected));

@@ -183,9 +183,12 @@ TEST_F(SortHitsTest, EqualHitsEndWhereTheQuicksortLeavesThem) {
         bool Skip;
     };
     const Request requests[] = {
-        {skSearchTerm, false, skNone, false, false, false}, {skSearchTerm, false, skNone, false, true, false},
-        {skLeft1, true, skRight1, false, true, false},      {skRight2, false, skLetter, false, false, true},
-        {skLetter, false, skLeft3, true, false, false},     {skLeft2, false, skSearchTerm, true, true, true},
+        {skSearchTerm, false, skNone, false, false, false},
+        {skSearchTerm, false, skNone, false, true, false},
+        {skLeft1, true, skRight1, false, true, false},
+        {skRight2, false, skLetter, false, false, true},
+        {skLetter, false, skLeft3, true, false, false},
+        {skLeft2, false, skSearchTerm, true, true, true},
     };
     program.Config.SkippingChars = "-";
     for (const Request& r : requests) {

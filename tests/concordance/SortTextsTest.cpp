@@ -122,9 +122,12 @@ TEST(SortKeysTest, PaneTexts) {
         std::string Text;
     };
     const Case cases[] = {
-        {skLeft1, skRight1, "1st left, 1st right"}, {skLeft2, skNone, "2nd left"},
-        {skSearchTerm, skRight2, "Search word, 2nd right"}, {skOriginalOrder, skNone, "Original text order"},
-        {skLeft3, skNone, ""}, {skLeft1, skRight3, "1st left"},
+        {skLeft1, skRight1, "1st left, 1st right"},
+        {skLeft2, skNone, "2nd left"},
+        {skSearchTerm, skRight2, "Search word, 2nd right"},
+        {skOriginalOrder, skNone, "Original text order"},
+        {skLeft3, skNone, ""},
+        {skLeft1, skRight3, "1st left"},
     };
     for (const Case& c : cases) EXPECT_EQ(SortPaneText(c.First, c.Second), c.Text);
 }

@@ -30,13 +30,13 @@ std::string ReadClasses(TBufStream& reader) {
 struct ClassCase {
     const char* name;
     std::string text;
-    bool applyTags;              // false: a new reader that knows no tags
-    unsigned char tagStop;       // TagStart is '<'
+    bool applyTags;         // false: a new reader that knows no tags
+    unsigned char tagStop;  // TagStart is '<'
     TWordTagForm wordTagMode;
     std::vector<std::string> starts;
     unsigned char wordTagStop;
-    std::string expected;        // one class digit per byte
-    std::int32_t startLength;    // WordTagStartLength afterwards
+    std::string expected;      // one class digit per byte
+    std::int32_t startLength;  // WordTagStartLength afterwards
 };
 
 // The case by its name, for the test names and failure messages.

@@ -16,7 +16,7 @@ namespace {
 
 struct TTagSetup {
     const char* Name;
-    unsigned char TagStop;     // the markup tag starts with '<'
+    unsigned char TagStop;  // the markup tag starts with '<'
     TWordTagForm WordTagMode;
     std::vector<std::string> Starts;
 };
@@ -162,7 +162,7 @@ TEST(RangeClasses, ReappliedEqualSettingsKeepTheTagStateAndNewOnesTakeEffect) {
     reader.ApplyTagSettings(config);
     TCharClass charClass;
     reader.ReadClassified(charClass);
-    reader.ReadClassified(charClass);   // '<' opens a tag
+    reader.ReadClassified(charClass);  // '<' opens a tag
     reader.ApplyTagSettings(config);
     reader.ReadClassified(charClass);
     EXPECT_EQ(charClass, ccTag) << "the same settings again leave the open tag open";

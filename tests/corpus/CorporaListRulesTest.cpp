@@ -50,11 +50,11 @@ TEST_F(CorporaListRulesTest, ButtonsFollowTheSelectionAndTheBusyState) {
     const Case cases[] = {
         {{}, false, false, false, false},
         {{0}, false, true, true, false},
-        {{1}, false, true, true, false},       // downloaded in this run: nothing to reload
-        {{2}, false, true, true, true},        // read from a kept copy
+        {{1}, false, true, true, false},  // downloaded in this run: nothing to reload
+        {{2}, false, true, true, true},   // read from a kept copy
         {{0, 2}, false, true, true, true},
-        {{0, 2}, true, false, true, true},     // busy: no removal
-        {{7, -1}, false, false, false, false}, // positions not in the list count as no selection
+        {{0, 2}, true, false, true, true},      // busy: no removal
+        {{7, -1}, false, false, false, false},  // positions not in the list count as no selection
     };
     for (const Case& c : cases) {
         const TCorporaListButtons buttons = CorporaListButtons(registry, c.selection, c.busy);
@@ -68,11 +68,11 @@ TEST_F(CorporaListRulesTest, ButtonsFollowTheSelectionAndTheBusyState) {
 TEST(CorporaListTextTest, UrlsAreShownWithoutTheirPassword) {
     const std::pair<std::string, std::string> cases[] = {
         {"/data/corpus/a.txt", "/data/corpus/a.txt"},
-        {"/data/user:pw@odd/a.txt", "/data/user:pw@odd/a.txt"},   // a local name is never changed
+        {"/data/user:pw@odd/a.txt", "/data/user:pw@odd/a.txt"},  // a local name is never changed
         {"http://example.org/a.txt", "http://example.org/a.txt"},
         {"ftp://anna:secret@ftp.example.org/pub/b.txt", "ftp://anna@ftp.example.org/pub/b.txt"},
         {"HTTP://anna:s3cr:et@host:8080/x", "HTTP://anna@host:8080/x"},
-        {"http://host:8080/user@x", "http://host:8080/user@x"},   // '@' in the path, no user
+        {"http://host:8080/user@x", "http://host:8080/user@x"},  // '@' in the path, no user
         {"ftp://anna@host/c.txt", "ftp://anna@host/c.txt"},
     };
     for (const auto& [name, shown] : cases) EXPECT_EQ(CorporaListText(name), shown) << name;

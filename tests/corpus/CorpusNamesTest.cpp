@@ -39,8 +39,8 @@ TEST(ParseFileFlag, ValueOfTheFirstTokenOfTheLetter) {
         {'L', "U.IST1A2B L.LNT77 W.1200 ", "LNT77"},
         {'W', "U.IST1A2B L.LNT77 W.1200", "1200"},
         {'P', "U.IST1A2B L.LNT77 W.1200 ", ""},
-        {'w', "W.1200 ", ""},          // letter case matters
-        {'L', "L. W.5", ""},           // an empty value
+        {'w', "W.1200 ", ""},  // letter case matters
+        {'L', "L. W.5", ""},   // an empty value
         {'T', "", ""},
         {'L', "XL.abc L.def", "abc"},  // the first "L." wins, wherever it stands
         {'W', "W.12", "12"},
@@ -53,9 +53,15 @@ TEST(IsUrl, HttpHttpsAndFtpPrefixesIgnoringCase) {
         const char* Name;
         bool Url;
     } cases[] = {
-        {"http://example.org/a.txt", true}, {"HTTP://EXAMPLE.ORG", true}, {"Ftp://host/x", true},
-        {"ftp://", true},                   {"https://example.org", true}, {"http:/x", false},
-        {"/home/u/http://x", false},        {"ftp:/", false},               {"", false},
+        {"http://example.org/a.txt", true},
+        {"HTTP://EXAMPLE.ORG", true},
+        {"Ftp://host/x", true},
+        {"ftp://", true},
+        {"https://example.org", true},
+        {"http:/x", false},
+        {"/home/u/http://x", false},
+        {"ftp:/", false},
+        {"", false},
         {"file:///tmp/a", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsUrl(c.Name), c.Url) << c.Name;
@@ -67,7 +73,7 @@ TEST(IndexHeaderName, FolderNameWithoutExtensionThenH) {
         const char* Header;
     } cases[] = {
         {"/tmp/LNT1234.tmp", "/tmp/LNT1234H.tmp"},
-        {"/w/Work.space/PGT9", "/w/Work.space/PGT9H.tmp"},   // a dot in a folder is no extension
+        {"/w/Work.space/PGT9", "/w/Work.space/PGT9H.tmp"},  // a dot in a folder is no extension
         {"LNT1.tmp", "LNT1H.tmp"},
         {"/a/b.c.d", "/a/b.cH.tmp"},
         {"/a/noext", "/a/noextH.tmp"},

@@ -139,7 +139,7 @@ TEST_F(CorpusRegistryTest, FilesThatCannotBeLoadedAreReportedAndTheLoadGoesOn) {
     EXPECT_EQ(messages.Errors(), expectedErrors);
     EXPECT_EQ(messages.Questions(),
               std::vector<std::string>{binary + "\r\ndoes not seem to be a text file. Open anyway?"});
-    EXPECT_TRUE(shown.empty());   // the list's first name failed
+    EXPECT_TRUE(shown.empty());  // the list's first name failed
 
     messages.OkCancelAnswers = {true};
     registry.LoadCorpusFiles({binary});
@@ -168,7 +168,7 @@ TEST_F(CorpusRegistryTest, WordTotalNeedsEveryEntryCounted) {
     EXPECT_FALSE(registry.NeedsTagInfo());
 
     registry.LoadCorpusFiles({Text("skip.txt", "1234567")});
-    EXPECT_EQ(program.CorpusWordTotal, 0);   // one entry uncounted
+    EXPECT_EQ(program.CorpusWordTotal, 0);  // one entry uncounted
     EXPECT_TRUE(registry.NeedsTagInfo());
     EXPECT_EQ(registry.TotalCorpusSize(), 15);
 
@@ -185,9 +185,9 @@ TEST_F(CorpusRegistryTest, NeedsTagInfoLooksAtPagesTrackedTagsAndCounts) {
     CorpusEntry& entry = registry.Entry(0);
     EXPECT_TRUE(registry.NeedsTagInfo());
     entry.WordCount = 3;
-    EXPECT_TRUE(registry.NeedsTagInfo());        // no page index
+    EXPECT_TRUE(registry.NeedsTagInfo());  // no page index
     entry.PageIndex.FileName = "p";
-    EXPECT_FALSE(registry.NeedsTagInfo());       // the line index does not matter
+    EXPECT_FALSE(registry.NeedsTagInfo());  // the line index does not matter
     bool tracked = true;
     registry.Hooks.TrackedTagsDefined = [&] { return tracked; };
     EXPECT_TRUE(registry.NeedsTagInfo());
@@ -214,7 +214,7 @@ TEST_F(CorpusRegistryTest, AFailedOpenLeavesTheRegistryAsItWas) {
     registry.LoadCorpusFiles({"http://example.org/1", "ftp://example.org/2"});
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(Names(), std::vector<std::string>{a});
-    EXPECT_EQ(messages.Errors(), std::vector<std::string>{"Host not found: example.org"});   // the stop is silent
+    EXPECT_EQ(messages.Errors(), std::vector<std::string>{"Host not found: example.org"});  // the stop is silent
     EXPECT_EQ(discards, 0);
     EXPECT_EQ(registry.TotalCorpusSize(), 17);
     // The registry still works normally afterwards.
@@ -225,14 +225,14 @@ TEST_F(CorpusRegistryTest, AFailedOpenLeavesTheRegistryAsItWas) {
 TEST_F(CorpusRegistryTest, DownloadedTextsGoWithTheirEntryAndSizesMayBeUnknown) {
     std::string download = folder.Write("IST0001.tmp", "downloaded");
     registry.Hooks.OpenUrlStream = [&](std::string& url) -> std::unique_ptr<TSynchroStream> {
-        url = "http://example.org/a.txt";   // the form the download reports
+        url = "http://example.org/a.txt";  // the form the download reports
         return std::make_unique<TFakeUrlStream>(download, false);
     };
     std::string local = Text("a.txt");
     registry.LoadCorpusFiles({local, "HTTP://Example.org/a.txt"});
     EXPECT_EQ(Names(), (std::vector<std::string>{local, "http://example.org/a.txt"}));
     EXPECT_EQ(registry.TotalCorpusSize(), UnknownSize);
-    EXPECT_TRUE(registry.IsKeptUrlCopy(1));   // no way to tell a download apart yet
+    EXPECT_TRUE(registry.IsKeptUrlCopy(1));  // no way to tell a download apart yet
     registry.Hooks.IsDownloadStream = [](const TSynchroStream& stream) { return dynamic_cast<const TFakeUrlStream*>(&stream) != nullptr; };
     EXPECT_FALSE(registry.IsKeptUrlCopy(1));
     EXPECT_FALSE(registry.IsKeptUrlCopy(0));
@@ -245,7 +245,7 @@ TEST_F(CorpusRegistryTest, StopLoadingSkipsTheUrlsNotStartedButNotLocalFiles) {
     int started = 0;
     registry.Hooks.OpenUrlStream = [&](std::string&) -> std::unique_ptr<TSynchroStream> {
         ++started;
-        program.StopUrlLoading = true;   // the user chose "Stop Loading URL(s)" meanwhile
+        program.StopUrlLoading = true;  // the user chose "Stop Loading URL(s)" meanwhile
         throw EAbort();
     };
     std::string a = Text("a.txt");
@@ -338,7 +338,7 @@ TEST_F(CorpusRegistryWorkspaceTest, RemovingDeletesTemporaryIndexesWithTheirHead
     registry.RemoveCorpusEntry(0);
     EXPECT_FALSE(FileExists(line));
     EXPECT_FALSE(FileExists(lineHeader));
-    EXPECT_TRUE(FileExists(keptPage));     // the workspace's own copy outlives the entry
+    EXPECT_TRUE(FileExists(keptPage));  // the workspace's own copy outlives the entry
     EXPECT_TRUE(FileExists(keptHeader));
     EXPECT_TRUE(FileExists(a));
 }
@@ -361,12 +361,12 @@ TEST_F(CorpusRegistryWorkspaceTest, ReloadReplacesAKeptCopyWithAFreshDownload) {
     };
     registry.ReloadKeptUrls({0});
     EXPECT_EQ(messages.Errors().back(), "Host not found: example.org/k.txt");
-    EXPECT_EQ(&*registry.Entry(0).Stream, &kept);   // the entry stays as it was
+    EXPECT_EQ(&*registry.Entry(0).Stream, &kept);  // the entry stays as it was
     EXPECT_EQ(registry.Entry(0).WordCount, 2);
 
     std::string download = folder.Write("IST10.tmp", "fresh text!");
     registry.Hooks.OpenUrlStream = [&](std::string& url) -> std::unique_ptr<TSynchroStream> {
-        url = "changed";   // the entry's name stays
+        url = "changed";  // the entry's name stays
         return std::make_unique<TFakeUrlStream>(download, true);
     };
     discards = 0;
@@ -441,7 +441,7 @@ TEST_F(CorpusRegistryTest, EveryRegisteredWindowHearsTheDroppedHitsUntilItUnregi
     EXPECT_TRUE(registry.RemoveEntries({1, 2}));
     EXPECT_EQ(mainWindow.DroppedFiles, (std::vector<int>{2, 1}));
     EXPECT_EQ(closing.DroppedFiles, std::vector<int>{2});
-    EXPECT_EQ(closing.SizeChanges, sizeChanges);   // gone before the size display was refreshed
+    EXPECT_EQ(closing.SizeChanges, sizeChanges);  // gone before the size display was refreshed
     EXPECT_GT(mainWindow.SizeChanges, shownSizeChanges);
 }
 
@@ -462,7 +462,7 @@ TEST_F(CorpusRegistryTest, AUtf8TextIsReadInTheCodePageItsScriptNeedsWhenNoLangu
               std::vector<std::string>{greek + " is UTF-8 text best held by code page 1253: the language is now Greek."});
     const CorpusEntry& entry = registry.Entry(0);
     EXPECT_TRUE(entry.Encoding.Utf8);
-    EXPECT_EQ(entry.Encoding.Replaced, 1);   // the Cyrillic letter
+    EXPECT_EQ(entry.Encoding.Replaced, 1);  // the Cyrillic letter
     EXPECT_EQ(notices, std::vector<std::string>{"1 character of " + greek + " is not in code page 1253"});
     EXPECT_EQ(EncodingDisplayText(entry), "UTF-8 (auto), 1 replaced");
     EXPECT_EQ(registry.TotalCorpusSize(), 8 + 7);

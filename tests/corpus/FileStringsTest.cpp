@@ -53,7 +53,9 @@ struct TIndexedText {
             stream, reader, [this](TFileStrings&) { ++linesAdded; },
             [this](TFileStrings&) { ++completions; }, folder.Folder());
     }
-    bool WaitComplete() { return WaitFor([this] { return list->Completed(); }); }
+    bool WaitComplete() {
+        return WaitFor([this] { return list->Completed(); });
+    }
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;
         for (std::int32_t i = 0; i < list->GetCount(); ++i) lines.push_back(list->Get(i));
@@ -93,8 +95,7 @@ const LineCase lineCases[] = {
     {"TabReadsAsSpace", "a\tb", {"a b"}},
     {"CrLfSplitAtBlockEdge", Repeat('x', 65535) + "\r\ny", {Repeat('x', 65535), "y"}},
     {"LoneCrEndsBlockBeforeLaterLf", Repeat('x', 65535) + "\ry\nz", {Repeat('x', 65535), "y", "z"}},
-    {"LoneCrBeforeLfInNextBlock", "a\r" + Repeat('x', 65534) + "\nz",
-     {"a", Repeat('x', 65534), "z"}},
+    {"LoneCrBeforeLfInNextBlock", "a\r" + Repeat('x', 65534) + "\nz", {"a", Repeat('x', 65534), "z"}},
     {"FullBlockWithoutFinalBreak", Repeat('x', 65536), {Repeat('x', 65536)}},
     {"FullBlockEndingInLf", Repeat('x', 65535) + "\n", {Repeat('x', 65535), ""}},
 };

@@ -158,7 +158,7 @@ TEST(IndexedStream, RefusesOffsetsOfTwoGigabytesAndWidthsItCannotSample) {
     EXPECT_THROW(tags->AppendRecord({5, 4294967296LL + 5}), EFileError);
     EXPECT_EQ(index->RecordCount, 1);
     EXPECT_EQ(tags->RecordCount, 0);
-    EXPECT_EQ(index->FindRecord(3000000000LL), 0);   // the wrapped value was never written
+    EXPECT_EQ(index->FindRecord(3000000000LL), 0);  // the wrapped value was never written
 
     EXPECT_THROW(TIndexedStream::CreateIndex(folder.File("w0"), 0), EFileError);
     EXPECT_THROW(TIndexedStream::CreateIndex(folder.File("w2049"), 2049), EFileError);

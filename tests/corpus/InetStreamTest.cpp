@@ -77,11 +77,11 @@ protected:
 };
 
 struct HttpCase {
-    const char* path;        // on the test server
-    const char* user;        // "user:password@" or ""
-    const char* error;       // expected error; "" for a download that succeeds
-    const char* finalPath;   // the stream's URL at the end (a redirect target), or "" for path
-    int part;                // 1: the whole file arrives, 2: only the first half
+    const char* path;       // on the test server
+    const char* user;       // "user:password@" or ""
+    const char* error;      // expected error; "" for a download that succeeds
+    const char* finalPath;  // the stream's URL at the end (a redirect target), or "" for path
+    int part;               // 1: the whole file arrives, 2: only the first half
 };
 
 void PrintTo(const HttpCase& c, std::ostream* out) { *out << CaseLabel(std::string(c.user) + c.path); }
@@ -162,7 +162,7 @@ TEST_F(UrlDownloadTest, BadUrlsAndRefusedConnectionsFailWithoutShowingThePasswor
     ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
     const int port = ntohs(address.sin_port);
-    ::close(probe);   // nobody listens there now
+    ::close(probe);  // nobody listens there now
     EXPECT_EQ(Download("http://127.0.0.1:" + std::to_string(port) + "/a", stream),
               "Unable to connect to: 127.0.0.1.\r\nWinSock error: Connection refused.");
     EXPECT_EQ(TemporaryFiles(), 0);
@@ -221,8 +221,7 @@ struct FeedCase {
     const char* error;
 };
 
-void PrintTo(const FeedCase& c, std::ostream* out)
-{
+void PrintTo(const FeedCase& c, std::ostream* out) {
     *out << CaseLabel(std::string(c.url) + " " + c.input + " in pieces of " + std::to_string(c.piece));
 }
 
@@ -275,16 +274,15 @@ TEST_F(UrlDownloadTest, ALongLineIsAnErrorNotAnEmptyDocument) {
 // ---- FTP -------------------------------------------------------------------------------------
 
 struct FtpCase {
-    const char* mode;     // how the server words the reply that starts the transfer
-    const char* login;    // "user:password@" or ""
+    const char* mode;   // how the server words the reply that starts the transfer
+    const char* login;  // "user:password@" or ""
     const char* file;
-    const char* error;    // the start of the expected error; "" for success
-    const char* user;     // the USER and PASS lines the server must have received
+    const char* error;  // the start of the expected error; "" for success
+    const char* user;   // the USER and PASS lines the server must have received
     const char* pass;
 };
 
-void PrintTo(const FtpCase& c, std::ostream* out)
-{
+void PrintTo(const FtpCase& c, std::ostream* out) {
     *out << CaseLabel(std::string(c.mode) + " " + c.login + c.file);
 }
 

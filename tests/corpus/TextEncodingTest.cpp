@@ -23,8 +23,8 @@ std::string TestName(const std::string& text) {
 struct DecodeCase {
     const char* name;
     const char* codePage;
-    std::vector<std::string> pieces;   // handed to the decoder one after another
-    std::string expected;              // code-page bytes
+    std::vector<std::string> pieces;  // handed to the decoder one after another
+    std::string expected;             // code-page bytes
     std::int64_t replaced;
     std::int64_t invalid;
 };
@@ -54,7 +54,11 @@ const DecodeCase decodeCases[] = {
     {"byte-order mark dropped at the start", "windows-1252", {"\xEF\xBB\xBFok\xEF\xBB\xBF"}, "ok?", 1, 0},
     {"overlong form", "windows-1252", {"a\xC0\x80z"}, "a??z", 0, 2},
     {"encoded surrogate", "windows-1252", {"\xED\xA0\x80"}, "?", 0, 1},
-    {"broken sequence restarts at the next byte", "windows-1252", {"\xC3" "a"}, "?a", 0, 1},
+    {"broken sequence restarts at the next byte", "windows-1252", {"\xC3"
+                                                                   "a"},
+     "?a",
+     0,
+     1},
     {"unfinished character at the end", "windows-1252", {"ab\xE2\x82"}, "ab?", 0, 1},
     {"four-byte character", "windows-1252", {"\xF0\x9F\x98\x80!"}, "?!", 1, 0},
 };
@@ -108,12 +112,12 @@ TEST(ScriptCodePage, PicksTheCodePageThatHoldsTheText) {
         const char* current;
         const char* expected;
     } cases[] = {
-        {"\xCE\x97 \xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1", "windows-1252", "windows-1253"},   // Greek
-        {"\xD0\x9A\xD0\xBE\xD1\x88\xD0\xBA\xD0\xB0", "windows-1252", "windows-1251"},    // Russian
-        {"P\xC5\x99\xC3\xADli\xC5\xA1", "windows-1252", "windows-1250"},                 // Czech
-        {"caf\xC3\xA9", "windows-1252", "windows-1252"},          // held by the current one too
-        {"caf\xC3\xA9", "windows-1250", "windows-1250"},          // é is in 1250 as well
-        {"plain", "windows-1253", "windows-1253"},                // nothing to go by
+        {"\xCE\x97 \xCE\xB3\xCE\xAC\xCF\x84\xCE\xB1", "windows-1252", "windows-1253"},  // Greek
+        {"\xD0\x9A\xD0\xBE\xD1\x88\xD0\xBA\xD0\xB0", "windows-1252", "windows-1251"},   // Russian
+        {"P\xC5\x99\xC3\xADli\xC5\xA1", "windows-1252", "windows-1250"},                // Czech
+        {"caf\xC3\xA9", "windows-1252", "windows-1252"},                                // held by the current one too
+        {"caf\xC3\xA9", "windows-1250", "windows-1250"},                                // é is in 1250 as well
+        {"plain", "windows-1253", "windows-1253"},                                      // nothing to go by
     };
     for (const auto& c : cases) {
         TUtf8Scan scan = ScanUtf8File(folder.Write("t.txt", c.text));

@@ -19,7 +19,7 @@ struct TCountCase {
     std::vector<std::string> Files;
     bool IgnoreCase;
     bool SkipTags;
-    TWordCounts Expected;   // in frequency order
+    TWordCounts Expected;  // in frequency order
     std::int64_t Total;
 };
 
@@ -33,15 +33,12 @@ const TCountCase CountCases[] = {
     {"EmptyCorpusFile", {""}, true, true, {}, 0},
     {"TheAtEndOfFileIsFolded", {"of the cat. The"}, true, true, {{"the", 2}, {"cat", 1}, {"of", 1}}, 4},
     {"CaseKeptWithoutFolding", {"The the THE"}, false, true, {{"the", 1}, {"The", 1}, {"THE", 1}}, 3},
-    {"LongWordsCountByTheirFirst64Letters", {Letters70 + "a " + Letters70 + "b x"}, true, true,
-     {{Cut64, 2}, {"x", 1}}, 3},
+    {"LongWordsCountByTheirFirst64Letters", {Letters70 + "a " + Letters70 + "b x"}, true, true, {{Cut64, 2}, {"x", 1}}, 3},
     {"TagsEndWordsWithSkipTags", {"<b>dog</b>cat"}, true, true, {{"cat", 1}, {"dog", 1}}, 2},
     {"TagsArePartOfTheWordWithoutSkipTags", {"<b>dog</b>cat"}, true, false, {{"<b>dog</b>cat", 1}}, 1},
-    {"DelimitersAndWildcardsSplit", {"a,b;c*d?e%f@g  h\r\ni\tj's"}, true, true,
-     {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"i", 1}, {"j's", 1}}, 10},
+    {"DelimitersAndWildcardsSplit", {"a,b;c*d?e%f@g  h\r\ni\tj's"}, true, true, {{"a", 1}, {"b", 1}, {"c", 1}, {"d", 1}, {"e", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"i", 1}, {"j's", 1}}, 10},
     {"ScanStopsAtNul", {std::string("one two\0three", 13)}, true, true, {{"one", 1}, {"two", 1}}, 2},
-    {"WordsCountAcrossFiles", {"red fish", "Red", "blue fish"}, true, true,
-     {{"fish", 2}, {"red", 2}, {"blue", 1}}, 5},
+    {"WordsCountAcrossFiles", {"red fish", "Red", "blue fish"}, true, true, {{"fish", 2}, {"red", 2}, {"blue", 1}}, 5},
 };
 
 class CountCorpusWordsTest : public ::testing::TestWithParam<TCountCase> {};
@@ -52,7 +49,7 @@ TEST_P(CountCorpusWordsTest, GivesTheWordsAndTheTotal) {
     Program& program = *corpus.program;
     program.Config.TagStart = '<';
     program.Config.TagStop = '>';
-    if (!c.SkipTags) program.Config.NonWordChars = ".,;:!#$^&()[]{}+=\\|`~\"";   // '<', '>' and '/' are letters
+    if (!c.SkipTags) program.Config.NonWordChars = ".,;:!#$^&()[]{}+=\\|`~\"";  // '<', '>' and '/' are letters
     RebuildCharTables(program);
     program.FreqOptions.IgnoreCase = c.IgnoreCase;
     program.FreqOptions.SkipTags = c.SkipTags;

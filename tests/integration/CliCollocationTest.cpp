@@ -19,7 +19,7 @@ namespace {
 
 struct TExpectedCount {
     long long Hits = 0;
-    std::vector<std::string> Rows;   // "count<TAB>text", by decreasing count, then by text
+    std::vector<std::string> Rows;  // "count<TAB>text", by decreasing count, then by text
 };
 
 TExpectedCount CountWithPython(const std::string& folder, const std::string& word, const std::string& levels) {

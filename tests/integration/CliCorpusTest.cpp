@@ -41,7 +41,7 @@ TEST(CliCorpus, ListsTheBrownCorpusWithTheStatusTexts) {
         std::size_t tab = lines[i].find('\t');
         ASSERT_NE(tab, std::string::npos) << lines[i];
         std::string name = lines[i].substr(0, tab);
-        EXPECT_GT(name, previous);   // name order
+        EXPECT_GT(name, previous);  // name order
         previous = name;
         ASSERT_TRUE(name.rfind(BrownPlain + "/", 0) == 0) << name;
         std::size_t words = lines[i].find('\t', tab + 1);
@@ -73,7 +73,7 @@ TEST(CliCorpus, ReportsFilesThatCannotBeOpenedAndGoesOn) {
     TRunResult run = RunCli({"--no-settings", "corpus", missing, "--", folder});
     EXPECT_EQ(run.ExitCode, 1);
     EXPECT_EQ(Lines(run.Out), (std::vector<std::string>{folder + "/a.txt\t1.00 kbytes\t1 word", folder + "/b.txt\t2 bytes\t1 word",
-                                                          " 2 files in current corpus", "2 words"}));
+                                                        " 2 files in current corpus", "2 words"}));
     EXPECT_NE(run.Err.find("Unable to open file: " + missing + ".\n"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("does not seem to be a text file. Open anyway?"), std::string::npos) << run.Err;
 

@@ -86,8 +86,10 @@ TEST(CliDistributionTest, BadStepsAndFilesAreUsageErrors) {
         std::vector<std::string> Options;
         const char* Message;
     } cases[] = {
-        {{"--step", "3"}, "kwixel-cli: --step: "}, {{"--step", "x"}, "kwixel-cli: --step: "},
-        {{"--step", "100"}, "kwixel-cli: --step: "}, {{"--file", "-1"}, "kwixel-cli: --file: "},
+        {{"--step", "3"}, "kwixel-cli: --step: "},
+        {{"--step", "x"}, "kwixel-cli: --step: "},
+        {{"--step", "100"}, "kwixel-cli: --step: "},
+        {{"--file", "-1"}, "kwixel-cli: --file: "},
         {{"--file", "2"}, "kwixel-cli: --file: "},
     };
     for (const auto& c : cases) {

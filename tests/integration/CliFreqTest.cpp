@@ -96,7 +96,7 @@ TEST(CliFreqTest, OutputFileStopListAndUsage) {
               "Batch Frequency Data - Frequency Order\r\n--------------------------------------\r\n"
               "         2: 16.6667% cat\r\n         2: 16.6667% dog\r\n");
     TRunResult cased = RunCli({"freq", "--no-settings", "--case-sensitive", "--min", "2", corpus});
-    EXPECT_EQ(CrLfLines(cased.Out).size(), 6u) << cased.Out;   // The, cat, dog, of
+    EXPECT_EQ(CrLfLines(cased.Out).size(), 6u) << cased.Out;  // The, cat, dog, of
     EXPECT_EQ(RunCli({"freq", "--no-settings", "--min", "0", corpus}).ExitCode, 2);
     EXPECT_EQ(RunCli({"freq", "--no-settings"}).ExitCode, 2);
     TRunResult missing = RunCli({"freq", "--no-settings", "--stop-list", folder.Path() + "/none.txt", corpus});

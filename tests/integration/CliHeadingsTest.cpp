@@ -16,11 +16,11 @@ protected:
     void SetUp() override {
         if (!std::filesystem::exists(KWIXEL_CLI_PATH)) FAIL() << "kwixel-cli is missing: scripts/setup.sh (or cmake --build build) builds it";
         corpus = folder.Write("corpus.txt",
-                       "<h>news</h><t>cats one. Dr. cats</t> cats <h>sport</h><t>cats</t>\r\n"
-                       "L cats R cats\r\n");
+                              "<h>news</h><t>cats one. Dr. cats</t> cats <h>sport</h><t>cats</t>\r\n"
+                              "L cats R cats\r\n");
         settings = folder.Write("KWIXPRO.INI",
-                       "[Headings]\r\nNamesCount=1\r\nNames0=Docs\r\n"
-                       "[Heading.Docs]\r\nHeadStart=<H>\r\nHeadStop=</H>\r\nTextStart=<T>\r\nTextStop=</T>\r\n");
+                                "[Headings]\r\nNamesCount=1\r\nNames0=Docs\r\n"
+                                "[Heading.Docs]\r\nHeadStart=<H>\r\nHeadStop=</H>\r\nTextStart=<T>\r\nTextStop=</T>\r\n");
         exceptions = folder.Write("exceptions.txt", "Dr\r\n");
     }
     TTestFolder folder;
@@ -37,7 +37,7 @@ TEST_F(HeadingsCliTest, RestrictionsAndSentenceSettingsChangeTheCount) {
     } cases[] = {
         {{}, "cats", "6"},
         {{"--settings", settings, "--heading", "docs", "--heading-pattern", "news"}, "cats", "2"},
-        {{"--heading-pattern", "sport"}, "cats", "1"},   // with the four texts below
+        {{"--heading-pattern", "sport"}, "cats", "1"},  // with the four texts below
         {{"--left", "L", "--right", "R"}, "cats", "1"},
         {{"--left", "L"}, "cats", "2"},
         {{"--sentence-mode"}, "one dr", "0"},

@@ -50,7 +50,7 @@ TEST(CliHostilePatternTest, ManyWildcardsInAWordEnd) {
     std::string file = folder.Write("long.txt", Repeat("a", 40) + " bbb " + Repeat("c", 200) + "d\n");
     TRunResult percents = RunBounded({"search", "--count", Repeat("%", 25), file});
     EXPECT_EQ(percents.ExitCode, 0) << percents.Out;
-    EXPECT_EQ(percents.Out, "1\n");   // bbb: the other words are longer than 25
+    EXPECT_EQ(percents.Out, "1\n");  // bbb: the other words are longer than 25
     TRunResult mixed = RunBounded({"search", "--count", Repeat("*c", 30) + "d", file});
     EXPECT_EQ(mixed.Out, "1\n");
 }
@@ -63,9 +63,9 @@ TEST(CliHostilePatternTest, LongChainsOfWordRangesEnd) {
         const char* Count;
     };
     const TCase cases[] = {
-        {"x" + Repeat(" @", 100) + " y", "1\n"},    // 399 words between: 100 ranges of 2 to 5 reach y
+        {"x" + Repeat(" @", 100) + " y", "1\n"},  // 399 words between: 100 ranges of 2 to 5 reach y
         {"x" + Repeat(" @", 100) + " z", "0\n"},
-        {"x" + Repeat(" @", 50) + " y", "1\n"},     // at most 250 words: from the 150th x on
+        {"x" + Repeat(" @", 50) + " y", "1\n"},  // at most 250 words: from the 150th x on
     };
     for (const TCase& item : cases) {
         TRunResult run = RunBounded({"search", "--count", item.Pattern, file});

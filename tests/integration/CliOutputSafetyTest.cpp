@@ -35,7 +35,7 @@ struct TFileState {
 };
 
 TFileState StateOf(const std::string& file) {
-    struct stat status{};
+    struct stat status {};
     if (::stat(file.c_str(), &status) != 0) return {};
     return {ReadWholeFile(file), status.st_mtim.tv_sec, status.st_mtim.tv_nsec, status.st_mode & 07777};
 }
@@ -125,7 +125,7 @@ TEST(CliOutputSafety, ClosedStandardOutputIsRefusedBeforeAnyTextIsOpened) {
     std::vector<std::string> refused[] = {
         Search({"the", corpus.Dir()}),
         Search({"--count", "the", corpus.Dir()}),
-        Search({"--count", "the", corpus.Dir(), "--output", out}),   // the count still goes to standard output
+        Search({"--count", "the", corpus.Dir(), "--output", out}),  // the count still goes to standard output
         {"corpus", "--no-settings", corpus.Dir()},
         {"freq", "--no-settings", corpus.Dir()},
         {"collocates", "--no-settings", "the", corpus.Dir()},
@@ -281,7 +281,7 @@ TEST(CliOutputSafety, NoOutputMayBeAFileTheRunReads) {
     std::string text = corpus.Text("ca02.txt");
     struct TCase {
         std::vector<std::string> Arguments;
-        std::string AppendedTo;   // standard output appended to this file; empty: none
+        std::string AppendedTo;  // standard output appended to this file; empty: none
         std::string Message;
     } cases[] = {
         {Search({"the", corpus.Dir(), "--output", text}), "", "is one of the texts searched"},
@@ -301,8 +301,7 @@ TEST(CliOutputSafety, NoOutputMayBeAFileTheRunReads) {
         {{"collocates", "--no-settings", "the", corpus.Dir()}, text, "one of the texts read"},
         {{"collocates", "--settings", settings, "the", corpus.Dir(), "--output", settings}, "", "is the settings file"},
         {{"collocation", "--no-settings", "--levels", "0", "the", corpus.Dir()}, text, "one of the texts read"},
-        {{"collocation", "--no-settings", "--levels", "0", "the", corpus.Dir(), "--output", text}, "",
-         "is one of the texts read"},
+        {{"collocation", "--no-settings", "--levels", "0", "the", corpus.Dir(), "--output", text}, "", "is one of the texts read"},
     };
     for (const auto& c : cases) {
         TChildRun run = c.AppendedTo.empty() ? RunOn(c.Arguments, -1) : RunAppendingTo(c.Arguments, c.AppendedTo);

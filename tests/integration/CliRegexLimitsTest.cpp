@@ -20,7 +20,7 @@ using namespace clirun;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSpaceBoundable = false;   // the sanitizer reserves terabytes of shadow memory
+constexpr bool AddressSpaceBoundable = false;  // the sanitizer reserves terabytes of shadow memory
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 constexpr bool AddressSpaceBoundable = false;
@@ -32,7 +32,7 @@ constexpr bool AddressSpaceBoundable = true;
 #endif
 
 struct TBoundedRun {
-    bool Exited = false;   // false: killed by a signal (the time bound's among them)
+    bool Exited = false;  // false: killed by a signal (the time bound's among them)
     int ExitCode = -1;
     int Signal = 0;
     std::string Err;
@@ -40,8 +40,7 @@ struct TBoundedRun {
 
 // Runs kwixel-cli with arguments for at most seconds, its address space bounded to 1 GB where
 // that is possible; standard output is discarded.
-TBoundedRun RunBounded(const std::vector<std::string>& arguments, unsigned seconds)
-{
+TBoundedRun RunBounded(const std::vector<std::string>& arguments, unsigned seconds) {
     TTestFolder folder;
     const std::string errFile = folder.Path() + "/err.txt";
     std::vector<char*> argv;
@@ -77,16 +76,14 @@ TBoundedRun RunBounded(const std::vector<std::string>& arguments, unsigned secon
     return run;
 }
 
-std::string Repeat(const std::string& piece, int times)
-{
+std::string Repeat(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i)
         text += piece;
     return text;
 }
 
-TEST(CliRegexLimits, HostileExpressionsAreRefusedWithoutCrashOrExhaustion)
-{
+TEST(CliRegexLimits, HostileExpressionsAreRefusedWithoutCrashOrExhaustion) {
     TTestFolder folder;
     const std::string text = folder.Write("text.txt", "The aaa jury said Friday that abc was done.\r\n");
     const std::vector<std::string> patterns = {
@@ -106,8 +103,7 @@ TEST(CliRegexLimits, HostileExpressionsAreRefusedWithoutCrashOrExhaustion)
     }
 }
 
-TEST(CliRegexLimits, ExponentialBackReferenceMatchingIsCutShort)
-{
+TEST(CliRegexLimits, ExponentialBackReferenceMatchingIsCutShort) {
     // Each + doubles the copies of the referencing group and multiplies the matcher's paths: with
     // eleven, one search of this short text would take hours.
     TTestFolder folder;
@@ -119,8 +115,7 @@ TEST(CliRegexLimits, ExponentialBackReferenceMatchingIsCutShort)
     EXPECT_NE(run.Err.find("Regular expression too big"), std::string::npos) << run.Err;
 }
 
-TEST(CliRegexLimits, BackReferencesThatConsumeTextStillSearch)
-{
+TEST(CliRegexLimits, BackReferencesThatConsumeTextStillSearch) {
     TTestFolder folder;
     const std::string text = folder.Write("text.txt", "The aaa jury said Friday that abc was done.\r\n");
     TRunResult result = RunCli({"--no-settings", "search", "--count", "--syntax", "regex", "(a)(\\1\\1)*", text});

@@ -257,11 +257,11 @@ TEST(CliSearchCount, TagPatternsOnASmallText) {
         const char* Tag;
         long Count;
     } cases[] = {
-        {"run&VB*", "run", "vb*", 3},   // vb, vbd, vbn; not nn
-        {"run", "run", "*", 5},         // with or without a tag; the last word has no token after it
+        {"run&VB*", "run", "vb*", 3},  // vb, vbd, vbn; not nn
+        {"run", "run", "*", 5},        // with or without a tag; the last word has no token after it
         {"run&", "run", "*", 5},
         {"&NN", "*", "nn", 1},
-        {"**", "*", "", 5},             // They, It, A, and, the "run" before "ok": no tag
+        {"**", "*", "", 5},  // They, It, A, and, the "run" before "ok": no tag
         {"ran&VBD", "ran", "vbd", 1},
         {"RUN&vbd", "run", "vbd", 1},
     };

@@ -70,7 +70,7 @@ TEST(CliSearchOutput, IsTheBatchSearchFileByteForByte) {
         Program program({"/nonexistent/p/", "/nonexistent/c/", folder.Path() + "/"});
         program.Config.SetDefaults();
         program.Config.BatchContext.Type = ctWords;
-        if (sorted) program.Config.BatchFirstKey = 3;   // the first word to the left
+        if (sorted) program.Config.BatchFirstKey = 3;  // the first word to the left
         RebuildCharTables(program);
         program.Registry->LoadCorpusFiles({first, second});
         ASSERT_EQ(program.Registry->Count(), 2);
@@ -153,7 +153,7 @@ TEST(CliSearchOutput, SortOrdersByTheFirstWordToTheLeft) {
     EXPECT_EQ(words, (std::vector<std::string>{"zebra", "apple", "Mango", "banana"}));
     words.clear();
     for (const auto& hit : Search({"--sort", "1lr", "cat", file})) words.push_back(WordBefore(hit));
-    EXPECT_EQ(words, (std::vector<std::string>{"banana", "zebra", "apple", "Mango"}));   // by the word ends
+    EXPECT_EQ(words, (std::vector<std::string>{"banana", "zebra", "apple", "Mango"}));  // by the word ends
 }
 
 // Within a file all hits of the first pattern come before those of the second.
@@ -181,7 +181,7 @@ TEST(CliSearchOutput, ExitStatusesAndMessages) {
     struct TCase {
         std::vector<std::string> Arguments;
         int Exit;
-        std::string Message;   // part of standard error
+        std::string Message;  // part of standard error
     } cases[] = {
         {{"end.", file}, 1, "The following characters in the search term are invalid:\n.\n"},
         {{"@ of", file}, 1, "You cannot begin or end a search term with @"},
@@ -209,12 +209,14 @@ TEST(CliSearchOutput, ExitStatusesAndMessages) {
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         TRunResult run = RunCli(arguments);
         std::string shown = c.Arguments.empty() ? "(none)" : c.Arguments.front();
-        EXPECT_EQ(run.ExitCode, c.Exit) << shown << "\n" << run.Err;
-        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << shown << "\n" << run.Err;
+        EXPECT_EQ(run.ExitCode, c.Exit) << shown << "\n"
+                                        << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << shown << "\n"
+                                                              << run.Err;
         EXPECT_FALSE(run.Err.empty()) << shown;
         EXPECT_EQ(run.Out, "") << shown;
     }
-    EXPECT_EQ(ReadWholeFile(file), "a cat of the house\n");   // not emptied by --output naming it
+    EXPECT_EQ(ReadWholeFile(file), "a cat of the house\n");  // not emptied by --output naming it
 }
 
 TEST(CliSearchOutput, AFileThatCannotBeOpenedIsReportedAndTheOthersSearched) {

@@ -30,13 +30,12 @@ clirun::TRunResult Search(const std::vector<std::string>& names) {
 }
 
 struct CliUrlCase {
-    const char* server;   // "http" or "ftp"
-    const char* path;     // before the file name
-    const char* login;    // shown as "user@" when it names a password
+    const char* server;  // "http" or "ftp"
+    const char* path;    // before the file name
+    const char* login;   // shown as "user@" when it names a password
 };
 
-void PrintTo(const CliUrlCase& c, std::ostream* out)
-{
+void PrintTo(const CliUrlCase& c, std::ostream* out) {
     *out << CaseLabel(std::string(c.server) + "://" + c.login + c.path);
 }
 

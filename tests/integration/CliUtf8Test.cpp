@@ -27,10 +27,10 @@ const std::string Fixtures = std::string(KWIXEL_SOURCE_DIR) + "/tests/fixtures/u
 struct Utf8Case {
     const char* name;
     const char* file;
-    const char* pattern;       // as typed on a UTF-8 terminal
-    const char* language;      // the language the script picks
-    std::vector<std::string> hits;   // the hits as the saved lines show them, in UTF-8
-    std::vector<int> lines;          // their line numbers
+    const char* pattern;            // as typed on a UTF-8 terminal
+    const char* language;           // the language the script picks
+    std::vector<std::string> hits;  // the hits as the saved lines show them, in UTF-8
+    std::vector<int> lines;         // their line numbers
 };
 
 void PrintTo(const Utf8Case& c, std::ostream* out) { *out << CaseLabel(c.name); }
@@ -73,12 +73,9 @@ TEST_P(CliUtf8Search, FindsEveryCaseFormAndWritesUtf8Lines) {
 }
 
 const Utf8Case utf8Cases[] = {
-    {"Czech", "czech.txt", "kůň", "1250: the language is now Czech.",
-     {"kůň", "Kůň", "KŮŇ", "kůň"}, {1, 2, 2, 3}},
-    {"Greek", "greek.txt", "γ?τα", "1253: the language is now Greek.",
-     {"γάτα", "ΓΑΤΑ", "γάτα"}, {1, 2, 3}},
-    {"Russian", "russian.txt", "кошка", "1251: the language is now Russian.",
-     {"Кошка", "КОШКА", "кошка"}, {1, 2, 3}},
+    {"Czech", "czech.txt", "kůň", "1250: the language is now Czech.", {"kůň", "Kůň", "KŮŇ", "kůň"}, {1, 2, 2, 3}},
+    {"Greek", "greek.txt", "γ?τα", "1253: the language is now Greek.", {"γάτα", "ΓΑΤΑ", "γάτα"}, {1, 2, 3}},
+    {"Russian", "russian.txt", "кошка", "1251: the language is now Russian.", {"Кошка", "КОШКА", "кошка"}, {1, 2, 3}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, CliUtf8Search, testing::ValuesIn(utf8Cases),
@@ -111,7 +108,7 @@ TEST(CliUtf8, ACafeInUtf8IsFoundInBothCases) {
     std::string text = folder.Write("cafe.txt", "caf\xC3\xA9 and CAF\xC3\x89\r\n");
     TRunResult run = RunCli({"search", "--no-settings", "--count", "café", text});
     EXPECT_EQ(run.Out, "2\n") << run.Err;
-    EXPECT_EQ(run.Err, "");   // held by the default code page: nothing to say
+    EXPECT_EQ(run.Err, "");  // held by the default code page: nothing to say
 }
 
 TEST(CliUtf8, InvalidUtf8FallsBackToTheCodePageWithANotice) {

@@ -13,8 +13,8 @@ TEST(ClampEditValue, FallbackAndRange) {
         {"0", 700, 1, 2147483647, 1},
         {" 250 ", 700, 1, 2147483647, 250},
         {"", 3, 1, 16000, 3},
-        {"20000", 1, 1, 16000, 16000},     // frequency of hits
-        {"99999999999", 5, 1, 16000, 5},   // beyond 32 bits: not a number
+        {"20000", 1, 1, 16000, 16000},    // frequency of hits
+        {"99999999999", 5, 1, 16000, 5},  // beyond 32 bits: not a number
         {"12x", 5, 1, 16000, 5},
         {"-4", 5, 0, 9, 0},
         {"7", 0, 15, 1000, 15},
@@ -35,7 +35,12 @@ TEST(ClampEditValue, WordRangeUpperFollowsLower) {
 }
 
 TEST(ToggleSuppressFlag, NeverAllThreeOn) {
-    enum { Tags = 101, Pos = 102, Words = 103, Other = 104 };
+    enum {
+        Tags = 101,
+        Pos = 102,
+        Words = 103,
+        Other = 104
+    };
     TSuppressFlags flags{false, false, false};
     EXPECT_TRUE(ToggleSuppressFlag(flags, Tags, Tags, Pos, Words));
     EXPECT_TRUE(ToggleSuppressFlag(flags, Words, Tags, Pos, Words));

@@ -15,7 +15,7 @@ TEST(HeadingEditRules, AllFiveFieldsMustHoldMoreThanSpaces) {
     THeadingFields fields = Fields("  ");
     EXPECT_FALSE(HeadingFieldsComplete(fields));
     for (std::string THeadRecord::*text : {&THeadRecord::HeadStart, &THeadRecord::HeadStop, &THeadRecord::TextStart,
-                                            &THeadRecord::TextStop}) {
+                                           &THeadRecord::TextStop}) {
         fields = Fields("Title");
         fields.Record.*text = " ";
         EXPECT_FALSE(HeadingFieldsComplete(fields));
@@ -36,7 +36,7 @@ TEST(HeadingEditRules, NamesAreUniqueWithoutRegardToCase) {
         {"Abstract", -1, false},
         {"title", -1, true},
         {"  CHAPTER ", -1, true},
-        {"Title", 0, false},    // an edited heading keeps its own name
+        {"Title", 0, false},  // an edited heading keeps its own name
         {"TITLE", 0, false},
         {"Preface", 0, false},  // renamed to a name no heading bears
         {"chapter", 0, true},   // renamed to another heading's name

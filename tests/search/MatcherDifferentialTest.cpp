@@ -68,7 +68,7 @@ protected:
 struct TSearchCase {
     const char* Pattern;
     std::uint8_t Flags;
-    int Lo;   // the word range's words, when Lo is not negative
+    int Lo;  // the word range's words, when Lo is not negative
     int Hi;
 };
 

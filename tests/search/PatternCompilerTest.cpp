@@ -51,7 +51,7 @@ TEST(PatternTokens, SplitAtBlanksAndWordRangeWildcards) {
         {"x  y\tz", {"x", "y", "z"}},
         {"run&VB* dog", {"run&VB*", "dog"}},
         {"", {}},
-        {" a", {}},   // an empty first token ends the pattern
+        {" a", {}},  // an empty first token ends the pattern
     };
     for (const TCase& item : cases) EXPECT_EQ(Tokens(item.Pattern), item.Tokens) << item.Pattern;
 }
@@ -128,15 +128,33 @@ TEST_F(PatternCompilerTest, MatchWordWithWildcards) {
         bool Matches;
     };
     const TCase cases[] = {
-        {"colo%r", "color", true},   {"colo%r", "colour", true},  {"colo%r", "colouur", false},
-        {"col%r", "colr", true},     {"col%r", "color", true},    {"col%r", "colour", false},
-        {"colo%", "colo", true},     {"colo%", "color", true},    {"colo%", "colour", false},
-        {"a*", "a", true},           {"a*", "and", true},         {"a*", "ban", false},
-        {"*ing", "ing", true},       {"*ing", "running", true},   {"*ing", "ingot", false},
-        {"*", "anything", true},     {"a*b*c", "axxbyyc", true},  {"a*b*c", "axxbyy", false},
-        {"thr?w", "throw", true},    {"thr?w", "threw", true},    {"thr?w", "thrw", false},
-        {"dog", "dog", true},        {"dog", "dogs", false},      {"dogs", "dog", false},
-        {"a%*", "a", true},          {"", "", true},              {"", "a", false},
+        {"colo%r", "color", true},
+        {"colo%r", "colour", true},
+        {"colo%r", "colouur", false},
+        {"col%r", "colr", true},
+        {"col%r", "color", true},
+        {"col%r", "colour", false},
+        {"colo%", "colo", true},
+        {"colo%", "color", true},
+        {"colo%", "colour", false},
+        {"a*", "a", true},
+        {"a*", "and", true},
+        {"a*", "ban", false},
+        {"*ing", "ing", true},
+        {"*ing", "running", true},
+        {"*ing", "ingot", false},
+        {"*", "anything", true},
+        {"a*b*c", "axxbyyc", true},
+        {"a*b*c", "axxbyy", false},
+        {"thr?w", "throw", true},
+        {"thr?w", "threw", true},
+        {"thr?w", "thrw", false},
+        {"dog", "dog", true},
+        {"dog", "dogs", false},
+        {"dogs", "dog", false},
+        {"a%*", "a", true},
+        {"", "", true},
+        {"", "a", false},
     };
     for (const TCase& item : cases)
         EXPECT_EQ(Match(item.Word, item.Pattern), item.Matches) << item.Pattern << " / " << item.Word;
@@ -153,7 +171,7 @@ TEST_F(PatternCompilerTest, SkippingCharactersAreLeftOutInsideWordsButNotAtTheir
 }
 
 TEST_F(PatternCompilerTest, EqualCharacterGroupsCountWhenTheOptionIsOn) {
-    program.Config.EqualChars = "a=\xE1";   // a and a-acute
+    program.Config.EqualChars = "a=\xE1";  // a and a-acute
     ASSERT_TRUE(program.Config.ParseEqualChars());
     EXPECT_FALSE(Match("caf\xE1", "cafa"));
     program.Config.UseSkipEqualChars = true;

@@ -46,10 +46,10 @@ TEST_F(PatternMatchTest, WordRangeStandsForLoToHiWords) {
         bool Matches;
     };
     const TCase cases[] = {
-        {"made up his mind", true},                 // two words between
-        {"made it clear in her own mind", true},    // five
-        {"made his mind", false},                   // one
-        {"made it very clear in her own mind", false},   // six
+        {"made up his mind", true},                     // two words between
+        {"made it clear in her own mind", true},        // five
+        {"made his mind", false},                       // one
+        {"made it very clear in her own mind", false},  // six
     };
     for (const TCase& item : cases)
         EXPECT_EQ(Run(item.Text, Request("made @ mind")).size(), item.Matches ? 1u : 0u) << item.Text;
@@ -78,8 +78,8 @@ TEST_F(PatternMatchTest, EmbeddedTagPairs) {
     const TCase cases[] = {
         {"run&VB*", {"run_VBD"}},
         {"&NN", {"dog_NN", "run_NN"}},
-        {"run", {"run_VBD", "run_NN", "run"}},   // with or without a tag
-        {"**", {"run"}},                          // only a word that carries no tag
+        {"run", {"run_VBD", "run_NN", "run"}},  // with or without a tag
+        {"**", {"run"}},                        // only a word that carries no tag
         {"dog&NN run", {"dog_NN run_NN"}},
     };
     for (const TCase& item : cases) EXPECT_EQ(Covered(text, Request(item.Pattern, sxTag)), item.Covered) << item.Pattern;
@@ -143,7 +143,7 @@ TEST_F(PatternMatchTest, LongWordsMatchOnTheirFirst255Characters) {
     EXPECT_EQ(Run(text, Request("a*b")).size(), 0u);
     auto hits = Run(text, Request(std::string(255, 'a')));
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].End, 301);   // the whole word is the hit
+    EXPECT_EQ(hits[0].End, 301);  // the whole word is the hit
 }
 
 }  // namespace

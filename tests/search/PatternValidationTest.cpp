@@ -35,16 +35,21 @@ protected:
 void PrintTo(const TBatchPattern& pattern, std::ostream* out) { *out << "{\"" << pattern.Text << "\", " << pattern.Offset << "}"; }
 
 TEST_F(PatternValidationTest, VerdictsAndTheirExactMessages) {
-    struct Case { TSearchSyntax syntax; const char* pattern; bool accepted; const char* message; };
+    struct Case {
+        TSearchSyntax syntax;
+        const char* pattern;
+        bool accepted;
+        const char* message;
+    };
     const Case cases[] = {
         {sxText, "end.", false, "The following characters in the search term are invalid:\r\n."},
         // Listed in the order of the delimiter set, each once.
         {sxText, "(a)+b.c.", false, "The following characters in the search term are invalid:\r\n.()+"},
         {sxText, "@ of", false, "You cannot begin or end a search term with @"},
         {sxText, "made @", false, "You cannot begin or end a search term with @"},
-        {sxText, "a @@ b", true, ""},           // refused only by the double word-range test
+        {sxText, "a @@ b", true, ""},  // refused only by the double word-range test
         {sxText, "colo%r", true, ""},
-        {sxTag, "run&VB", true, ""},            // the separator is allowed although it is a delimiter
+        {sxTag, "run&VB", true, ""},  // the separator is allowed although it is a delimiter
         {sxText, "run&VB", false, "The following characters in the search term are invalid:\r\n&"},
         {sxTag, "a.&VB", false, "The following characters in the search term are invalid:\r\n."},
         {sxRegExp, "end.", true, ""},
@@ -60,7 +65,11 @@ TEST_F(PatternValidationTest, VerdictsAndTheirExactMessages) {
 
 // No word of a text holds a control character, so a pattern holding one could never match.
 TEST_F(PatternValidationTest, ControlCharactersAreRefusedWhereNoTokenCanHoldThem) {
-    struct Case { TSearchSyntax syntax; std::string pattern; const char* message; };
+    struct Case {
+        TSearchSyntax syntax;
+        std::string pattern;
+        const char* message;
+    };
     const Case cases[] = {
         {sxText, "made\nup", "The search term holds an invalid control character (code 10)"},
         {sxText, "end\r", "The search term holds an invalid control character (code 13)"},
@@ -68,8 +77,8 @@ TEST_F(PatternValidationTest, ControlCharactersAreRefusedWhereNoTokenCanHoldThem
         {sxText, "a \x1f", "The search term holds an invalid control character (code 31)"},
         {sxTag, "run\x01&VB", "The search term holds an invalid control character (code 1)"},
         {sxTag, "run&V\nB", "The search term holds an invalid control character (code 10)"},
-        {sxText, "made\t@\tmind", ""},      // a tab separates words as a space does
-        {sxText, "caf\x7f", ""},              // DEL does not end a word
+        {sxText, "made\t@\tmind", ""},  // a tab separates words as a space does
+        {sxText, "caf\x7f", ""},        // DEL does not end a word
         {sxRegExp, "a\nb", ""},
     };
     for (const Case& c : cases) {
@@ -95,8 +104,8 @@ TEST_F(PatternValidationTest, PatternsOfMoreThanAThousandWordsAreRefused) {
     };
     EXPECT_TRUE(Check(sxText, words(1000, " ")).accepted);
     EXPECT_EQ(Check(sxText, words(1001, " ")).message, "The search term holds more than 1000 words");
-    EXPECT_TRUE(Check(sxText, words(500, " @ ")).accepted);          // 999 tokens, the ranges counted
-    EXPECT_FALSE(Check(sxText, words(501, "@")).accepted);           // "a@a": three tokens
+    EXPECT_TRUE(Check(sxText, words(500, " @ ")).accepted);  // 999 tokens, the ranges counted
+    EXPECT_FALSE(Check(sxText, words(501, "@")).accepted);   // "a@a": three tokens
     EXPECT_EQ(Check(sxTag, words(1001, "\t"), "search pattern").message,
               "The search pattern holds more than 1000 words");
 }
@@ -127,9 +136,16 @@ TEST_F(PatternValidationTest, SearchPatternCheckShowsAsksAndRefusesTheDoubleWord
 }
 
 TEST_F(PatternValidationTest, TagSearchNeedsPartOfSpeechTagsDefined) {
-    struct Case { TSearchSyntax syntax; TWordTagForm wordTag; bool available; };
+    struct Case {
+        TSearchSyntax syntax;
+        TWordTagForm wordTag;
+        bool available;
+    };
     const Case cases[] = {
-        {sxTag, wtNone, false}, {sxTag, wtEmbedded, true}, {sxTag, wtOutside, true}, {sxText, wtNone, true},
+        {sxTag, wtNone, false},
+        {sxTag, wtEmbedded, true},
+        {sxTag, wtOutside, true},
+        {sxText, wtNone, true},
         {sxRegExp, wtNone, true},
     };
     for (const Case& c : cases) {
@@ -163,8 +179,7 @@ TEST(SplitBatchPatterns, LinesCommasAndOffsets) {
         {sxText, {"colo%r, thr?w"}, {{"colo%r", 0}, {"thr?w", 8}}, {"colo%r, thr?w"}},
         {sxRegExp, {"colo%r, thr?w"}, {{"colo%r, thr?w", 0}}, {"colo%r, thr?w"}},
         // Lines are stripped first; offsets count in the stripped text with 2 per line end.
-        {sxTag, {"  run&VB  ", "", "   ", "a,,  b ,c"}, {{"run&VB", 0}, {"a", 12}, {"b ", 17}, {"c", 20}},
-         {"run&VB", "", "", "a,,  b ,c"}},
+        {sxTag, {"  run&VB  ", "", "   ", "a,,  b ,c"}, {{"run&VB", 0}, {"a", 12}, {"b ", 17}, {"c", 20}}, {"run&VB", "", "", "a,,  b ,c"}},
         {sxText, {",", " , ,x"}, {{"x", 6}}, {",", ", ,x"}},
     };
     for (const Case& c : cases) {

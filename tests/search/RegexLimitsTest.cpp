@@ -21,16 +21,14 @@ namespace {
 
 const std::string TooBig = "Regular expression too big";
 
-std::unique_ptr<TCharTables> Tables()
-{
+std::unique_ptr<TCharTables> Tables() {
     auto tables = std::make_unique<TCharTables>();
     ConcordConfig config;
     EXPECT_TRUE(tables->RebuildCharTables(0x0409, config));
     return tables;
 }
 
-std::string Repeat(const std::string& piece, int times)
-{
+std::string Repeat(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i)
         text += piece;
@@ -38,8 +36,7 @@ std::string Repeat(const std::string& piece, int times)
 }
 
 // Compiles the pattern and searches the text: "match s-e", "none", or the message of the error.
-std::string Outcome(const std::string& pattern, const std::string& text, bool ignoreCase = false)
-{
+std::string Outcome(const std::string& pattern, const std::string& text, bool ignoreCase = false) {
     auto tables = Tables();
     try {
         TRegExp re(pattern, *tables, ignoreCase);
@@ -54,8 +51,7 @@ std::string Outcome(const std::string& pattern, const std::string& text, bool ig
 }
 
 // Runs work on a thread of its own with the given stack size.
-void OnThreadWithStack(std::size_t stackBytes, const std::function<void()>& work)
-{
+void OnThreadWithStack(std::size_t stackBytes, const std::function<void()>& work) {
     pthread_attr_t attributes;
     ASSERT_EQ(pthread_attr_init(&attributes), 0);
     ASSERT_EQ(pthread_attr_setstacksize(&attributes, stackBytes), 0);
@@ -75,15 +71,13 @@ struct THostileCase {
     std::string Text;
 };
 
-void PrintTo(const THostileCase& c, std::ostream* out)
-{
+void PrintTo(const THostileCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
 class HostileRegex : public ::testing::TestWithParam<THostileCase> {};
 
-TEST_P(HostileRegex, IsRefusedAsTooBig)
-{
+TEST_P(HostileRegex, IsRefusedAsTooBig) {
     const THostileCase& c = GetParam();
     EXPECT_EQ(Outcome(c.Pattern, c.Text), TooBig);
     EXPECT_EQ(Outcome(c.Pattern, c.Text, true), TooBig);
@@ -105,8 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         THostileCase{"ManyOptionalLetters", Repeat("x?", 20000), "xx"}),
     [](const ::testing::TestParamInfo<THostileCase>& info) { return std::string(info.param.Name); });
 
-TEST(RegexLimits, ExpressionsOfOrdinarySizeStillMatch)
-{
+TEST(RegexLimits, ExpressionsOfOrdinarySizeStillMatch) {
     // Back-references that consume text, nesting and counts well within the limits.
     EXPECT_EQ(Outcome("(a)(\\1\\1)*", "xaaaaay"), "match 1-6");
     EXPECT_EQ(Outcome("()\\1*\\1*b", "ab"), "match 1-2");
@@ -116,8 +109,7 @@ TEST(RegexLimits, ExpressionsOfOrdinarySizeStillMatch)
     EXPECT_EQ(Outcome("((x{10}){10}){10}", Repeat("x", 1001)), "match 0-1000");
 }
 
-TEST(RegexLimits, SiftingRepeatedEmptyBackReferencesKeepsTheMatcherSound)
-{
+TEST(RegexLimits, SiftingRepeatedEmptyBackReferencesKeepsTheMatcherSound) {
     // Found by fuzzing: sifting the back-references inserts one limit into a node set twice, past
     // an assumption of the matcher (a fault the undefined-behaviour sanitizer stops at). The
     // starred group is a cycle of empty back-references, so the search ends as too big.
@@ -125,8 +117,7 @@ TEST(RegexLimits, SiftingRepeatedEmptyBackReferencesKeepsTheMatcherSound)
     EXPECT_EQ(Outcome("()(\\1\\1)a(\\1\\1)*", "The y$an inv\x92[search^]ai", true), TooBig);
 }
 
-TEST(RegexLimits, GuardHoldsOnAThreadWithASmallStack)
-{
+TEST(RegexLimits, GuardHoldsOnAThreadWithASmallStack) {
     // The guard measures the stack of the thread it runs on, not an assumed size.
     std::string deep;
     std::string cyclic;
@@ -146,8 +137,7 @@ protected:
     void TearDown() override { TRegExp::SetMemoryBudget(TRegExp::DefaultMemoryBudget); }
 };
 
-TEST_F(RegexMemoryBudget, BoundsTheStatesASearchCaches)
-{
+TEST_F(RegexMemoryBudget, BoundsTheStatesASearchCaches) {
     // Each position of a random text of a and b leaves the matcher in a new state: the states it
     // caches grow with the text until the budget stops them.
     const std::string pattern = "(a|b)*a(a|b){12}";
@@ -190,8 +180,7 @@ TEST_F(RegexMemoryBudget, BoundsTheStatesASearchCaches)
     EXPECT_EQ(end, 15);
 }
 
-TEST_F(RegexMemoryBudget, EveryAllocationRefusedUnwindsCleanly)
-{
+TEST_F(RegexMemoryBudget, EveryAllocationRefusedUnwindsCleanly) {
     // Budgets from a few kilobytes up make the engine's allocations fail one after another, in
     // the compiler and in the matcher's back-reference paths: each run ends with a result or as
     // too big, and the sanitizers see no double free and no leak on the way.
@@ -226,8 +215,7 @@ TEST_F(RegexMemoryBudget, EveryAllocationRefusedUnwindsCleanly)
     }
 }
 
-TEST_F(RegexMemoryBudget, RefusesACompiledFormOverTheBudget)
-{
+TEST_F(RegexMemoryBudget, RefusesACompiledFormOverTheBudget) {
     auto tables = Tables();
     const std::string pattern = "(abc|def){300}";
     TRegExp::SetMemoryBudget(std::size_t{256} << 10);

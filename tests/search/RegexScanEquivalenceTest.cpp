@@ -23,16 +23,14 @@ namespace {
 
 bool IsBreak(unsigned char c) { return c == '\r' || c == '\n'; }
 
-unsigned char ByteAt(TBufStream& reader, std::int32_t offset)
-{
+unsigned char ByteAt(TBufStream& reader, std::int32_t offset) {
     reader.SetPosition(offset);
     return reader.ReadChar();
 }
 
 // The scan the plain way.
 bool PlainFindNext(TBufStream& reader, TRegExp& re, const TCharSet& skip, std::int32_t& matchStart,
-                   std::int32_t& matchEnd)
-{
+                   std::int32_t& matchEnd) {
     const std::int32_t rangeStart = reader.RangeStart;
     const std::int32_t rangeEnd = reader.RangeEnd;
     int startIndex = 0;
@@ -99,12 +97,11 @@ bool PlainFindNext(TBufStream& reader, TRegExp& re, const TCharSet& skip, std::i
 struct TScanInput {
     std::string Text;
     std::int32_t RangeStart = 0;
-    std::int32_t RangeEnd = -1;   // the text's end
+    std::int32_t RangeEnd = -1;  // the text's end
     std::string SkipChars;
 };
 
-TCharSet SetOf(const std::string& chars)
-{
+TCharSet SetOf(const std::string& chars) {
     TCharSet set;
     for (unsigned char c : chars)
         set.set(c);
@@ -112,8 +109,7 @@ TCharSet SetOf(const std::string& chars)
 }
 
 // Every hit, as "offset+length", walking the range from hit to hit as the search driver does.
-std::vector<std::string> AllHits(const TScanInput& input, TRegExp& re, bool plain)
-{
+std::vector<std::string> AllHits(const TScanInput& input, TRegExp& re, bool plain) {
     TRegexTestStream stream(input.Text);
     const TCharSet skip = SetOf(input.SkipChars);
     TCharSet delimiters = SetOf(" .,;:!?'\"()");
@@ -150,8 +146,7 @@ std::vector<std::string> AllHits(const TScanInput& input, TRegExp& re, bool plai
 
 // A text of about size bytes from a fixed seed: words (some of them what the patterns look for),
 // spaces, runs of one to four line breaks of every kind, and now and then a skipping character.
-std::string MixedText(std::size_t size, unsigned seed)
-{
+std::string MixedText(std::size_t size, unsigned seed) {
     static const char* const words[] = {"the", "colour", "color", "COLOUR", "end", "of", "e-mail", "email",
                                         "Slowly", "quietly", "a", "running", "abc", "x", "xy", "xxy",
                                         "cat", "concat", "ending", "of-the", "red=green", "Oft"};
@@ -173,8 +168,7 @@ std::string MixedText(std::size_t size, unsigned seed)
     return text;
 }
 
-std::unique_ptr<TCharTables> Tables(bool ignoreCase, bool skipping)
-{
+std::unique_ptr<TCharTables> Tables(bool ignoreCase, bool skipping) {
     auto tables = std::make_unique<TCharTables>();
     ConcordConfig config;
     config.IgnoreCase = ignoreCase;
@@ -187,8 +181,24 @@ std::unique_ptr<TCharTables> Tables(bool ignoreCase, bool skipping)
 // a window's end, empty matches, and expressions that match nearly everywhere (so that almost
 // every scan takes over the window of the one before).
 const char* const Patterns[] = {
-    "colou?r", "end\\s+of", "[[:upper:]][a-z]+ly", "x*y", "(the|a) [a-z]+ing", "\\bof\\b", "^.", "e$",
-    "ing\\>", "ab\\B", "c.{0,3}r", "\\<[a-z]{2}\\>", "email", "o", "[a-z]+", "t\\b", "\\Bnd", "(of|the) ?",
+    "colou?r",
+    "end\\s+of",
+    "[[:upper:]][a-z]+ly",
+    "x*y",
+    "(the|a) [a-z]+ing",
+    "\\bof\\b",
+    "^.",
+    "e$",
+    "ing\\>",
+    "ab\\B",
+    "c.{0,3}r",
+    "\\<[a-z]{2}\\>",
+    "email",
+    "o",
+    "[a-z]+",
+    "t\\b",
+    "\\Bnd",
+    "(of|the) ?",
 };
 
 struct TInputCase {
@@ -196,8 +206,7 @@ struct TInputCase {
     TScanInput Input;
 };
 
-std::vector<TInputCase> Inputs()
-{
+std::vector<TInputCase> Inputs() {
     std::vector<TInputCase> inputs;
     inputs.push_back({"WholeText", {MixedText(20000, 1), 0, -1, ""}});
     inputs.push_back({"Skipping", {MixedText(20000, 2), 0, -1, "-="}});
@@ -208,8 +217,7 @@ std::vector<TInputCase> Inputs()
     return inputs;
 }
 
-TEST(RegexScanEquivalence, FindsWhatThePlainScanFinds)
-{
+TEST(RegexScanEquivalence, FindsWhatThePlainScanFinds) {
     const std::vector<TInputCase> inputs = Inputs();
     for (bool ignoreCase : {true, false}) {
         for (const TInputCase& input : inputs) {
@@ -224,8 +232,7 @@ TEST(RegexScanEquivalence, FindsWhatThePlainScanFinds)
     }
 }
 
-TEST(RegexScanEquivalence, MatchesAtEveryPlaceAroundTheWindowsEnds)
-{
+TEST(RegexScanEquivalence, MatchesAtEveryPlaceAroundTheWindowsEnds) {
     // One needle at a time, put where the first and second windows end, with text on either side
     // that a context assertion looks at. Without line breaks a text offset is a window index: the
     // windows end at 8192 and 12288. With line breaks the windows hold fewer bytes than that.
@@ -258,15 +265,23 @@ TEST(RegexScanEquivalence, MatchesAtEveryPlaceAroundTheWindowsEnds)
     }
 }
 
-TEST(RegexScanEquivalence, LongestMatchBoundsEveryMatch)
-{
+TEST(RegexScanEquivalence, LongestMatchBoundsEveryMatch) {
     struct TCase {
         const char* Pattern;
         int Longest;
     };
     const std::vector<TCase> cases = {
-        {"colou?r", 6}, {"a{2,4}", 4}, {"(a|bcd)e", 4}, {"\\bfoo\\b", 3}, {"^a$", 1}, {"[[:alpha:]]{1,3}z", 4},
-        {"x*", -1},     {"end\\s+of", -1}, {"(a)\\1", -1}, {"(ab|c)*", -1}, {"a.{0,200}b", 202},
+        {"colou?r", 6},
+        {"a{2,4}", 4},
+        {"(a|bcd)e", 4},
+        {"\\bfoo\\b", 3},
+        {"^a$", 1},
+        {"[[:alpha:]]{1,3}z", 4},
+        {"x*", -1},
+        {"end\\s+of", -1},
+        {"(a)\\1", -1},
+        {"(ab|c)*", -1},
+        {"a.{0,200}b", 202},
     };
     auto tables = Tables(true, false);
     for (const TCase& c : cases) {
@@ -281,8 +296,7 @@ public:
     void Append(const std::string& more) { bytes += more; }
     std::int32_t GetSize() override { return 2147483647; }
     bool WaitForData(std::int32_t) override { return false; }
-    std::int32_t Read(void* buffer, std::int32_t count) override
-    {
+    std::int32_t Read(void* buffer, std::int32_t count) override {
         const std::int32_t n = std::max<std::int32_t>(
             0, std::min<std::int32_t>(count, static_cast<std::int32_t>(bytes.size()) - position));
         std::copy_n(bytes.data() + position, n, static_cast<char*>(buffer));
@@ -290,10 +304,11 @@ public:
         return n;
     }
     std::int32_t Write(const void*, std::int32_t) override { return 0; }
-    std::int32_t Seek(std::int32_t offset, int origin) override
-    {
+    std::int32_t Seek(std::int32_t offset, int origin) override {
         const std::int32_t size = static_cast<std::int32_t>(bytes.size());
-        const std::int32_t target = (origin == 0 ? 0 : origin == 1 ? position : size) + offset;
+        const std::int32_t target = (origin == 0 ? 0 : origin == 1 ? position
+                                                                   : size) +
+                                    offset;
         if (target < 0 || target > size)
             return -1;
         position = target;
@@ -305,8 +320,7 @@ private:
     std::int32_t position = 0;
 };
 
-TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit)
-{
+TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit) {
     auto tables = Tables(false, false);
     TRegExp re("ab", *tables, false);
     TGrowingStream stream;
@@ -326,7 +340,7 @@ TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit)
     std::int32_t matchEnd = -1;
     ASSERT_TRUE(RegexFindNext(scan, reader, false, matchStart, matchEnd));
     EXPECT_EQ(matchStart, 0);
-    stream.Append("x ab");   // arrives while the hit is being handled
+    stream.Append("x ab");  // arrives while the hit is being handled
     matchStart = reader.Position();
     ASSERT_TRUE(RegexFindNext(scan, reader, false, matchStart, matchEnd));
     EXPECT_EQ(matchStart, 5);
@@ -335,8 +349,7 @@ TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit)
     EXPECT_FALSE(RegexFindNext(scan, reader, false, matchStart, matchEnd));
 }
 
-TEST(RegexScan, GoingOnInAShorterRangeReadsNothingBeyondIt)
-{
+TEST(RegexScan, GoingOnInAShorterRangeReadsNothingBeyondIt) {
     auto tables = Tables(false, false);
     TRegExp re("ab", *tables, false);
     const std::string text = "ab ab ab";

@@ -23,19 +23,17 @@ struct TTableOptions {
     bool UseSkipEqualChars = false;
 };
 
-std::unique_ptr<TCharTables> MakeTables(const TTableOptions& options)
-{
+std::unique_ptr<TCharTables> MakeTables(const TTableOptions& options) {
     auto tables = std::make_unique<TCharTables>();
     ConcordConfig config;
     config.NonWordChars = options.NonWordChars;
     config.IgnoreCase = options.IgnoreCase;
     config.UseSkipEqualChars = options.UseSkipEqualChars;
-    EXPECT_TRUE(tables->RebuildCharTables(0x0409, config));   // windows-1252
+    EXPECT_TRUE(tables->RebuildCharTables(0x0409, config));  // windows-1252
     return tables;
 }
 
-TCharSet SetOf(const std::string& chars)
-{
+TCharSet SetOf(const std::string& chars) {
     TCharSet set;
     for (unsigned char c : chars)
         set.set(c);
@@ -43,8 +41,7 @@ TCharSet SetOf(const std::string& chars)
 }
 
 // Codes 0 to 32 and the non-word characters, less the skipping characters, as a search has them.
-TCharSet DelimitersFor(const TTableOptions& options, const TCharSet& skipSet)
-{
+TCharSet DelimitersFor(const TTableOptions& options, const TCharSet& skipSet) {
     TCharSet set = SetOf(options.NonWordChars);
     for (int c = 0; c <= 32; ++c)
         set.set(c);
@@ -54,8 +51,7 @@ TCharSet DelimitersFor(const TTableOptions& options, const TCharSet& skipSet)
 class TRecordingOwner : public IRegexScanOwner {
 public:
     void SuppressSpeedDisplay() override { speedSuppressed = true; }
-    void ProgressTick() override
-    {
+    void ProgressTick() override {
         ++ticks;
         if (cancelAfterTicks >= 0 && ticks >= cancelAfterTicks)
             cancelled = true;
@@ -76,8 +72,7 @@ public:
 std::vector<std::string> FindAll(const std::string& text, TRegExp& re, const TTableOptions& options,
                                  const std::string& skipChars = "", std::int32_t rangeStart = 0,
                                  std::int32_t rangeEnd = -1, IRegexScanOwner* owner = nullptr,
-                                 std::size_t maximumHits = 100)
-{
+                                 std::size_t maximumHits = 100) {
     TRegexTestStream stream(text);
     TCharSet skipSet = SetOf(skipChars);
     TCharSet delimiters = DelimitersFor(options, skipSet);
@@ -103,7 +98,7 @@ std::vector<std::string> FindAll(const std::string& text, TRegExp& re, const TTa
         EXPECT_EQ(reader.Position(), matchEnd);
         hits.push_back(std::to_string(matchStart) + ":" + text.substr(matchStart, matchEnd - matchStart));
         if (hits.size() > maximumHits)
-            break;   // a scan that does not advance
+            break;  // a scan that does not advance
     }
     return hits;
 }
@@ -122,8 +117,7 @@ void PrintTo(const TScanCase& c, std::ostream* out) { *out << c.Name; }
 
 class RegexScanTable : public ::testing::TestWithParam<TScanCase> {};
 
-TEST_P(RegexScanTable, FindsTheHitsAtTheirTextOffsets)
-{
+TEST_P(RegexScanTable, FindsTheHitsAtTheirTextOffsets) {
     const TScanCase& c = GetParam();
     TTableOptions options;
     options.IgnoreCase = c.IgnoreCase;
@@ -137,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RegexScanTable,
     ::testing::Values(
         TScanCase{"OptionalLetter", "colou?r", "color, colour; COLOR", false, "", {"0:color", "7:colour"}},
-        TScanCase{"OptionalLetterIgnoringCase", "colou?r", "color, colour; COLOR", true, "",
-                  {"0:color", "7:colour", "15:COLOR"}},
+        TScanCase{"OptionalLetterIgnoringCase", "colou?r", "color, colour; COLOR", true, "", {"0:color", "7:colour", "15:COLOR"}},
         TScanCase{"AcrossLineBreak", "end\\s+of", "the end\r\nof it", false, "", {"4:end\r\nof"}},
         TScanCase{"SpaceForLineBreakAtEnd", "end\\s", "the end\r\nof it", false, "", {"4:end"}},
         TScanCase{"SpaceForBreakRunAtEnd", "end ", "the end\r\n\r\nof", false, "", {"4:end"}},
@@ -149,13 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         TScanCase{"WordStartSeesLeftContext", "\\<cat", "concat cat", false, "", {"7:cat"}},
         TScanCase{"AnchorOnlyAtRangeStart", "^a", "a a", false, "", {"0:a"}},
         TScanCase{"ZeroByteEndsTheRange", "abc", std::string("abc\0abc", 7), false, "", {"0:abc"}},
-        TScanCase{"ZeroByteAfterLineBreaksEndsTheRange", "abc", std::string("abc\r\n\0abc", 9), false, "",
-                  {"0:abc"}},
+        TScanCase{"ZeroByteAfterLineBreaksEndsTheRange", "abc", std::string("abc\r\n\0abc", 9), false, "", {"0:abc"}},
         TScanCase{"DigitClass", "[[:digit:]]+", "room 101", false, "", {"5:101"}}),
     [](const ::testing::TestParamInfo<TScanCase>& info) { return std::string(info.param.Name); });
 
-TEST(RegexScan, HitsAfterSlidingWindowsKeepTheirTrueOffsets)
-{
+TEST(RegexScan, HitsAfterSlidingWindowsKeepTheirTrueOffsets) {
     // Line breaks and skipping characters before each hit shrink the window against the text, so
     // the hits lie in slid windows at positions that differ from their text offsets; one of them
     // straddles the first window's end.
@@ -181,8 +172,7 @@ TEST(RegexScan, HitsAfterSlidingWindowsKeepTheirTrueOffsets)
     EXPECT_EQ(FindAll(text, re, options, "-"), expected);
 }
 
-TEST(RegexScan, OneCharacterHitsAlongALongLineKeepTheirOffsets)
-{
+TEST(RegexScan, OneCharacterHitsAlongALongLineKeepTheirOffsets) {
     // Each scan goes on from the last hit in the window that scan left, many windows' worth of
     // times over; skipping characters and line breaks keep the window's indexes apart from the
     // text offsets, so a window taken over at a wrong place shows as a wrong offset or letter.
@@ -209,8 +199,7 @@ TEST(RegexScan, OneCharacterHitsAlongALongLineKeepTheirOffsets)
     EXPECT_EQ(FindAll(text, re, options, "-", 0, -1, nullptr, expected.size()), expected);
 }
 
-TEST(RegexScan, KeepsToTheReaderRange)
-{
+TEST(RegexScan, KeepsToTheReaderRange) {
     TTableOptions options;
     auto tables = MakeTables(options);
     TRegExp re("cat", *tables, false);
@@ -221,8 +210,7 @@ TEST(RegexScan, KeepsToTheReaderRange)
     EXPECT_EQ(FindAll("concat at", wordStart, options, "", 4), (std::vector<std::string>{"4:at", "7:at"}));
 }
 
-TEST(RegexScan, ReportsToItsOwnerAndStopsOnCancel)
-{
+TEST(RegexScan, ReportsToItsOwnerAndStopsOnCancel) {
     TTableOptions options;
     auto tables = MakeTables(options);
     TRegExp re("zebra", *tables, false);
@@ -234,16 +222,15 @@ TEST(RegexScan, ReportsToItsOwnerAndStopsOnCancel)
     TRecordingOwner owner;
     EXPECT_EQ(FindAll(text, re, options, "", 0, -1, &owner).size(), 1u);
     EXPECT_TRUE(owner.speedSuppressed);
-    EXPECT_GT(owner.ticks, 1000);   // one per word ended
-    EXPECT_EQ(owner.furthestReported, static_cast<std::int32_t>(text.size()));   // the hit's end
+    EXPECT_GT(owner.ticks, 1000);                                               // one per word ended
+    EXPECT_EQ(owner.furthestReported, static_cast<std::int32_t>(text.size()));  // the hit's end
 
     TRecordingOwner cancelling;
     cancelling.cancelAfterTicks = 10;
     EXPECT_TRUE(FindAll(text, re, options, "", 0, -1, &cancelling).empty());
 }
 
-TEST(RegExp, SearchesFromTheStartIndex)
-{
+TEST(RegExp, SearchesFromTheStartIndex) {
     auto tables = MakeTables({});
     TRegExp re("ab", *tables, false);
     int start = -1;
@@ -257,14 +244,13 @@ TEST(RegExp, SearchesFromTheStartIndex)
     EXPECT_FALSE(re.RegexSearch("abab", 3, start, end));
 }
 
-TEST(RegExp, KeepsTheTranslationTableOfItsCompilation)
-{
+TEST(RegExp, KeepsTheTranslationTableOfItsCompilation) {
     TTableOptions folding;
     folding.IgnoreCase = true;
     auto tables = MakeTables(folding);
     TRegExp re("cat", *tables, true);
     ConcordConfig exact;
-    tables->RebuildTranslateTable(exact);   // the options change after compiling
+    tables->RebuildTranslateTable(exact);  // the options change after compiling
     int start = -1;
     int end = -1;
     EXPECT_TRUE(re.RegexSearch("a CAT", 0, start, end));
@@ -276,8 +262,7 @@ struct TBadPattern {
     std::string Message;
 };
 
-TEST(RegExp, RefusesInvalidExpressionsWithTheEnginesMessage)
-{
+TEST(RegExp, RefusesInvalidExpressionsWithTheEnginesMessage) {
     auto tables = MakeTables({});
     const std::vector<TBadPattern> cases = {
         {"(ab", "Unmatched ( or \\("},
@@ -303,8 +288,7 @@ TEST(RegExp, RefusesInvalidExpressionsWithTheEnginesMessage)
 // desktop program runs in a UTF-8 locale, in which 0xE9 alone is no character at all.
 class RegexUnderUtf8Locale : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         previous = std::setlocale(LC_ALL, nullptr);
         ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
     }
@@ -313,8 +297,7 @@ protected:
     std::string previous;
 };
 
-TEST_F(RegexUnderUtf8Locale, ClassesAndWordCharactersFollowTheTables)
-{
+TEST_F(RegexUnderUtf8Locale, ClassesAndWordCharactersFollowTheTables) {
     struct TCase {
         std::string Pattern;
         std::string Text;

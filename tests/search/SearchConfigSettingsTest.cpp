@@ -5,7 +5,6 @@
 #include "settings/IniFile.h"
 #include "support/TestFolder.h"
 
-
 TEST(SearchConfig, AbsentSectionGivesTheDefaults) {
     TTestFolder folder;
     TIniFile file(folder.File("none.ini"));
@@ -113,7 +112,11 @@ TEST(SearchConfig, OutOfRangeAndMalformedStoredValues) {
         std::uint8_t expectedType;
     };
     const Case cases[] = {
-        {"0", 10, "4", 0}, {"32", 10, "259", 3}, {"31", 31, "2", 2}, {"1", 1, "-1", 0}, {"x", 10, "y", 0},
+        {"0", 10, "4", 0},
+        {"32", 10, "259", 3},
+        {"31", 31, "2", 2},
+        {"1", 1, "-1", 0},
+        {"x", 10, "y", 0},
     };
     TTestFolder folder;
     for (const Case& c : cases) {

@@ -18,7 +18,7 @@ struct THit {
     int File;
     int Start;
     int End;
-    std::string Text;   // the sort text of the hit
+    std::string Text;  // the sort text of the hit
     bool operator==(const THit&) const = default;
 };
 

@@ -53,7 +53,7 @@ TEST_F(SearchDriverTest, HitLimitStopsAtExactlyThatManyHitsInTheMiddleOfAFile) {
 }
 
 TEST_F(SearchDriverTest, CancelInTheProgressDialogStopsTheSearch) {
-    progress.CancelAfterEvents = 2;   // the first pattern's own event pass, then a matcher step
+    progress.CancelAfterEvents = 2;  // the first pattern's own event pass, then a matcher step
     auto hits = RunFiles({Repeat("w", 5000), "w"}, Request("w"));
     EXPECT_GT(hits.size(), 0u);
     EXPECT_LT(hits.size(), 5000u);

@@ -15,8 +15,7 @@ namespace {
 TEST(SentenceExceptionWords, TypedWordsBecomeLowerCaseWithoutOneFinalStop) {
     TCharTables tables;
     const std::pair<std::string, std::string> cases[] = {
-        {"Etc.", "etc"}, {"  Dr.  ", "dr"}, {"e.g..", "e.g."}, {"MR", "mr"}, {".", ""}, {"   ", ""},
-        {"\xC9TC.", "\xE9tc"},  // windows-1252 capital E acute
+        {"Etc.", "etc"}, {"  Dr.  ", "dr"}, {"e.g..", "e.g."}, {"MR", "mr"}, {".", ""}, {"   ", ""}, {"\xC9TC.", "\xE9tc"},  // windows-1252 capital E acute
     };
     for (const auto& [typed, word] : cases) EXPECT_EQ(ExceptionWordOf(tables, typed), word) << typed;
 

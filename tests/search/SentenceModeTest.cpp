@@ -63,11 +63,11 @@ TEST_F(SentenceModeTest, OnlyTheChosenDelimitersEndSentences) {
 TEST_F(SentenceModeTest, MatchTooLongForTheTestWindowIsDropped) {
     // From 64 bytes before the match's start to the end of its last word the test sees 8191 bytes.
     struct TCase {
-        int Prefix;     // bytes of text before the match (even)
-        int Gap;        // spaces between the match's two words
+        int Prefix;  // bytes of text before the match (even)
+        int Gap;     // spaces between the match's two words
         bool Survives;
     } cases[] = {
-        {0, 8191 - 8, true},    // "start" + gap + "end" is exactly 8191 bytes
+        {0, 8191 - 8, true},  // "start" + gap + "end" is exactly 8191 bytes
         {0, 8191 - 7, false},
         {100, 8191 - 8 - 64, true},
         {100, 8191 - 7 - 64, false},

@@ -27,7 +27,8 @@ public:
     }
     std::int32_t Write(const void*, std::int32_t) override { return 0; }
     std::int32_t Seek(std::int32_t offset, int origin) override {
-        std::int64_t base = origin == 0 ? 0 : origin == 1 ? position : static_cast<std::int64_t>(text.size());
+        std::int64_t base = origin == 0 ? 0 : origin == 1 ? position
+                                                          : static_cast<std::int64_t>(text.size());
         position = std::max<std::int64_t>(0, base + offset);
         return static_cast<std::int32_t>(position);
     }

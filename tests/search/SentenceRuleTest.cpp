@@ -13,7 +13,7 @@ const TCharTables& EnglishTables() {
 }
 
 struct TAbbreviationCase {
-    const char* Word;     // as PreviousWord gives it
+    const char* Word;  // as PreviousWord gives it
     char Delimiter;
     bool Smart;
     bool ClosesAbbreviation;
@@ -31,18 +31,18 @@ TEST(SentenceRule, ClosesAbbreviation) {
         {"now", '.', true, false},
         {"end", '.', true, false},
         {"Mr.", '.', true, true},    // '.' read as a word character is not doubled
-        {"Mr", '!', true, false},     // only '.' closes an abbreviation
-        {"\xC9t", '.', true, true},   // É is an upper-case letter in windows-1252
+        {"Mr", '!', true, false},    // only '.' closes an abbreviation
+        {"\xC9t", '.', true, true},  // É is an upper-case letter in windows-1252
         {"1st", '.', true, false},
         {"", '.', true, false},
-        {"dr", '.', true, false},     // the list is not consulted with smart detection
+        {"dr", '.', true, false},  // the list is not consulted with smart detection
         // Exception list: only words ending with '.', case ignored.
         {"Dr", '.', false, true},
         {"dr", '.', false, true},
         {"DR", '.', false, true},
         {"Dr", '!', false, false},
         {"Dr", '?', false, false},
-        {"etc", '.', false, true},    // a list word in mixed case, as loaded from a file
+        {"etc", '.', false, true},  // a list word in mixed case, as loaded from a file
         {"Mr", '.', false, false},
         {"Dr.", '.', false, true},
         {"", '.', false, false},
@@ -57,9 +57,9 @@ TEST(SentenceRule, ClosesAbbreviation) {
 TEST(SentenceRule, WordTestsOnTheirOwn) {
     TSentenceRule smart(".!?", true, {"dr"}, EnglishTables());
     EXPECT_TRUE(smart.IsSmartAbbreviation("Mr."));
-    EXPECT_FALSE(smart.IsSmartAbbreviation("Mr"));      // must end with '.'
-    EXPECT_FALSE(smart.IsSmartAbbreviation("Abcd."));   // five characters
-    EXPECT_FALSE(smart.IsSmartAbbreviation("-A."));     // '-' is no letter, even as a word character
+    EXPECT_FALSE(smart.IsSmartAbbreviation("Mr"));     // must end with '.'
+    EXPECT_FALSE(smart.IsSmartAbbreviation("Abcd."));  // five characters
+    EXPECT_FALSE(smart.IsSmartAbbreviation("-A."));    // '-' is no letter, even as a word character
     EXPECT_FALSE(smart.IsSentenceException("dr."));
 
     TSentenceRule listed(".!?", false, {"dr"}, EnglishTables());

@@ -74,9 +74,17 @@ TEST(IniFile, IntegersAndBooleans) {
         bool boolean;          // with default true
     };
     const Case cases[] = {
-        {"12", 12, true},        {"-5", -5, true},       {"0", 0, false},         {"1", 1, true},
-        {"+3", 3, true},         {" 42 ", 42, true},     {"abc", -99, true},      {"12abc", -99, true},
-        {"", -99, true},         {"99999999999", -99, true}, {"2147483647", 2147483647, true},
+        {"12", 12, true},
+        {"-5", -5, true},
+        {"0", 0, false},
+        {"1", 1, true},
+        {"+3", 3, true},
+        {" 42 ", 42, true},
+        {"abc", -99, true},
+        {"12abc", -99, true},
+        {"", -99, true},
+        {"99999999999", -99, true},
+        {"2147483647", 2147483647, true},
         {"-2147483648", -2147483647 - 1, true},
     };
     TTestFolder folder;
@@ -92,8 +100,8 @@ TEST(IniFile, WritesReplaceOrAddAndEndLinesWithCrLf) {
     TTestFolder folder;
     WriteWholeFile(folder.File("a.ini"), "; kept comment\n[S]\nA=1\n\n[T]\nX=y\n");
     TIniFile file(folder.File("a.ini"));
-    file.WriteString("s", "a", "2");       // existing key, other case: replaced in place
-    file.WriteInteger("S", "B", -7);       // new key: after the section's last entry
+    file.WriteString("s", "a", "2");      // existing key, other case: replaced in place
+    file.WriteInteger("S", "B", -7);      // new key: after the section's last entry
     file.WriteBool("New", "Flag", true);  // new section: at the end
     EXPECT_EQ(file.Text(), "; kept comment\r\n[S]\r\nA=2\r\nB=-7\r\n\r\n[T]\r\nX=y\r\n[New]\r\nFlag=1\r\n");
 
@@ -139,8 +147,7 @@ TEST(IniFile, ASectionIsFoundAgainUnderTheNameItWasWrittenWith) {
         const char* value;
     };
     const Case cases[] = {
-        {"Watched.a]b", "1"}, {"Watched.a", "2"}, {"Watched.]", "3"}, {"Watched. c ", "4"},
-        {"Watched.d\r\n[Watched.a]", "5"},  // up to the line break: "Watched.d"
+        {"Watched.a]b", "1"}, {"Watched.a", "2"}, {"Watched.]", "3"}, {"Watched. c ", "4"}, {"Watched.d\r\n[Watched.a]", "5"},  // up to the line break: "Watched.d"
     };
     {
         TIniFile file(path);
@@ -191,7 +198,7 @@ TEST(IniFile, ReplacementKeepsPermissionsAndFollowsALink) {
 
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadWholeFile(real), "[S]\r\nK=2\r\n");
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(::stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
@@ -253,10 +260,10 @@ TEST(IniFile, AWriteRemovesStaleTemporariesOfItsOwnNamingOnly) {
         bool removed;  // by the next write of KWIXPRO.INI
     };
     const Case cases[] = {
-        {"KWIXPRO.INI.new" + dead + "_0", 0, true},        // its writer was killed
+        {"KWIXPRO.INI.new" + dead + "_0", 0, true},  // its writer was killed
         {"KWIXPRO.INI.new" + dead + "_17", recent, true},
         {"KWIXPRO.INI.new" + live + "_0", recent, false},  // a running writer's file
-        {"KWIXPRO.INI.new" + own + "_90", 0, false},        // another writer of this process
+        {"KWIXPRO.INI.new" + own + "_90", 0, false},       // another writer of this process
         {"KWIXPRO.INI.new" + live + "_1", tooOld, true},   // its process id has been reused
         {"KWIXPRO.INI.new" + dead + "_0.bak", tooOld, false},
         {"KWIXPRO.INI.new" + dead + "_", tooOld, false},

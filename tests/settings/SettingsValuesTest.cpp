@@ -20,10 +20,21 @@ TEST(NumberedList, KeyWidths) {
         const char* key;
     };
     const Case cases[] = {
-        {1, 0, "Word0"},      {5, 0, "Word0"},         {5, 4, "Word4"},         {10, 9, "Word9"},
-        {11, 0, "Word00"},    {20, 19, "Word19"},      {101, 99, "Word99"},     {101, 100, "Word100"},
-        {150, 0, "Word00"},   {150, 149, "Word149"},   {2000, 99, "Word99"},    {2000, 100, "Word0100"},
-        {2000, 999, "Word0999"}, {2000, 1000, "Word1000"}, {2000, 1999, "Word1999"},
+        {1, 0, "Word0"},
+        {5, 0, "Word0"},
+        {5, 4, "Word4"},
+        {10, 9, "Word9"},
+        {11, 0, "Word00"},
+        {20, 19, "Word19"},
+        {101, 99, "Word99"},
+        {101, 100, "Word100"},
+        {150, 0, "Word00"},
+        {150, 149, "Word149"},
+        {2000, 99, "Word99"},
+        {2000, 100, "Word0100"},
+        {2000, 999, "Word0999"},
+        {2000, 1000, "Word1000"},
+        {2000, 1999, "Word1999"},
     };
     for (const Case& c : cases) EXPECT_EQ(NumberedListKey("Word", c.index, c.count), c.key) << c.count << "/" << c.index;
 }

@@ -43,7 +43,7 @@ struct TRowCase {
 struct TWindowCase {
     const char* Name;
     int Left, Right;
-    std::vector<TRowCase> Rows;   // counted by hand, in order of the word
+    std::vector<TRowCase> Rows;  // counted by hand, in order of the word
 };
 
 // "x a b x c x a a x": words 0x 1a 2b 3x 4c 5x 6a 7a 8x, the node x at 0, 3, 5 and 8.

@@ -26,7 +26,7 @@ TEST(ReadCorpusWordsTest, AgreesWithTheCountPassUnderEachOption) {
             Program& program = *corpus.program;
             program.Config.TagStart = '<';
             program.Config.TagStop = '>';
-            program.Config.NonWordChars = ".,;:!#$^&()[]{}+=\\|`~\"";   // tags are letters when kept
+            program.Config.NonWordChars = ".,;:!#$^&()[]{}+=\\|`~\"";  // tags are letters when kept
             RebuildCharTables(program);
             program.FreqOptions.IgnoreCase = ignoreCase;
             program.FreqOptions.SkipTags = skipTags;

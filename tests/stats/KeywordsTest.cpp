@@ -21,7 +21,7 @@ namespace {
 struct TKeywordCase {
     const char* Name;
     long long A, B, C, D;
-    const char* G2;        // worked out by hand from the two-cell form
+    const char* G2;  // worked out by hand from the two-cell form
     const char* LogRatio;
 };
 

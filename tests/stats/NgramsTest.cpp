@@ -24,12 +24,11 @@ struct TNgramCase {
     std::vector<std::string> Texts;
     int N;
     bool Sentences;
-    std::map<std::string, std::pair<long long, long long>> Expected;   // freq, range
+    std::map<std::string, std::pair<long long, long long>> Expected;  // freq, range
 };
 
 const TNgramCase NgramCases[] = {
-    {"BigramsOverTwoTexts", {"a b c a b", "A B"}, 2, false,
-     {{"a b", {3, 2}}, {"b c", {1, 1}}, {"c a", {1, 1}}}},
+    {"BigramsOverTwoTexts", {"a b c a b", "A B"}, 2, false, {{"a b", {3, 2}}, {"b c", {1, 1}}, {"c a", {1, 1}}}},
     {"NoNgramSpansTwoTexts", {"a b", "c"}, 3, false, {}},
     {"SentenceEndsAreIgnoredWhenAsked", {"a b. c d"}, 2, false, {{"a b", {1, 1}}, {"b c", {1, 1}}, {"c d", {1, 1}}}},
     {"SentenceEndsAreBoundaries", {"a b. c d! e"}, 2, true, {{"a b", {1, 1}}, {"c d", {1, 1}}}},
@@ -67,8 +66,7 @@ const TClusterCase ClusterCases[] = {
     {"HitOnTheLeft", "x", TClusterPosition::Left, 2, {{"x y", {2, 1}}}},
     {"HitOnTheRight", "x", TClusterPosition::Right, 2, {{"z x", {1, 1}}}},
     // Every 3-gram holds an x; each is counted once.
-    {"HitAnywhere", "x", TClusterPosition::Any, 3,
-     {{"x y z", {1, 1}}, {"y z x", {1, 1}}, {"z x y", {1, 1}}, {"x y w", {1, 1}}}},
+    {"HitAnywhere", "x", TClusterPosition::Any, 3, {{"x y z", {1, 1}}, {"y z x", {1, 1}}, {"z x y", {1, 1}}, {"x y w", {1, 1}}}},
     {"TwoWordHitOnTheRight", "x y", TClusterPosition::Right, 3, {{"z x y", {1, 1}}}},
     {"HitLongerThanTheNgram", "x y z", TClusterPosition::Any, 2, {}},
 };

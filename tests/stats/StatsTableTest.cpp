@@ -31,9 +31,9 @@ TEST(StatsTableTest, SortingByEachKindOfColumn) {
         const char* Column;
         std::vector<std::string> Words;
     } cases[] = {
-        {"freq", {"zeta", "alpha", "\xe9t\xe9"}},   // 3 and 3 tie: by the word
-        {"word", {"alpha", "zeta", "\xe9t\xe9"}},   // a byte above 127 sorts after the letters
-        {"MI", {"alpha", "zeta", "\xe9t\xe9"}},     // N/A last
+        {"freq", {"zeta", "alpha", "\xe9t\xe9"}},  // 3 and 3 tie: by the word
+        {"word", {"alpha", "zeta", "\xe9t\xe9"}},  // a byte above 127 sorts after the letters
+        {"MI", {"alpha", "zeta", "\xe9t\xe9"}},    // N/A last
         {"rank", {"\xe9t\xe9", "zeta", "alpha"}},
     };
     for (const TCase& c : cases) {

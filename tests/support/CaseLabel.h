@@ -7,8 +7,7 @@
 #include <string>
 #include <string_view>
 
-inline std::string CaseLabel(std::string_view text)
-{
+inline std::string CaseLabel(std::string_view text) {
     if (text.empty()) return "(empty)";
     std::string label;
     for (const char c : text) {

@@ -16,12 +16,19 @@
 #include "base/ProgramObserver.h"
 #include "base/ProgressForms.h"
 
-enum class TMessageKind { Error, Warning, Info, YesNo, OkCancel, Input };
+enum class TMessageKind {
+    Error,
+    Warning,
+    Info,
+    YesNo,
+    OkCancel,
+    Input
+};
 
 struct TRecordedMessage {
     TMessageKind Kind;
-    std::string Text;    // for InputLine: the prompt
-    std::string Title;   // for InputLine: the window title
+    std::string Text;   // for InputLine: the prompt
+    std::string Title;  // for InputLine: the window title
 };
 
 class TFakeMessages : public IMessages {
@@ -38,7 +45,7 @@ public:
     std::vector<std::string> Texts(TMessageKind kind) const;
     std::vector<std::string> Errors() const { return Texts(TMessageKind::Error); }
     std::vector<std::string> Warnings() const { return Texts(TMessageKind::Warning); }
-    std::vector<std::string> Questions() const;   // YesNo and OkCancel texts
+    std::vector<std::string> Questions() const;  // YesNo and OkCancel texts
     // Every message as "kind: text" ("error: ", "warning: ", "info: ", "yes/no: ", "ok/cancel: ",
     // and "input: title / prompt"), in the order shown.
     std::vector<std::string> Shown() const;
@@ -100,7 +107,7 @@ public:
 // What the fake progress dialogs record; shared by all dialogs of one factory.
 struct TProgressLog {
     std::vector<std::string> Captions;
-    std::vector<std::string> Labels;       // progress, action and sub-progress labels
+    std::vector<std::string> Labels;  // progress, action and sub-progress labels
     std::vector<std::string> SpecialTexts;
     int ProcessEventsCalls = 0;
     int DialogsCreated = 0;

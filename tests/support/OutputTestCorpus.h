@@ -23,7 +23,7 @@ struct TProgressRecord {
     int Minimum = 0, Maximum = 0;
     std::vector<int> Positions;
     bool Shown = false, Hidden = false;
-    int CancelAfterEvents = 0;   // > 0: Cancel is pressed at that event pump
+    int CancelAfterEvents = 0;  // > 0: Cancel is pressed at that event pump
     int Events = 0;
 };
 
@@ -33,7 +33,10 @@ public:
     void SetCaption(const std::string& text) override { record.Caption = text; }
     void SetProgressLabel(const std::string&) override {}
     void SetSpecialText(const std::string&) override {}
-    void SetRange(int minimum, int maximum) override { record.Minimum = minimum; record.Maximum = maximum; }
+    void SetRange(int minimum, int maximum) override {
+        record.Minimum = minimum;
+        record.Maximum = maximum;
+    }
     void SetPosition(int position) override { record.Positions.push_back(position); }
     void Show() override { record.Shown = true; }
     void Hide() override { record.Hidden = true; }

@@ -8,8 +8,7 @@
 
 namespace fs = std::filesystem;
 
-TTestFolder::TTestFolder()
-{
+TTestFolder::TTestFolder() {
     std::string pattern = (fs::temp_directory_path() / "kwxtestXXXXXX").string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -17,8 +16,7 @@ TTestFolder::TTestFolder()
     path = name.data();
 }
 
-TTestFolder::~TTestFolder()
-{
+TTestFolder::~TTestFolder() {
     // A test may have taken the rights away from the folder or one below it to provoke an error.
     std::error_code error;
     fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, error);
@@ -29,8 +27,7 @@ TTestFolder::~TTestFolder()
     fs::remove_all(path, error);
 }
 
-std::string TTestFolder::Write(const std::string& name, const std::string& bytes) const
-{
+std::string TTestFolder::Write(const std::string& name, const std::string& bytes) const {
     const std::string file = File(name);
     std::error_code error;
     fs::create_directories(fs::path(file).parent_path(), error);
@@ -38,14 +35,12 @@ std::string TTestFolder::Write(const std::string& name, const std::string& bytes
     return file;
 }
 
-std::string ReadWholeFile(const std::string& file)
-{
+std::string ReadWholeFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteWholeFile(const std::string& file, const std::string& bytes)
-{
+void WriteWholeFile(const std::string& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << bytes;
 }

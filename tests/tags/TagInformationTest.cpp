@@ -121,20 +121,20 @@ TEST_F(TagInformationTest, PagesAndRelativeLines) {
     THitLocation second = LookupHitInfo(program, file, 4000);
     EXPECT_EQ(second.PageNumber, 2);
     EXPECT_EQ(second.LineNumber, 41);
-    EXPECT_EQ(second.PageLine, 31);   // the line holding the delimiter is line 1 of its page
+    EXPECT_EQ(second.PageLine, 31);  // the line holding the delimiter is line 1 of its page
     EXPECT_EQ(LookupHitInfo(program, file, 5001).PageNumber, 3);
     EXPECT_EQ(LookupHitInfo(program, file, 5001).PageLine, 1);
 }
 
 TEST_F(TagInformationTest, PageDelimitersAcrossBlocksAndWithAFinalBlank) {
     std::string bytes(140000, 'x');
-    bytes.replace(65534, 4, "<pb>");    // across the first block boundary
-    bytes.replace(130558, 4, "<pb>");   // begins in the overlap of the third block
+    bytes.replace(65534, 4, "<pb>");   // across the first block boundary
+    bytes.replace(130558, 4, "<pb>");  // begins in the overlap of the third block
     bytes.replace(1000, 4, "<pb\n");
-    bytes.replace(2000, 4, "<pbx");     // not followed by a blank: no page
+    bytes.replace(2000, 4, "<pbx");  // not followed by a blank: no page
     program.Config.PageSeparator = "<pb#";
     const int a = Load(bytes);
-    EXPECT_EQ(program.Registry->Entry(a).PageIndex.Index->RecordCount, 2);   // 0 and 1000
+    EXPECT_EQ(program.Registry->Entry(a).PageIndex.Index->RecordCount, 2);  // 0 and 1000
     program.Config.PageSeparator = "<pb>";
     const int b = Load(bytes);
     const auto& pages = *program.Registry->Entry(b).PageIndex.Index;
@@ -155,7 +155,7 @@ TEST_F(TagInformationTest, TheSummaryOfAHitWithATrackedTag) {
     bytes += "hit here\r\n";
     const int file = Load(bytes);
     EXPECT_EQ(HitInfoText(program, file, hit), "Page 3, Line 12, <speaker>Kent</speaker>");
-    EXPECT_EQ(HitInfoText(program, file, 3), "Page 1, Line 1");   // no occurrence at or before: no value
+    EXPECT_EQ(HitInfoText(program, file, 3), "Page 1, Line 1");  // no occurrence at or before: no value
 
     program.Config.ShowPages = false;
     EXPECT_EQ(HitInfoText(program, file, hit), "Line 14, <speaker>Kent</speaker>");
@@ -178,7 +178,7 @@ TEST_F(TagInformationTest, TrackedTagColumnsRepeatTheirLastValue) {
 TEST_F(TagInformationTest, CocoaReferences) {
     Track({{"act", "A", ""}, {"scene", "S", ""}});
     std::string bytes = "<A Hamlet> words <S 1> more <A Othello> text <Q 9> <S";
-    bytes += std::string(600, ' ') + "2> late";   // its closing character is too far away
+    bytes += std::string(600, ' ') + "2> late";  // its closing character is too far away
     const int file = Load(bytes);
     EXPECT_EQ(LookupHitInfo(program, file, 5).TagValues, (std::vector<std::string>{"<A Hamlet>", "N/A"}));
     EXPECT_EQ(LookupHitInfo(program, file, 45).TagValues, (std::vector<std::string>{"<A Othello>", "<S 1>"}));
@@ -202,7 +202,7 @@ TEST_F(TagInformationTest, WordCounts) {
     } cases[] = {
         {"plain words", "one two,  three.\r\nfour", true, wtNone, 4},
         {"markup skipped", "<b>dog</b>cat <i class=x>bird</i>", true, wtNone, 3},
-        {"markup not skipped", "<b>dog</b>cat", false, wtNone, 4},   // '<', '>' and '/' are delimiters
+        {"markup not skipped", "<b>dog</b>cat", false, wtNone, 4},  // '<', '>' and '/' are delimiters
         {"joined tags stay in their word", "dog_NN runs_VBZ", true, wtEmbedded, 2},
         {"tags outside the words", "<NN>dog <VBZ>runs <.>.", true, wtOutside, 2},
     };
@@ -217,7 +217,7 @@ TEST_F(TagInformationTest, WordCounts) {
     program.SkipTags = true;
     program.Config.WordTag = wtNone;
     std::string many;
-    for (int i = 0; i < 25000; ++i) many += "word ";   // words across three block boundaries
+    for (int i = 0; i < 25000; ++i) many += "word ";  // words across three block boundaries
     Load(many);
     EXPECT_EQ(program.Registry->Entry(program.Registry->Count() - 1).WordCount, 25000);
 }
@@ -248,14 +248,14 @@ TEST_F(TagInformationTest, CancelAllAfterLoadingTenFilesLeavesTheRestForTheMenuC
     program.Registry->LoadCorpusFiles(names);
     ASSERT_EQ(program.Registry->Count(), 10);
     EXPECT_EQ(progress.Created, 4);
-    EXPECT_TRUE(progress.Buttons.at(0));   // "Cancel" and "Cancel All"
+    EXPECT_TRUE(progress.Buttons.at(0));  // "Cancel" and "Cancel All"
     for (int i = 0; i < 10; ++i) {
         const CorpusEntry& entry = program.Registry->Entry(i);
         EXPECT_EQ(entry.LineIndex.Present(), i < 3) << i;
         EXPECT_EQ(entry.PageIndex.Present(), i < 3) << i;
         EXPECT_EQ(entry.WordCount, i < 3 ? 3 : 0) << i;
     }
-    EXPECT_EQ(IndexFiles().size(), 6u);   // the cancelled file's indexes are deleted
+    EXPECT_EQ(IndexFiles().size(), 6u);  // the cancelled file's indexes are deleted
     EXPECT_EQ(program.CorpusWordTotal, 0);
     EXPECT_TRUE(program.Registry->NeedsTagInfo());
 
@@ -265,7 +265,7 @@ TEST_F(TagInformationTest, CancelAllAfterLoadingTenFilesLeavesTheRestForTheMenuC
     const int sizeChanges = mainWindow.SizeChanges;
     CollectTagInformation(program);
     EXPECT_EQ(later.Created, 7);
-    EXPECT_FALSE(later.Buttons.at(0));   // one "Cancel"
+    EXPECT_FALSE(later.Buttons.at(0));  // one "Cancel"
     EXPECT_FALSE(program.Registry->NeedsTagInfo());
     EXPECT_EQ(program.CorpusWordTotal, 30);
     EXPECT_GT(mainWindow.SizeChanges, sizeChanges);
@@ -306,7 +306,7 @@ TEST_F(TagInformationTest, IndexFilesGoWithTheirEntryAndWithTheProgram) {
         other.Registry->LoadCorpusFiles({Text("o.txt", "x\n")});
         EXPECT_EQ(IndexFiles().size(), 3u);
     }
-    EXPECT_EQ(IndexFiles().size(), 1u);   // a normal exit leaves nothing behind
+    EXPECT_EQ(IndexFiles().size(), 1u);  // a normal exit leaves nothing behind
 }
 
 TEST_F(TagInformationTest, TooManyTrackedTagsAreReportedNotDividedBy) {

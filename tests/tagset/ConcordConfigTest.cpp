@@ -23,7 +23,7 @@ std::string StoredOptions(const ConcordConfig& config) {
 TEST(ConcordConfig, DefaultsAreWhatAMissingSettingsFileGivesAndSurviveARoundTrip) {
     ConcordConfig defaults;
     defaults.SetDefaults();
-    defaults.MaximumHits = 500;   // the one value a missing settings file reads differently
+    defaults.MaximumHits = 500;  // the one value a missing settings file reads differently
     const std::string stored = StoredOptions(defaults);
 
     Program fresh({"/p/", "/c/", "/t/"});

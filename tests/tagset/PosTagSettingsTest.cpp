@@ -101,7 +101,7 @@ TEST(PosTagRules, ChoosingTheJoinedFormRemovesItsDelimiterFromTheWordDelimiters)
     values.Delimiter = '_';
     EXPECT_TRUE(ApplyPosTagDialog(config, values));
     EXPECT_EQ(config.WordTag, wtEmbedded);
-    EXPECT_EQ(config.NonWordChars, ".,_");   // only the first occurrence goes
+    EXPECT_EQ(config.NonWordChars, ".,_");  // only the first occurrence goes
 
     // The outside form leaves the word delimiters alone.
     config.NonWordChars = "._,";

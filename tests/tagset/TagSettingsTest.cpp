@@ -125,7 +125,11 @@ TEST_F(TagSettingsTest, ValuesAreTrimmedAndTakeTheirFirstCharacter) {
 }
 
 TEST(TagTexts, PageDelimiterIsWrappedInTheTagCharacters) {
-    struct Case { const char* typed; unsigned char start, stop; const char* expected; };
+    struct Case {
+        const char* typed;
+        unsigned char start, stop;
+        const char* expected;
+    };
     const Case cases[] = {
         {"pb", '<', '>', "<pb>"},
         {"<pb>", '<', '>', "<pb>"},

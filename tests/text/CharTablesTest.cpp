@@ -29,8 +29,8 @@ struct TLetterCase {
     const char* Language;
     std::uint16_t Id;
     unsigned char Code;
-    unsigned char ClassBit;      // cbUpper or cbLower
-    unsigned char Counterpart;   // the other case
+    unsigned char ClassBit;     // cbUpper or cbLower
+    unsigned char Counterpart;  // the other case
 };
 
 // The case by its name, for the test names and failure messages.
@@ -59,16 +59,16 @@ TEST_P(LetterCaseTest, LetterHasItsCaseAndCounterpart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, LetterCaseTest,
-    ::testing::Values(
-        TLetterCase{"RussianA", 0x0419, 0xC0, cbUpper, 0xE0},      // А / а in windows-1251
-        TLetterCase{"RussianYo", 0x0419, 0xB8, cbLower, 0xA8},     // ё / Ё
-        TLetterCase{"GreekAlpha", 0x0408, 0xC1, cbUpper, 0xE1},    // Α / α in windows-1253
-        TLetterCase{"CzechSCaron", 0x0405, 0x8A, cbUpper, 0x9A},   // Š / š in windows-1250
-        TLetterCase{"EnglishEAcute", 0x0409, 0xE9, cbLower, 0xC9}, // é / É in windows-1252
-        TLetterCase{"EnglishYDiaeresis", 0x0409, 0xFF, cbLower, 0x9F},  // ÿ / Ÿ
-        TLetterCase{"EstonianSCaron", 0x0425, 0xD0, cbUpper, 0xF0},     // Š / š in windows-1257
-        TLetterCase{"TurkishGBreve", 0x041F, 0xD0, cbUpper, 0xF0}),     // Ğ / ğ in windows-1254
-    [](const auto& info) { return std::string(info.param.Language); });
+                         ::testing::Values(
+                             TLetterCase{"RussianA", 0x0419, 0xC0, cbUpper, 0xE0},           // А / а in windows-1251
+                             TLetterCase{"RussianYo", 0x0419, 0xB8, cbLower, 0xA8},          // ё / Ё
+                             TLetterCase{"GreekAlpha", 0x0408, 0xC1, cbUpper, 0xE1},         // Α / α in windows-1253
+                             TLetterCase{"CzechSCaron", 0x0405, 0x8A, cbUpper, 0x9A},        // Š / š in windows-1250
+                             TLetterCase{"EnglishEAcute", 0x0409, 0xE9, cbLower, 0xC9},      // é / É in windows-1252
+                             TLetterCase{"EnglishYDiaeresis", 0x0409, 0xFF, cbLower, 0x9F},  // ÿ / Ÿ
+                             TLetterCase{"EstonianSCaron", 0x0425, 0xD0, cbUpper, 0xF0},     // Š / š in windows-1257
+                             TLetterCase{"TurkishGBreve", 0x041F, 0xD0, cbUpper, 0xF0}),     // Ğ / ğ in windows-1254
+                         [](const auto& info) { return std::string(info.param.Language); });
 
 TEST_F(CharTablesTest, CodeWithoutCaseMapsToItself) {
     Build(0x0409);
@@ -209,21 +209,21 @@ TEST_P(CompareTextLocaleTest, Compares) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CompareTextLocaleTest,
-    ::testing::Values(
-        TComparison{"CaseIgnored", 0x0409, "abc", "ABC", true, 0},
-        TComparison{"LowerBeforeUpper", 0x0409, "abc", "ABC", false, -1},
-        TComparison{"AlphabeticNotBytes", 0x0409, "apple", "Banana", false, -1},
-        TComparison{"AccentCountsWithCaseIgnored", 0x0409, "e", "\xE9", true, -1},
-        TComparison{"AccentedBeforeNextLetter", 0x0409, "\xE9t\xE9", "f", true, -1},
-        TComparison{"Prefix", 0x0409, "ab", "abc", true, -1},
-        TComparison{"Empty", 0x0409, "", "a", false, -1},
-        TComparison{"CyrillicCase", 0x0419, "\xE0\xE1", "\xC0\xC1", true, 0},
-        TComparison{"CyrillicOrder", 0x0419, "\xE1", "\xE2", false, -1},    // б before в
-        TComparison{"CzechChAfterH", 0x0405, "chata", "hrad", false, 1},  // ch sorts after h
-        TComparison{"SwedishAringAfterZ", 0x041D, "\xE5", "z", false, 1}, // å after z
-        TComparison{"SpanishTraditionalLl", 0x040A, "llama", "luz", false, 1},
-        TComparison{"SpanishModernLl", 0x0C0A, "llama", "luz", false, -1}),
-    [](const auto& info) { return std::string(info.param.Name); });
+                         ::testing::Values(
+                             TComparison{"CaseIgnored", 0x0409, "abc", "ABC", true, 0},
+                             TComparison{"LowerBeforeUpper", 0x0409, "abc", "ABC", false, -1},
+                             TComparison{"AlphabeticNotBytes", 0x0409, "apple", "Banana", false, -1},
+                             TComparison{"AccentCountsWithCaseIgnored", 0x0409, "e", "\xE9", true, -1},
+                             TComparison{"AccentedBeforeNextLetter", 0x0409, "\xE9t\xE9", "f", true, -1},
+                             TComparison{"Prefix", 0x0409, "ab", "abc", true, -1},
+                             TComparison{"Empty", 0x0409, "", "a", false, -1},
+                             TComparison{"CyrillicCase", 0x0419, "\xE0\xE1", "\xC0\xC1", true, 0},
+                             TComparison{"CyrillicOrder", 0x0419, "\xE1", "\xE2", false, -1},   // б before в
+                             TComparison{"CzechChAfterH", 0x0405, "chata", "hrad", false, 1},   // ch sorts after h
+                             TComparison{"SwedishAringAfterZ", 0x041D, "\xE5", "z", false, 1},  // å after z
+                             TComparison{"SpanishTraditionalLl", 0x040A, "llama", "luz", false, 1},
+                             TComparison{"SpanishModernLl", 0x0C0A, "llama", "luz", false, -1}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CharTablesTest, CompareTextLocaleStopsAtNul) {
     Build(0x0409);

@@ -48,7 +48,7 @@ TEST(LanguageTable, EveryLanguageIsFoundAndItsTablesKnowItsLetters) {
             EXPECT_EQ(tables.LowerChar(u), l) << upper;
             EXPECT_EQ(tables.UpperChar(l), u) << lower;
         }
-        EXPECT_GT(pairs, 0) << entry.CodePage;   // each of these code pages has letters beyond ASCII
+        EXPECT_GT(pairs, 0) << entry.CodePage;  // each of these code pages has letters beyond ASCII
     }
     // Settings files store the language by id: every one of the 74 languages a user may have
     // chosen must still be there to be found.
@@ -107,7 +107,7 @@ TEST(LanguageIdFromLocaleText, MapsPosixLocaleNames) {
         {"en_US", 0x0409},
         {"de_AT.utf8", 0x0C07},
         {"ru_RU.CP1251", 0x0419},
-        {"es_ES.UTF-8", 0x0C0A},   // modern sort, not the traditional one
+        {"es_ES.UTF-8", 0x0C0A},  // modern sort, not the traditional one
         {"sr_RS", 0x0C1A},
         {"sr_RS@latin", 0x081A},
         {"sr@latin", 0x081A},

@@ -21,9 +21,9 @@ TEST(TextFunctions, NormalizeFileName) {
         {"out", "", "out"},
         {"out.", "txt", "out"},
         {"out.csv", "txt", "out.csv"},
-        {"my.file.txt", "kws", "my.file.txt"},          // split at the first "."
-        {"a*b?c<d>e|f\"g:h\\i", "txt", "abcdefghi.txt"}, // forbidden characters before the dot
-        {"x.a*b", "", "x.a*b"},                         // the extension is left alone
+        {"my.file.txt", "kws", "my.file.txt"},            // split at the first "."
+        {"a*b?c<d>e|f\"g:h\\i", "txt", "abcdefghi.txt"},  // forbidden characters before the dot
+        {"x.a*b", "", "x.a*b"},                           // the extension is left alone
         {"/tmp/out", "txt", "/tmp/out.txt"},
         {"/tmp//sub/../out.kws", "txt", "/tmp/out.kws"},
         {"rel/out", "txt", cwdFolder + "rel/out.txt"},
@@ -40,8 +40,8 @@ TEST(TextFunctions, ExistingFileNameKeepsTheFileNameAsItStands) {
     };
     const Case cases[] = {
         {"a:b?c*.txt", "a:b?c*.txt"},
-        {"/tmp/A\\b|\"c\".", "/tmp/A\\b|\"c\"."},   // nothing cleaned, the final dot stays
-        {"/tmp//sub/../noext", "/tmp/noext"},          // the folder is still made absolute
+        {"/tmp/A\\b|\"c\".", "/tmp/A\\b|\"c\"."},  // nothing cleaned, the final dot stays
+        {"/tmp//sub/../noext", "/tmp/noext"},      // the folder is still made absolute
         {"rel/x<y>.kws", cwdFolder + "rel/x<y>.kws"},
     };
     for (const Case& c : cases) EXPECT_EQ(ExistingFileName(c.name), c.expected) << c.name;
@@ -54,7 +54,7 @@ TEST(TextFunctions, FolderOfFileKeepsOneSlash) {
     };
     const Case cases[] = {
         {"/lists/stop.txt", "/lists/"},
-        {"/stop.txt", "/"},   // a file at the root: "/", not "//"
+        {"/stop.txt", "/"},  // a file at the root: "/", not "//"
         {"stop.txt", ""},
         {"/lists/", "/lists/"},
     };
@@ -70,11 +70,11 @@ TEST(TextFunctions, PushHistory) {
         std::string expectedText;
     };
     const Case cases[] = {
-        {{"a", "b"}, "  c ", {"c", "a", "b"}, "c"},             // new: inserted at the top
-        {{"a", "b", "c", "d"}, "c", {"c", "b", "a", "d"}, "c"}, // found lower down: swaps with the first
-        {{"a", "b"}, "a", {"a", "b"}, "a"},                     // already first
-        {{"a", "b"}, "   ", {"a", "b"}, ""},                    // empty: nothing
-        {{"Abc"}, "abc", {"abc", "Abc"}, "abc"},                // exact comparison
+        {{"a", "b"}, "  c ", {"c", "a", "b"}, "c"},              // new: inserted at the top
+        {{"a", "b", "c", "d"}, "c", {"c", "b", "a", "d"}, "c"},  // found lower down: swaps with the first
+        {{"a", "b"}, "a", {"a", "b"}, "a"},                      // already first
+        {{"a", "b"}, "   ", {"a", "b"}, ""},                     // empty: nothing
+        {{"Abc"}, "abc", {"abc", "Abc"}, "abc"},                 // exact comparison
         {{}, "x", {"x"}, "x"},
     };
     for (const Case& c : cases) {

@@ -151,9 +151,11 @@ TFrameForm::TFrameForm(Program& program, std::vector<std::string> parameters, QW
     // Download workers hand their steps to this thread: each one queued wakes the event loop.
     auto urlSteps = std::make_shared<TUrlSteps>();
     urlSteps->SetWake([urlSteps = std::weak_ptr<TUrlSteps>(urlSteps)] {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [urlSteps] {
-            if (auto steps = urlSteps.lock()) steps->RunPending();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [urlSteps] {
+                if (auto steps = urlSteps.lock()) steps->RunPending();
+            },
+            Qt::QueuedConnection);
     });
     InstallUrlHooks(*program.Registry, program, urlSteps, false);
     UpdateSizeDisplay();

@@ -137,18 +137,18 @@ public:
 
     TConcordConfigDlg* ConcordConfigDlg = nullptr;
     TCorporaListDlg* CorporaListDlg = nullptr;
-    TSearchTemplateDlg* SearchDialog = nullptr;   // "Generate Concordance"
-    THeadingsDlg* HeadingsDlg = nullptr;          // "Headings configuration"
-    TAdvancedSortDlg* AdvancedSortDlg = nullptr;  // "Advanced Sort", bound to program.AdvancedSort
-    TBatchSearchCfgForm* BatchSearchCfgForm = nullptr;   // "Batch search options"
-    TTagCfgDialog* TagCfgDialog = nullptr;               // "Tag Settings"
-    TWordTagsCfgDialog* WordTagsCfgDialog = nullptr;     // "Part of Speech Tags Settings"
-    THdCtxForm* HdCtxForm = nullptr;              // "Headings/Contexts Search"
-    std::unique_ptr<TPrinterSetup> PrinterSetup;  // the printer every print command uses
+    TSearchTemplateDlg* SearchDialog = nullptr;         // "Generate Concordance"
+    THeadingsDlg* HeadingsDlg = nullptr;                // "Headings configuration"
+    TAdvancedSortDlg* AdvancedSortDlg = nullptr;        // "Advanced Sort", bound to program.AdvancedSort
+    TBatchSearchCfgForm* BatchSearchCfgForm = nullptr;  // "Batch search options"
+    TTagCfgDialog* TagCfgDialog = nullptr;              // "Tag Settings"
+    TWordTagsCfgDialog* WordTagsCfgDialog = nullptr;    // "Part of Speech Tags Settings"
+    THdCtxForm* HdCtxForm = nullptr;                    // "Headings/Contexts Search"
+    std::unique_ptr<TPrinterSetup> PrinterSetup;        // the printer every print command uses
     // The remembered session: window places, list column widths, the last corpus.
     TSessionKeeper* SessionKeeper = nullptr;
-    TFrequencyCommands* Frequency = nullptr;      // the Frequency menu and its windows
-    TStatisticsCommands* Statistics = nullptr;    // the Frequency menu's statistics windows
+    TFrequencyCommands* Frequency = nullptr;    // the Frequency menu and its windows
+    TStatisticsCommands* Statistics = nullptr;  // the Frequency menu's statistics windows
 
     // The corpus-file dialog; gives the chosen names, none for Cancel. Replaceable so that the
     // command can be driven without the dialog.
@@ -214,7 +214,7 @@ private:
     std::map<int, QMenu*> mainMenus;
     std::vector<QPointer<QMenu>> menuBarMenus;
     bool updatingCommands = false;
-    QString shownTitle;   // the title as the window last set it
+    QString shownTitle;  // the title as the window last set it
 };
 
 // The kind of child window a sub-window shows (ChildKind numbers).

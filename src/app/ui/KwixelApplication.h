@@ -23,7 +23,7 @@ public:
 };
 
 struct TStartOptions {
-    std::vector<std::string> Parameters;   // corpus files, or a workspace file first
+    std::vector<std::string> Parameters;  // corpus files, or a workspace file first
 };
 
 // The options from the application's arguments (the toolkit's own already taken out): the

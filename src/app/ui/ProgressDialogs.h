@@ -50,7 +50,7 @@ public:
     QProgressBar* ProgressBar = nullptr;
     QLabel* SpecialText = nullptr;
     QPushButton* CancelButton = nullptr;
-    QPushButton* CancelAllButton = nullptr;   // null with one button
+    QPushButton* CancelAllButton = nullptr;  // null with one button
 
 public slots:
     void reject() override;

@@ -242,7 +242,7 @@ bool SaveWorkspacePictures(TFrameForm& frame, Program& program, const QDir& dir)
     if (!folder.isValid()) return false;
     ApplyKeepFlags(program, {true, true, false});
     ok = SaveWorkspaceTo(program, FileNameFromQString(folder.filePath("Brown.KWS")), false) && ok;
-    frame.UpdateCommands();   // the menus and the caption follow the state
+    frame.UpdateCommands();  // the menus and the caption follow the state
     Settle();
     const QPixmap window = frame.grab();
     QStyleOptionTitleBar bar;
@@ -390,7 +390,8 @@ bool TakeScreenshots(TFrameForm& frame, Program& program, const QString& folder)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ok = SaveFrequencyScreenshots(frame, program, dir, [&dir](QWidget& widget, const char* name) {
              return Save(widget, dir, name);
-         }) && ok;
+         }) &&
+         ok;
     ok = SaveUtf8Pictures(frame, program, dir) && ok;
     ok = SaveWorkspacePictures(frame, program, dir) && ok;
     return ok;

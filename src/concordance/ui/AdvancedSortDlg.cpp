@@ -16,15 +16,13 @@
 #include "search/ui/DialogSupport.h"
 #include "text/CharTables.h"
 
-bool TAdvancedSortRequest::Empty() const
-{
+bool TAdvancedSortRequest::Empty() const {
     return !Levels && Keys.FirstKey == skNone && Keys.SecondKey == skNone && Keys.ThirdKey == skNone;
 }
 
 TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent, TAdvancedSortSettings* settings,
                                    bool collocationMode)
-    : QDialog(parent), program(program), settings(settings), collocationMode(collocationMode)
-{
+    : QDialog(parent), program(program), settings(settings), collocationMode(collocationMode) {
     setWindowTitle(collocationMode ? "Advanced Collocation" : "Advanced Sort");
     static const char* const sortTitles[3] = {" First Sort ", " Second Sort ", " Third Sort "};
     static const char* const wordTitles[3] = {"First Word", "Second Word", "Third Word"};
@@ -76,26 +74,22 @@ TAdvancedSortDlg::TAdvancedSortDlg(Program& program, QWidget* parent, TAdvancedS
     Load(settings ? *settings : AdvancedSortDefaults(collocationMode));
 }
 
-int TAdvancedSortDlg::ItemCount() const
-{
+int TAdvancedSortDlg::ItemCount() const {
     return AdvancedSortDefaultItem(collocationMode) + 1;
 }
 
-TSortKey TAdvancedSortDlg::KeyOfItem(int index) const
-{
+TSortKey TAdvancedSortDlg::KeyOfItem(int index) const {
     // The collocation lists hold the seven word positions of the sort lists, then "None".
     if (collocationMode && index >= AdvancedSortDefaultItem(true)) return skNone;
     return DialogIndexToKey(index);
 }
 
-void TAdvancedSortDlg::CustomToggled(bool custom)
-{
+void TAdvancedSortDlg::CustomToggled(bool custom) {
     CustomEdit->setEnabled(custom);
     for (QGroupBox* group : Groups) group->setEnabled(!custom);
 }
 
-void TAdvancedSortDlg::Load(const TAdvancedSortSettings& state)
-{
+void TAdvancedSortDlg::Load(const TAdvancedSortSettings& state) {
     const int indexes[3] = {state.First, state.Second, state.Third};
     const bool reverses[3] = {state.FirstReverse, state.SecondReverse, state.ThirdReverse};
     for (int i = 0; i < 3; ++i) {
@@ -110,8 +104,7 @@ void TAdvancedSortDlg::Load(const TAdvancedSortSettings& state)
     if (ShowFirstEdit) ShowFirstEdit->setText(ToQString(program, state.ShowFirst));
 }
 
-TAdvancedSortSettings TAdvancedSortDlg::State() const
-{
+TAdvancedSortSettings TAdvancedSortDlg::State() const {
     TAdvancedSortSettings state;
     state.First = KeyBoxes[0]->currentIndex();
     state.Second = KeyBoxes[1]->currentIndex();
@@ -125,15 +118,13 @@ TAdvancedSortSettings TAdvancedSortDlg::State() const
     return state;
 }
 
-void TAdvancedSortDlg::Refuse(QWidget* control, const std::string& message)
-{
+void TAdvancedSortDlg::Refuse(QWidget* control, const std::string& message) {
     QApplication::beep();
     if (!message.empty()) program.Ui.Messages->ShowError(message);
     control->setFocus();
 }
 
-std::optional<TSortLevels> TAdvancedSortDlg::CollocationLevels()
-{
+std::optional<TSortLevels> TAdvancedSortDlg::CollocationLevels() {
     const TSortKey keys[3] = {KeyOfItem(KeyBoxes[0]->currentIndex()), KeyOfItem(KeyBoxes[1]->currentIndex()),
                               KeyOfItem(KeyBoxes[2]->currentIndex())};
     if (keys[1] != skNone && keys[1] == keys[0]) {
@@ -156,8 +147,7 @@ std::optional<TSortLevels> TAdvancedSortDlg::CollocationLevels()
     return levels;
 }
 
-void TAdvancedSortDlg::accept()
-{
+void TAdvancedSortDlg::accept() {
     TAdvancedSortRequest result;
     if (!CustomBox->isChecked() && collocationMode) {
         result.Levels = CollocationLevels();
@@ -192,8 +182,7 @@ void TAdvancedSortDlg::accept()
     QDialog::accept();
 }
 
-bool TAdvancedSortDlg::Execute(TAdvancedSortRequest& result)
-{
+bool TAdvancedSortDlg::Execute(TAdvancedSortRequest& result) {
     if (settings) Load(*settings);
     const bool accepted = exec() == QDialog::Accepted;
     if (settings) *settings = State();

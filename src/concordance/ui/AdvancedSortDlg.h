@@ -36,7 +36,7 @@ class QLineEdit;
 struct TAdvancedSortRequest {
     TSortState Keys{skNone, false, skNone, false, skNone, false};
     std::optional<TSortLevels> Levels;
-    std::string ShowFirst;   // collocation mode: the text of "Show first:"
+    std::string ShowFirst;  // collocation mode: the text of "Show first:"
 
     // Nothing to sort by: all three keys Unsorted and no levels.
     bool Empty() const;
@@ -71,7 +71,7 @@ public:
     QCheckBox* ReverseBoxes[3] = {};
     QCheckBox* CustomBox = nullptr;
     QLineEdit* CustomEdit = nullptr;
-    QLineEdit* ShowFirstEdit = nullptr;   // collocation mode only
+    QLineEdit* ShowFirstEdit = nullptr;  // collocation mode only
 
 private:
     void CustomToggled(bool custom);

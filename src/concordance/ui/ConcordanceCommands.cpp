@@ -34,24 +34,21 @@ private:
 
 }  // namespace
 
-bool ConfirmUnfinishedUrls(Program& program)
-{
+bool ConfirmUnfinishedUrls(Program& program) {
     if (program.UnfinishedUrlCount <= 0) return true;
     return program.Ui.Messages->AskYesNo(
         "There are unfinished URL(s). Search results may be incomplete. Continue anyway?");
 }
 
 TConcordanceForm* RunSearchCommand(Program& program, QMdiArea* area, TConcordanceForm* appendTo,
-                                   const TSearchRec& request, bool batch)
-{
+                                   const TSearchRec& request, bool batch) {
     const std::string name = batch || request.PatternNames.empty() ? std::string("(multiple patterns)")
-                                                                     : request.PatternNames.front();
+                                                                   : request.PatternNames.front();
     TConcordanceForm* form = appendTo;
     struct TSearchScope {
         Program& program;
         explicit TSearchScope(Program& p) : program(p) { program.Busy.SearchRunning = true; }
-        ~TSearchScope()
-        {
+        ~TSearchScope() {
             program.Busy.SearchRunning = false;
             program.Notify(&IProgramObserver::ShowStatusText, std::string());
         }
@@ -87,8 +84,7 @@ TConcordanceForm* RunSearchCommand(Program& program, QMdiArea* area, TConcordanc
     return form;
 }
 
-TOutputInfoValues DefaultOutputValues(Program& program, TConcordanceForm& form)
-{
+TOutputInfoValues DefaultOutputValues(Program& program, TConcordanceForm& form) {
     TOutputInfoValues values;
     values.MaximumLines = 0;
     values.ShowFileNames = program.Registry && program.Registry->Count() > 1;
@@ -97,8 +93,7 @@ TOutputInfoValues DefaultOutputValues(Program& program, TConcordanceForm& form)
 }
 
 void SaveConcordanceToFile(Program& program, TConcordanceForm& form, const std::string& fileName,
-                           const TOutputInfoValues& values)
-{
+                           const TOutputInfoValues& values) {
     TBusyScope busy(program.Busy.SavingOutput);
     TTextFileOutput out(fileName, false);
     out.WriteUtf8From(OutputUtf8FromCodePage(program));
@@ -106,8 +101,7 @@ void SaveConcordanceToFile(Program& program, TConcordanceForm& form, const std::
     out.Close();
 }
 
-void SaveConcordance(Program& program, TConcordanceForm& form)
-{
+void SaveConcordance(Program& program, TConcordanceForm& form) {
     TOutputInfoValues values = DefaultOutputValues(program, form);
     if (!ShowOutputOptions(TOutputInfoMode::Full, "save", values, &form)) return;
     QFileDialog dialog(&form, "Select filename to save to", FileNameToQString(program.ConcordancePath));
@@ -122,8 +116,7 @@ void SaveConcordance(Program& program, TConcordanceForm& form)
     SaveConcordanceToFile(program, form, FileNameFromQString(chosen), values);
 }
 
-void SaveConcordanceTsv(Program& program, TConcordanceForm& form)
-{
+void SaveConcordanceTsv(Program& program, TConcordanceForm& form) {
     QFileDialog dialog(&form, "Save as TSV", FileNameToQString(program.ConcordancePath));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -139,8 +132,7 @@ void SaveConcordanceTsv(Program& program, TConcordanceForm& form)
     out.Close();
 }
 
-void PrintConcordanceTo(Program& program, TConcordanceForm& form, QPrinter& printer, const TOutputInfoValues& values)
-{
+void PrintConcordanceTo(Program& program, TConcordanceForm& form, QPrinter& printer, const TOutputInfoValues& values) {
     TBusyScope busy(program.Busy.PrintingOutput);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -154,8 +146,7 @@ void PrintConcordanceTo(Program& program, TConcordanceForm& form, QPrinter& prin
     QApplication::restoreOverrideCursor();
 }
 
-void PrintConcordance(Program& program, TConcordanceForm& form, QPrinter* setUp)
-{
+void PrintConcordance(Program& program, TConcordanceForm& form, QPrinter* setUp) {
     TOutputInfoValues values = DefaultOutputValues(program, form);
     if (!ShowOutputOptions(TOutputInfoMode::Full, "print", values, &form)) return;
     QPrinter own;

@@ -35,13 +35,12 @@
 
 namespace {
 
-constexpr std::int32_t LabelColor = 0x00FF0000;   // blue, as 0x00BBGGRR
+constexpr std::int32_t LabelColor = 0x00FF0000;  // blue, as 0x00BBGGRR
 constexpr const char* ClipboardFailedText = "Unable to add text to clipboard!";
 
 // The Advanced Sort dialog that serves every concordance window of the main window: the instance
 // bound to the program's "AdvancedSort" settings, made there on first use when there is none.
-TAdvancedSortDlg* SortDialogOf(Program& program, QWidget* form)
-{
+TAdvancedSortDlg* SortDialogOf(Program& program, QWidget* form) {
     QWidget* owner = form->window();
     for (auto* dialog : owner->findChildren<TAdvancedSortDlg*>(QString(), Qt::FindDirectChildrenOnly))
         if (dialog->BoundSettings() == &program.AdvancedSort) return dialog;
@@ -51,8 +50,7 @@ TAdvancedSortDlg* SortDialogOf(Program& program, QWidget* form)
 }  // namespace
 
 TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent, IConcordanceRequests* requests)
-    : QWidget(parent), program(program), requests(requests)
-{
+    : QWidget(parent), program(program), requests(requests) {
     setAttribute(Qt::WA_DeleteOnClose);
     // Small enough for the main window to tile many windows: what does not fit is cut off on the
     // right, after the hit count.
@@ -154,8 +152,7 @@ TConcordanceForm::TConcordanceForm(Program& program, QWidget* parent, IConcordan
     MatchCountWindow->setText("  0 Matches");
 }
 
-TConcordanceForm::~TConcordanceForm()
-{
+TConcordanceForm::~TConcordanceForm() {
     program.RemoveObserver(this);
     ConcordWindow->OnFormatItem = nullptr;
     ConcordWindow->OnItemChanged = nullptr;
@@ -167,8 +164,7 @@ TConcordanceForm::~TConcordanceForm()
 
 int TConcordanceForm::ChildKind() const { return ChildConcordance; }
 
-void TConcordanceForm::BuildMenus()
-{
+void TConcordanceForm::BuildMenus() {
     DisplayMenu = new QMenu("&Display", this);
     DisplayMenu->setProperty("group", 4);
     DisplayMenu->addAction("Change &Font ...", this, [this] { ChangeFont(false); });
@@ -230,8 +226,7 @@ void TConcordanceForm::BuildMenus()
     DisplayInfoAction = PopupMenu->addAction("Display Info", this, [this] { DisplayInfo(); });
 }
 
-void TConcordanceForm::BuildSortMenu()
-{
+void TConcordanceForm::BuildSortMenu() {
     SortMenu = new QMenu("&Sort", this);
     SortMenu->setProperty("group", 5);
     auto menuSort = [this](TSortKey first, TSortKey second) { SortWindow(MenuSortRequest(first, second), false, nullptr); };
@@ -256,46 +251,39 @@ void TConcordanceForm::BuildSortMenu()
     SortMenu->addAction("&Advanced Sort ...", this, [this] { ShowAdvancedSort(); });
 }
 
-void TConcordanceForm::SetPatternText(const std::string& text)
-{
+void TConcordanceForm::SetPatternText(const std::string& text) {
     patternText = text;
     setWindowTitle(ToQString(program, Caption()));
     UpdateCountTexts();
 }
 
-std::string TConcordanceForm::Caption() const
-{
+std::string TConcordanceForm::Caption() const {
     return ConcordanceCaption(patternText);
 }
 
-void TConcordanceForm::HitAdded()
-{
+void TConcordanceForm::HitAdded() {
     ConcordWindow->ItemsChanged();
     UpdateCountTexts();
 }
 
-void TConcordanceForm::UpdateCountTexts()
-{
+void TConcordanceForm::UpdateCountTexts() {
     const int count = hits->Count();
     MatchCountWindow->setText(QString::fromStdString(MatchCountText(count, searchEndNote)));
     MatchCountWindow->setMinimumWidth(std::max(100, MatchCountWindow->sizeHint().width()));
     TemplateWindow->setText(ToQString(program, TemplatePaneText(patternText)));
 }
 
-void TConcordanceForm::AppendDone()
-{
+void TConcordanceForm::AppendDone() {
     if (SortAfterAppend(currentSort)) SortOrderWindow->setText(UnorderedPaneText);
     UpdateCountTexts();
 }
 
-void TConcordanceForm::SearchEnded(bool cancelled, bool hitLimitReached, std::uint32_t maximumHits)
-{
+void TConcordanceForm::SearchEnded(bool cancelled, bool hitLimitReached, std::uint32_t maximumHits) {
     searchEndNote = SearchEndNote(searchEndNote, cancelled, hitLimitReached, maximumHits);
     UpdateCountTexts();
 }
 
-void TConcordanceForm::RemoveFile(int fileIndex)
-{
+void TConcordanceForm::RemoveFile(int fileIndex) {
     if (hits->RemoveFile(fileIndex)) {
         ClearContext();
         ConcordWindow->ItemsChanged();
@@ -304,8 +292,7 @@ void TConcordanceForm::RemoveFile(int fileIndex)
     }
 }
 
-void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const TSortLevels* levels)
-{
+void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const TSortLevels* levels) {
     const TSortState request = WindowSortRequest(given, advanced);
     if (SortChangesNothing(currentSort, request, levels != nullptr)) return;
 
@@ -334,22 +321,19 @@ void TConcordanceForm::SortWindow(const TSortState& given, bool advanced, const 
     ClearContext();
 }
 
-void TConcordanceForm::ShowAdvancedSort()
-{
+void TConcordanceForm::ShowAdvancedSort() {
     TAdvancedSortDlg* dialog = SortDialogOf(program, this);
     TAdvancedSortRequest request;
     if (!dialog->Execute(request) || request.Empty()) return;
     SortWindow(request.Keys, true, request.Levels ? &*request.Levels : nullptr);
 }
 
-void TConcordanceForm::ClearContext()
-{
+void TConcordanceForm::ClearContext() {
     ContextWindow->clear();
     contextSpanStart = contextSpanEnd = -1;
 }
 
-void TConcordanceForm::RebuildContext()
-{
+void TConcordanceForm::RebuildContext() {
     const int index = ConcordWindow->ItemIndex();
     if (index < 0 || index >= hits->Count()) return;
     TSVFormatArray spans;
@@ -363,8 +347,7 @@ void TConcordanceForm::RebuildContext()
     ShowContextText(text, spans);
 }
 
-void TConcordanceForm::ShowContextText(const std::string& text, const TSVFormatArray& spans)
-{
+void TConcordanceForm::ShowContextText(const std::string& text, const TSVFormatArray& spans) {
     const TContextPaneText pane = ContextPaneText(text, spans);
     const QString shown = ToQString(program, pane.Text);
     ContextWindow->setUpdatesEnabled(false);
@@ -385,8 +368,7 @@ void TConcordanceForm::ShowContextText(const std::string& text, const TSVFormatA
     }
 }
 
-void TConcordanceForm::ScrollToContextSpan()
-{
+void TConcordanceForm::ScrollToContextSpan() {
     // The caret goes to the hit's start; the hit's line comes to the middle of the pane, and the
     // pane scrolls sideways only when the hit is not wholly in view, then so that it is centred
     // (or, when wider than the pane, so that it starts at the left).
@@ -412,8 +394,7 @@ void TConcordanceForm::ScrollToContextSpan()
     }
 }
 
-void TConcordanceForm::HighlightContextSpan()
-{
+void TConcordanceForm::HighlightContextSpan() {
     if (contextSpanStart < 0) return;
     QTextCursor cursor(ContextWindow->document());
     cursor.setPosition(contextSpanStart);
@@ -428,8 +409,7 @@ void TConcordanceForm::HighlightContextSpan()
     cursor.mergeCharFormat(format);
 }
 
-void TConcordanceForm::DeleteSelected()
-{
+void TConcordanceForm::DeleteSelected() {
     bool deleted = false;
     for (int i = hits->Count() - 1; i >= 0; --i) {
         if (ConcordWindow->IsSelected(i)) {
@@ -447,13 +427,11 @@ void TConcordanceForm::DeleteSelected()
     UpdateCountTexts();
 }
 
-std::string TConcordanceForm::ListCopyText() const
-{
+std::string TConcordanceForm::ListCopyText() const {
     return hits->CopyText(ConcordWindow->Selection());
 }
 
-std::string TConcordanceForm::ContextCopyText() const
-{
+std::string TConcordanceForm::ContextCopyText() const {
     const QTextCursor cursor = ContextWindow->textCursor();
     if (!cursor.hasSelection()) return std::string();
     const std::u16string copied = ::ContextCopyText(cursor.selectedText().toStdU16String(), cursor.selectionStart(),
@@ -461,8 +439,7 @@ std::string TConcordanceForm::ContextCopyText() const
     return FromQString(program, QString::fromStdU16String(copied));
 }
 
-void TConcordanceForm::CopyToClipboard()
-{
+void TConcordanceForm::CopyToClipboard() {
     try {
         std::string text;
         if (ContextWindow->hasFocus() && ContextWindow->textCursor().hasSelection()) {
@@ -479,8 +456,7 @@ void TConcordanceForm::CopyToClipboard()
     }
 }
 
-void TConcordanceForm::ToggleConceal()
-{
+void TConcordanceForm::ToggleConceal() {
     const bool concealed = !hits->Concealed();
     hits->SetConcealed(concealed);
     ConcealAction->setChecked(concealed);
@@ -488,21 +464,18 @@ void TConcordanceForm::ToggleConceal()
     ConcordWindow->Reformat();
 }
 
-void TConcordanceForm::SetContextPaneHeight()
-{
+void TConcordanceForm::SetContextPaneHeight() {
     const int total = Splitter->height();
     const int pane = hits->Concealed() ? 1 : static_cast<int>(height() / 4.0 + 0.5);
     Splitter->setSizes({pane, std::max(1, total - pane)});
 }
 
-void TConcordanceForm::resizeEvent(QResizeEvent* event)
-{
+void TConcordanceForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (!hits->Concealed()) SetContextPaneHeight();
 }
 
-void TConcordanceForm::ToggleWordWrap()
-{
+void TConcordanceForm::ToggleWordWrap() {
     wordWrap = !wordWrap;
     WordWrapAction->setChecked(wordWrap);
     const bool wrap = wordWrap;
@@ -512,16 +485,14 @@ void TConcordanceForm::ToggleWordWrap()
     HighlightContextSpan();
 }
 
-void TConcordanceForm::ChooseContextType()
-{
+void TConcordanceForm::ChooseContextType() {
     TContextOptionsDlg dialog(this);
     if (requests) dialog.OnSentenceOptions = [this](QWidget* parent) { requests->ShowSentenceOptions(parent); };
     TContextSpec context = hits->Context();
     if (dialog.Execute(context)) ApplyContext(context);
 }
 
-void TConcordanceForm::ApplyContext(const TContextSpec& context)
-{
+void TConcordanceForm::ApplyContext(const TContextSpec& context) {
     hits->SetContext(context);
     const bool lines = context.Type == ctLines || context.Type == ctSentence;
     ConcordWindow->SetAlignment(lines ? TStringsView::taLeftJustify : TStringsView::taCenter);
@@ -529,8 +500,7 @@ void TConcordanceForm::ApplyContext(const TContextSpec& context)
     ConcordWindow->Reformat();
 }
 
-bool TConcordanceForm::ToggleSuppressFlag(int which)
-{
+bool TConcordanceForm::ToggleSuppressFlag(int which) {
     if (which < 0 || which > 2) return false;
     const bool accepted = hits->ToggleSuppress(which);
     const bool flags[3] = {hits->SuppressTags(), hits->SuppressPartOfSpeech(), hits->SuppressWords()};
@@ -542,29 +512,25 @@ bool TConcordanceForm::ToggleSuppressFlag(int which)
     return accepted;
 }
 
-void TConcordanceForm::SetContextWindowSize(Program& program, int size)
-{
+void TConcordanceForm::SetContextWindowSize(Program& program, int size) {
     program.BigContextSize = size;
     program.Notify(&IProgramObserver::ContextWindowSizeChanged);
 }
 
-void TConcordanceForm::ContextWindowSizeChanged()
-{
+void TConcordanceForm::ContextWindowSizeChanged() {
     const int index = program.BigContextSize / 10 - 1;
     for (int i = 0; i < 3; ++i) SizeActions[i]->setChecked(i == index && program.BigContextSize % 10 == 0);
     RebuildContext();
 }
 
-void TConcordanceForm::ApplyFonts()
-{
+void TConcordanceForm::ApplyFonts() {
     ConcordWindow->setFont(FontFromSpec(program.Config.NormalFont));
     ConcordWindow->SetFonts({SVFontInfo(program.Config.NormalFont), SVFontInfo(program.Config.ShownHiliteFont())});
     ConcordWindow->SetLabelWidth(2 * ConcordWindow->CharWidth());
     RebuildContext();
 }
 
-void TConcordanceForm::ChangeFont(bool highlight)
-{
+void TConcordanceForm::ChangeFont(bool highlight) {
     TFontSpec& fontSetting = highlight ? program.Config.HiliteFont : program.Config.NormalFont;
     bool ok = false;
     const TFontSpec shown = highlight ? program.Config.ShownHiliteFont() : fontSetting;
@@ -575,8 +541,7 @@ void TConcordanceForm::ChangeFont(bool highlight)
     program.Notify(&IProgramObserver::ConcordanceFontsChanged);
 }
 
-void TConcordanceForm::PreparePopup()
-{
+void TConcordanceForm::PreparePopup() {
     for (QAction* action : LetterActions) action->setChecked(false);
     const bool valid = popupHit >= 0 && popupHit < hits->Count();
     AssignLetterMenu->menuAction()->setEnabled(valid);
@@ -588,8 +553,7 @@ void TConcordanceForm::PreparePopup()
     }
 }
 
-void TConcordanceForm::AssignLetter(char letter)
-{
+void TConcordanceForm::AssignLetter(char letter) {
     if (popupHit < 0 || popupHit >= hits->Count()) return;
     hits->SetLetter(popupHit, static_cast<unsigned char>(letter));
     ConcordWindow->SetLabelsVisible(true);
@@ -597,50 +561,45 @@ void TConcordanceForm::AssignLetter(char letter)
     ConcordWindow->Reformat();
 }
 
-void TConcordanceForm::RemoveLetter()
-{
+void TConcordanceForm::RemoveLetter() {
     if (popupHit < 0 || popupHit >= hits->Count()) return;
     hits->SetLetter(popupHit, 255);
     ConcordWindow->SetLabelsVisible(hits->AnyLetter());
     ConcordWindow->Reformat();
 }
 
-void TConcordanceForm::RemoveAllLetters()
-{
+void TConcordanceForm::RemoveAllLetters() {
     hits->ClearLetters();
     ConcordWindow->SetLabelsVisible(false);
     ConcordWindow->Reformat();
 }
 
-int TConcordanceForm::ContextHit() const
-{
+int TConcordanceForm::ContextHit() const {
     const int index = ConcordWindow->ItemIndex();
     return contextSpanStart >= 0 && index >= 0 && index < hits->Count() ? index : -1;
 }
 
-bool TConcordanceForm::ShowContextHitText()
-{
+bool TConcordanceForm::ShowContextHitText() {
     const int index = ContextHit();
     if (index < 0 || !requests) return false;
     requests->ShowHitText(*this, index);
     return true;
 }
 
-bool TConcordanceForm::eventFilter(QObject* watched, QEvent* event)
-{
+bool TConcordanceForm::eventFilter(QObject* watched, QEvent* event) {
     // A click (without a drag that selects text) on the hit in the context pane opens its text.
     if (watched == ContextWindow->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const int at = ContextWindow->cursorForPosition(mouse->position().toPoint()).position();
         if (mouse->button() == Qt::LeftButton && !ContextWindow->textCursor().hasSelection() &&
             contextSpanStart >= 0 && at >= contextSpanStart && at <= contextSpanEnd)
-            QMetaObject::invokeMethod(this, [this] { ShowContextHitText(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { ShowContextHitText(); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TConcordanceForm::DisplayInfo()
-{
+void TConcordanceForm::DisplayInfo() {
     if (popupHit < 0 || popupHit >= hits->Count()) return;
     if (!requests) {
         program.Ui.Messages->ShowInfo(NotAvailableText);
@@ -649,24 +608,21 @@ void TConcordanceForm::DisplayInfo()
     requests->ShowHitInfo(*this, popupHit, hits->HitText(popupHit));
 }
 
-void TConcordanceForm::UpdateBusyState(bool busy)
-{
+void TConcordanceForm::UpdateBusyState(bool busy) {
     DistributionAction->setEnabled(!busy);
     DeleteAction->setEnabled(!busy);
     SortMenu->menuAction()->setVisible(!busy);
     SortMenu->setEnabled(!busy);
 }
 
-void TConcordanceForm::TagSettingsChanged()
-{
+void TConcordanceForm::TagSettingsChanged() {
     ConcordWindow->Reformat();
     RebuildContext();
 }
 
 void TConcordanceForm::UpdateChildCommands() { UpdateBusyState(program.IsBusy()); }
 
-void TConcordanceForm::Activated()
-{
+void TConcordanceForm::Activated() {
     setWindowTitle(ToQString(program, Caption()));
     ConcordWindow->setFocus();
     UpdateHint();
@@ -674,25 +630,22 @@ void TConcordanceForm::Activated()
 
 void TConcordanceForm::Deactivated() { program.Notify(&IProgramObserver::ShowStatusText, std::string()); }
 
-void TConcordanceForm::UpdateHint()
-{
+void TConcordanceForm::UpdateHint() {
     const int index = ConcordWindow->ItemIndex();
     if (index < 0 || index >= hits->Count()) {
         program.Notify(&IProgramObserver::ShowStatusText, std::string());
         return;
     }
     program.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, "  " + CorpusDisplayName(program.Registry.get(), hits->FileIndex(index)) + " " +
-                                          HitInfoText(program, hits->FileIndex(index), hits->HitStart(index)));
+                                                                        HitInfoText(program, hits->FileIndex(index), hits->HitStart(index)));
 }
 
-void TConcordanceForm::focusInEvent(QFocusEvent* event)
-{
+void TConcordanceForm::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     ConcordWindow->setFocus();
 }
 
-void TConcordanceForm::closeEvent(QCloseEvent* event)
-{
+void TConcordanceForm::closeEvent(QCloseEvent* event) {
     closing = true;
     popupHit = -1;
     if (requests) requests->CloseDistributions(*this);
@@ -700,14 +653,12 @@ void TConcordanceForm::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TConcordanceForm::SelectHits(const std::vector<int>& indexes)
-{
+void TConcordanceForm::SelectHits(const std::vector<int>& indexes) {
     ConcordWindow->ClearSelection();
     for (int index : indexes) ConcordWindow->SelectTowards(index, TStringsView::TSelectSource::Click, Qt::ControlModifier);
 }
 
-void TConcordanceForm::FocusHit(int index)
-{
+void TConcordanceForm::FocusHit(int index) {
     ConcordWindow->SelectTowards(index, TStringsView::TSelectSource::Click, Qt::NoModifier);
 }
 
@@ -716,16 +667,14 @@ bool TConcordanceForm::LabelsVisible() const { return ConcordWindow->LabelsVisib
 int TConcordanceForm::ContextPaneHeight() const { return ContextWindow->height(); }
 QString TConcordanceForm::ContextText() const { return ContextWindow->toPlainText(); }
 
-void TConcordanceForm::SelectContext(int start, int end)
-{
+void TConcordanceForm::SelectContext(int start, int end) {
     QTextCursor cursor(ContextWindow->document());
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
     ContextWindow->setTextCursor(cursor);
 }
 
-TConcordanceForm* ShowConcordanceForm(Program& program, QMdiArea* area)
-{
+TConcordanceForm* ShowConcordanceForm(Program& program, QMdiArea* area) {
     auto* form = new TConcordanceForm(program, nullptr, dynamic_cast<IConcordanceRequests*>(area->window()));
     // Sized before it is added, so that the area places it by the size it will have; then kept
     // wholly inside the area's visible part, where its status bar with the count can be read.
@@ -754,7 +703,6 @@ TConcordanceForm* ShowConcordanceForm(Program& program, QMdiArea* area)
     return form;
 }
 
-TConcordanceForm* ConcordanceFormOf(QMdiSubWindow* window)
-{
+TConcordanceForm* ConcordanceFormOf(QMdiSubWindow* window) {
     return window ? qobject_cast<TConcordanceForm*>(window->widget()) : nullptr;
 }

@@ -153,8 +153,8 @@ public:
     QLabel* SortOrderWindow = nullptr;
     QLabel* TemplateWindow = nullptr;
 
-    QMenu* DisplayMenu = nullptr;   // group 4
-    QMenu* SortMenu = nullptr;      // group 5
+    QMenu* DisplayMenu = nullptr;  // group 4
+    QMenu* SortMenu = nullptr;     // group 5
     QMenu* PopupMenu = nullptr;
     QAction* ConcealAction = nullptr;
     QAction* WordWrapAction = nullptr;
@@ -194,7 +194,7 @@ private:
     TSortState currentSort;
     int contextSpanStart = -1;
     int contextSpanEnd = -1;
-    std::string searchEndNote;   // "" or " (search cancelled)" or " (hit limit of N reached)"
+    std::string searchEndNote;  // "" or " (search cancelled)" or " (hit limit of N reached)"
     bool closing = false;
     bool wordWrap = false;
 };

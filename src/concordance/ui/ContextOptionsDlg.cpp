@@ -13,8 +13,7 @@
 
 #include "search/ui/DialogSupport.h"
 
-TContextOptionsDlg::TContextOptionsDlg(QWidget* parent) : QDialog(parent)
-{
+TContextOptionsDlg::TContextOptionsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Context Options");
     auto* grid = new QGridLayout;
     auto* typeLabel = new QLabel("&Type:");
@@ -53,14 +52,12 @@ TContextOptionsDlg::TContextOptionsDlg(QWidget* parent) : QDialog(parent)
     Load(context);
 }
 
-void TContextOptionsDlg::Load(const TContextSpec& value)
-{
+void TContextOptionsDlg::Load(const TContextSpec& value) {
     context = value;
     ChooseType(static_cast<int>(ContextTypeIndex(context.Type)));
 }
 
-void TContextOptionsDlg::ChooseType(int type)
-{
+void TContextOptionsDlg::ChooseType(int type) {
     if (type < 0 || type > 3) return;
     TypeBox->setCurrentIndex(type);
     const TContextRange& range = ContextRanges[static_cast<std::size_t>(type)];
@@ -73,8 +70,7 @@ void TContextOptionsDlg::ChooseType(int type)
     OptionsButton->setVisible(sentence);
 }
 
-TContextSpec TContextOptionsDlg::Result() const
-{
+TContextSpec TContextOptionsDlg::Result() const {
     TContextSpec result = context;
     const int type = TypeBox->currentIndex();
     result.Type = static_cast<TContextType>(type);
@@ -87,8 +83,7 @@ TContextSpec TContextOptionsDlg::Result() const
     return result;
 }
 
-bool TContextOptionsDlg::Execute(TContextSpec& value)
-{
+bool TContextOptionsDlg::Execute(TContextSpec& value) {
     Load(value);
     if (exec() != QDialog::Accepted) return false;
     value = Result();

@@ -99,7 +99,7 @@ TDistributionForm::TDistributionForm(Program& program, TConcordanceForm& concord
     layout->addLayout(controls);
 
     ChartView = new QChartView(this);
-    chart = ChartView->chart();   // the view's first, empty chart, replaced by ShowBuckets
+    chart = ChartView->chart();  // the view's first, empty chart, replaced by ShowBuckets
     ChartView->setRenderHint(QPainter::Antialiasing);
     ChartView->setMinimumSize(420, 300);
     layout->addWidget(ChartView, 1);

@@ -158,13 +158,15 @@ void TFullTextForm::Open() {
                     TextWindow->ItemsChanged();
                 lastVisible = TextWindow->LastVisibleIndex();
                 if (hitPending.load() && !grewPosted.exchange(true))
-                    QMetaObject::invokeMethod(this, [this] { IndexGrew(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this] { IndexGrew(); }, Qt::QueuedConnection);
             },
             [this](TFileStrings&) {
                 TextWindow->ItemsChanged();
                 printable = true;
                 if (!grewPosted.exchange(true))
-                    QMetaObject::invokeMethod(this, [this] { IndexGrew(); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this] { IndexGrew(); }, Qt::QueuedConnection);
             },
             TempFolder());
         shown = std::make_unique<TSVFunctionStrings>([this] { return lines ? lines->GetCount() : 0; },

@@ -9,20 +9,17 @@
 #include "search/ui/DialogSupport.h"
 
 TPrinterTextOutput::TPrinterTextOutput(Program& program, QPrinter& printer, const QFont& font)
-    : program(program), printer(printer), painter(std::make_unique<QPainter>())
-{
+    : program(program), printer(printer), painter(std::make_unique<QPainter>()) {
     if (!painter->begin(&printer)) throw EKwixelError("Printing failed");
     painter->setFont(QFont(font, painter->device()));
     lineHeight = QFontMetrics(painter->font(), painter->device()).lineSpacing();
 }
 
-TPrinterTextOutput::~TPrinterTextOutput()
-{
+TPrinterTextOutput::~TPrinterTextOutput() {
     if (painter && painter->isActive()) painter->end();
 }
 
-void TPrinterTextOutput::Write(const std::string& text)
-{
+void TPrinterTextOutput::Write(const std::string& text) {
     pending += text;
     std::size_t at;
     while ((at = pending.find('\n')) != std::string::npos) {
@@ -33,8 +30,7 @@ void TPrinterTextOutput::Write(const std::string& text)
     }
 }
 
-void TPrinterTextOutput::PrintLine(const std::string& line)
-{
+void TPrinterTextOutput::PrintLine(const std::string& line) {
     const QRect page = painter->viewport();
     if (y > 0 && y + lineHeight > page.height()) {
         if (!printer.newPage()) throw EKwixelError("Printing failed");
@@ -45,8 +41,7 @@ void TPrinterTextOutput::PrintLine(const std::string& line)
     y += lineHeight;
 }
 
-void TPrinterTextOutput::Close()
-{
+void TPrinterTextOutput::Close() {
     if (!pending.empty()) {
         PrintLine(pending);
         pending.clear();

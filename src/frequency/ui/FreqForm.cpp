@@ -18,7 +18,7 @@ TFreqForm::TFreqForm(Program& program, TConcordanceForm& concordanceForm, QWidge
     setProperty("childKind", static_cast<int>(ChildCollocates));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(ToQString(program, pattern.empty() ? std::string("Frequency Statistics")
-                                                       : "Frequency Statistics - [" + pattern + "]"));
+                                                      : "Frequency Statistics - [" + pattern + "]"));
     HeaderBox = new TTListBox(this);
     HeaderBox->setObjectName("HeaderBox");
     HeaderBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

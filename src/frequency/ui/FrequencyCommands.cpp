@@ -270,7 +270,7 @@ void TFrequencyCommands::SaveActive() {
     auto* collocates = qobject_cast<TFreqForm*>(active);
     if (!words && !collocates) return;
     TOutputInfoValues values;
-    values.ShowFileNames = true;   // "Include frequencies with words"
+    values.ShowFileNames = true;  // "Include frequencies with words"
     if (!AskOutputOptions(words ? TOutputInfoMode::Frequencies : TOutputInfoMode::LinesOnly, "save", values)) return;
     std::string& folder = words ? program.CorpusFreqPath : program.FreqPath;
     const std::string fileName = AskSaveFile("Select filename to save to", folder, "TXT");

@@ -77,7 +77,7 @@ public:
 
     TViewStopListDlg* StopListDlg = nullptr;
     TFreqConfigDlg* FreqConfigDlg = nullptr;
-    TAdvancedSortDlg* AdvancedCollocDlg = nullptr;   // bound to program.AdvancedColloc
+    TAdvancedSortDlg* AdvancedCollocDlg = nullptr;  // bound to program.AdvancedColloc
 
     // A file name for saving (title, start folder, filter text, default extension); empty: Cancel.
     std::function<std::string(const std::string& title, const std::string& folder, const std::string& extension)> AskSaveFile;

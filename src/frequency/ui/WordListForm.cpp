@@ -69,7 +69,7 @@ void TWordListForm::ShowDispersion(bool shown) {
         dispersion = dispersionOf(words);
     }
     if (shown && dispersion.size() != rows.size()) {
-        dispersion.clear();   // cancelled
+        dispersion.clear();  // cancelled
         const QSignalBlocker quiet(DispersionBox);
         DispersionBox->setChecked(false);
         shown = false;
@@ -80,8 +80,7 @@ void TWordListForm::ShowDispersion(bool shown) {
     if (shown)
         for (int r = 0; r < static_cast<int>(rows.size()); ++r)
             for (int c = 0; c < 3; ++c)
-                FreqGrid->setItem(r, 3 + c, new QTableWidgetItem(QString::fromStdString(
-                                                dispersion[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+                FreqGrid->setItem(r, 3 + c, new QTableWidgetItem(QString::fromStdString(dispersion[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
     FitColumns();
 }
 

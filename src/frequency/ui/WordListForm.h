@@ -48,7 +48,7 @@ public:
     void ShowDispersion(bool shown);
 
     QTableWidget* FreqGrid = nullptr;
-    QCheckBox* DispersionBox = nullptr;   // hidden unless dispersion is offered
+    QCheckBox* DispersionBox = nullptr;  // hidden unless dispersion is offered
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

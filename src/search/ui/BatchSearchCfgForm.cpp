@@ -61,7 +61,7 @@ TBatchOptionsCopy TBatchSearchCfgForm::FromConfig(const Program& program) {
     copy.SuppressTags = config.BatchSuppressTags;
     copy.SuppressPartOfSpeech = config.BatchSuppressPartOfSpeech;
     copy.SuppressWords = config.BatchSuppressWords;
-    copy.Sort = {config.BatchFirstKey,  config.BatchFirstReverse, config.BatchSecondKey,
+    copy.Sort = {config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
                  config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse};
     copy.CustomText = config.AdvCollocationText;
     copy.Levels = config.BatchSortLevels;

@@ -44,7 +44,7 @@ public:
     void PrepareShow();
 
     const TBatchOptionsCopy& Working() const { return working; }
-    void accept() override;   // "OK"
+    void accept() override;  // "OK"
 
     // "&Context type..." and "&Sorting...".
     void ContextTypeClicked();
@@ -66,5 +66,5 @@ private:
 
     Program& program;
     TBatchOptionsCopy working;
-    TBatchOptionsCopy seen;   // the options as last copied from or into the program
+    TBatchOptionsCopy seen;  // the options as last copied from or into the program
 };

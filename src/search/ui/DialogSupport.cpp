@@ -89,8 +89,8 @@ TFontSpec SpecFromFont(const QFont& font, const TFontSpec& base) {
     fontSetting.Name = font.family().toStdString();
     if (font.pointSize() > 0) fontSetting.Size = font.pointSize();
     fontSetting.StyleBits = (font.bold() ? TFontSpec::Bold : 0) | (font.italic() ? TFontSpec::Italic : 0) |
-                     (font.underline() ? TFontSpec::Underline : 0) |
-                     (font.strikeOut() ? TFontSpec::StrikeOut : 0);
+                            (font.underline() ? TFontSpec::Underline : 0) |
+                            (font.strikeOut() ? TFontSpec::StrikeOut : 0);
     return fontSetting;
 }
 

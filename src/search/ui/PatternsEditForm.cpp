@@ -55,7 +55,7 @@ int PatternOffsetToPosition(const std::vector<std::string>& lines, int offset) {
         if (offset <= length) return position + std::max(offset, 0);
         offset -= length + 2;
         position += length + 1;
-        if (offset < 0) return position;   // inside a line end
+        if (offset < 0) return position;  // inside a line end
     }
     return position > 0 ? position - 1 : 0;
 }

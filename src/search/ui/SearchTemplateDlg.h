@@ -112,7 +112,7 @@ public:
     // gives the box the focus. True when the pattern may be used.
     bool ValidatePatternBox(const std::string& word, bool emptyAllowed, IPatternBox& box);
 
-    void accept() override;   // "OK" with its checks
+    void accept() override;  // "OK" with its checks
     void ToggleAdvanced();
     void SyntaxClicked();
     void BatchToggled();
@@ -192,7 +192,7 @@ private:
     std::unique_ptr<TPatternsEditForm> patternsEditor;
     std::unique_ptr<TBatchSearchCfgForm> ownBatchOptions;
     TBatchSearchCfgForm* batchOptions = nullptr;
-    TSearchSyntax boxSyntax = sxText;   // whose history the box shows
+    TSearchSyntax boxSyntax = sxText;  // whose history the box shows
     std::vector<TBatchPattern> checkedPatterns;
     std::string checkedPattern;
 };

@@ -57,7 +57,7 @@ bool AskAssociationQuery(QWidget* parent, TAssociationQuery& query) {
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return false;
         if (left->value() + right->value() > 0) break;
-        left->setFocus();   // a span of no word
+        left->setFocus();  // a span of no word
     }
     query.Left = left->value();
     query.Right = right->value();

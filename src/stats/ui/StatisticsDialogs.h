@@ -13,16 +13,16 @@
 class QWidget;
 
 struct TKeywordRequest {
-    std::vector<std::string> References;   // texts, or saved batch frequency files
+    std::vector<std::string> References;  // texts, or saved batch frequency files
     TKeywordQuery Query;
 };
 
 struct TNgramRequest {
     int N = 3;
-    bool Sentences = false;     // sentence ends are boundaries
-    bool Clusters = false;      // only the n-grams holding a hit of the concordance
+    bool Sentences = false;  // sentence ends are boundaries
+    bool Clusters = false;   // only the n-grams holding a hit of the concordance
     TClusterPosition Position = TClusterPosition::Any;
-    TNgramQuery Query = {5, 1, {}};   // a window of every n-gram once would be mostly noise
+    TNgramQuery Query = {5, 1, {}};  // a window of every n-gram once would be mostly noise
 };
 
 // Each fills its request and gives true for OK, false for Cancel.

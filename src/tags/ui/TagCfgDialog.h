@@ -30,7 +30,7 @@ public:
     // OK: refuses a name already used by another row ("Duplicated tag name."), else accepts.
     void OkClicked();
 
-    std::string Name, Start, Stop;   // the result; Stop is empty for a COCOA tag
+    std::string Name, Start, Stop;  // the result; Stop is empty for a COCOA tag
     bool Cocoa = false;
 
 private:

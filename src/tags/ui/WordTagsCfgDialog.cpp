@@ -219,7 +219,8 @@ void TWordTagsCfgDialog::RemoveMetaTag() {
 
 void TWordTagsCfgDialog::OkClicked() {
     TPosTagDialogValues values;
-    values.WordTag = OutsideCB->isChecked() ? wtOutside : EmbeddedCB->isChecked() ? wtEmbedded : wtNone;
+    values.WordTag = OutsideCB->isChecked() ? wtOutside : EmbeddedCB->isChecked() ? wtEmbedded
+                                                                                  : wtNone;
     for (int row = 0; row < TagStartGrid->rowCount(); ++row) values.TagStartRows.push_back(CellText(program, TagStartGrid, row, 0));
     if (values.WordTag == wtOutside) {
         bool any = false;

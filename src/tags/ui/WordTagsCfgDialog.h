@@ -26,7 +26,7 @@ public:
     // another row shows "Duplicated meta-tag name.".
     void OkClicked();
 
-    std::string Name, Contents;   // trimmed
+    std::string Name, Contents;  // trimmed
 
 private:
     Program& program;

@@ -11,8 +11,7 @@
 #include "text/CharTables.h"
 #include "app/SettingsFile.h"
 
-TTestDesktop::TTestDesktop(IMessages& messages, TTestProgramFolders folders) : messages(messages)
-{
+TTestDesktop::TTestDesktop(IMessages& messages, TTestProgramFolders folders) : messages(messages) {
     const std::string base = Folder.Folder();
     if (folders == TTestProgramFolders::Apart) {
         std::filesystem::create_directories(base + "program");
@@ -26,23 +25,20 @@ TTestDesktop::TTestDesktop(IMessages& messages, TTestProgramFolders folders) : m
     Prog->SetUserInterface(&messages, nullptr);
 }
 
-TTestDesktop::~TTestDesktop()
-{
+TTestDesktop::~TTestDesktop() {
     Frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Prog.reset();
 }
 
-void TTestDesktop::CreateFrame(const std::vector<std::string>& files, QSize size)
-{
+void TTestDesktop::CreateFrame(const std::vector<std::string>& files, QSize size) {
     Frame = std::make_unique<TFrameForm>(*Prog, files);
     Frame->CreateDialogs();
     Prog->SetUserInterface(&messages, Prog->Ui.Progress);
     if (size.isValid()) Frame->resize(size);
 }
 
-bool TTestDesktop::Start(const std::vector<std::string>& files, QSize size)
-{
+bool TTestDesktop::Start(const std::vector<std::string>& files, QSize size) {
     CreateFrame(files, size);
     Frame->show();
     Frame->activateWindow();
@@ -50,8 +46,7 @@ bool TTestDesktop::Start(const std::vector<std::string>& files, QSize size)
     return QTest::qWaitFor([this] { return !Frame->FirstActivationPending(); });
 }
 
-bool TTestDesktop::AddText(const std::string& name, const std::string& text)
-{
+bool TTestDesktop::AddText(const std::string& name, const std::string& text) {
     std::string file = Folder.Write(name, text);
     return Prog->Registry->AddCorpusEntry(file, std::string());
 }

@@ -65,8 +65,7 @@ public:
     bool Pressed = false;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         auto* dialog = qobject_cast<TQtDoubleProgressForm*>(watched);
         if (dialog && event->type() == QEvent::Show && !Pressed) {
             Pressed = true;
@@ -88,8 +87,7 @@ struct TPaneSpan {
     QRect Last;
 };
 
-TPaneSpan SpanInPane(TConcordanceForm& form)
-{
+TPaneSpan SpanInPane(TConcordanceForm& form) {
     QTextCursor start(form.ContextWindow->document());
     start.setPosition(form.ContextSpanStart());
     QTextCursor end(form.ContextWindow->document());
@@ -111,22 +109,19 @@ class DesktopSessionTest : public QObject {
     std::string Base() const { return desktop->Folder.Folder(); }
 
     // The program started on files, as from the command line, its window 1000 by 700.
-    void Start(const std::vector<std::string>& files)
-    {
+    void Start(const std::vector<std::string>& files) {
         QVERIFY(desktop->Start(files, QSize(1000, 700)));
         frame = desktop->Frame.get();
     }
 
-    void StartWithBrown()
-    {
+    void StartWithBrown() {
         std::vector<std::string> files;
         for (const QString& text : brownTexts) files.push_back(text.toStdString());
         Start(files);
     }
 
     // Ctrl+S, the pattern typed over what the box shows, Return. Gives the new window.
-    TConcordanceForm* SearchTyped(const QString& typed)
-    {
+    TConcordanceForm* SearchTyped(const QString& typed) {
         TModalDriver driver;
         driver.Expect("TSearchTemplateDlg", [typed](QWidget* widget) {
             QLineEdit* edit = static_cast<TSearchTemplateDlg*>(widget)->PatternBox->lineEdit();
@@ -146,50 +141,43 @@ class DesktopSessionTest : public QObject {
     QRect Area() const { return frame->MdiArea->viewport()->rect(); }
 
     // The user back in the main window (the window manager activates it on a click).
-    bool ActivateFrame()
-    {
+    bool ActivateFrame() {
         frame->activateWindow();
         return QTest::qWaitForWindowActive(frame);
     }
 
-    void ClickLine(TConcordanceForm& form, int line, Qt::MouseButton button = Qt::LeftButton)
-    {
+    void ClickLine(TConcordanceForm& form, int line, Qt::MouseButton button = Qt::LeftButton) {
         QVERIFY(ActivateFrame());
         QTest::mouseClick(form.ConcordWindow->viewport(), button, Qt::NoModifier, LineCentre(form, line));
     }
 
-    static QPoint LineCentre(TConcordanceForm& form, int line)
-    {
+    static QPoint LineCentre(TConcordanceForm& form, int line) {
         const int height = form.ConcordWindow->LineHeight();
         return QPoint(form.ConcordWindow->viewport()->width() / 2, line * height + height / 2);
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         const QDir corpus(QString(KWIXEL_SOURCE_DIR) + "/data/brown/plain");
         for (const QString& name : corpus.entryList({"ca0*.txt"}, QDir::Files, QDir::Name))
             brownTexts << corpus.filePath(name);
         if (brownTexts.isEmpty()) QFAIL("the sample corpus is missing under data/brown/: scripts/setup.sh installs it");
     }
 
-    void init()
-    {
+    void init() {
         messages = TFakeMessages();
         desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Apart);
         program = desktop->Prog.get();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         frame = nullptr;
         program = nullptr;
         desktop.reset();
     }
 
     // Only Esc (or a click) cancels a running search; the window of a cancelled search says so.
-    void keysInTheProgressDialog_data()
-    {
+    void keysInTheProgressDialog_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("cancels");
         QTest::newRow("Return") << int(Qt::Key_Return) << false;
@@ -198,8 +186,7 @@ private slots:
         QTest::newRow("Esc") << int(Qt::Key_Escape) << true;
     }
 
-    void keysInTheProgressDialog()
-    {
+    void keysInTheProgressDialog() {
         QFETCH(int, key);
         QFETCH(bool, cancels);
         StartWithBrown();
@@ -227,8 +214,7 @@ private slots:
 
     // The limit of a new settings file is 500: a window that stopped there does not pass 500 off
     // as the number of matches.
-    void searchStoppedAtTheHitLimitSaysSo()
-    {
+    void searchStoppedAtTheHitLimitSaysSo() {
         StartWithBrown();
         QCOMPARE(program->Config.MaximumHits, 500u);
         TConcordanceForm* form = SearchTyped("the");
@@ -243,16 +229,16 @@ private slots:
     }
 
     // What is typed is searched, whatever the history holds.
-    void patternBoxSearchesWhatWasTyped_data()
-    {
+    void patternBoxSearchesWhatWasTyped_data() {
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("a prefix of a history item") << "*ing" << "*";
-        QTest::newRow("a history item in other case") << "jury" << "Jury";
+        QTest::newRow("a prefix of a history item") << "*ing"
+                                                    << "*";
+        QTest::newRow("a history item in other case") << "jury"
+                                                      << "Jury";
     }
 
-    void patternBoxSearchesWhatWasTyped()
-    {
+    void patternBoxSearchesWhatWasTyped() {
         QFETCH(QString, history);
         QFETCH(QString, typed);
         StartWithBrown();
@@ -266,8 +252,7 @@ private slots:
 
     // Nothing repaints or re-titles while the program waits for the user, also with a maximised
     // concordance window, whose caption the frame's title shows.
-    void idleMaximisedWindowUsesNoProcessorTime()
-    {
+    void idleMaximisedWindowUsesNoProcessorTime() {
         StartWithBrown();
         TConcordanceForm* form = SearchTyped("mind");
         QVERIFY(form);
@@ -296,17 +281,18 @@ private slots:
 
     // F1 shows the help in a window of the program, from beside the program or from the share
     // folder of an installed program; with no help file the error names the file.
-    void f1ShowsTheHelpWindow_data()
-    {
+    void f1ShowsTheHelpWindow_data() {
         QTest::addColumn<QString>("programFolder");
         QTest::addColumn<QString>("helpFile");
-        QTest::newRow("beside the program") << "program/" << "program/help.html";
-        QTest::newRow("installed") << "prefix/bin/" << "prefix/share/kwixelpro/help.html";
-        QTest::newRow("missing") << "program/" << "";
+        QTest::newRow("beside the program") << "program/"
+                                            << "program/help.html";
+        QTest::newRow("installed") << "prefix/bin/"
+                                   << "prefix/share/kwixelpro/help.html";
+        QTest::newRow("missing") << "program/"
+                                 << "";
     }
 
-    void f1ShowsTheHelpWindow()
-    {
+    void f1ShowsTheHelpWindow() {
         QFETCH(QString, programFolder);
         QFETCH(QString, helpFile);
         desktop->Prog = std::make_unique<Program>(TProgramFolders{Base() + programFolder.toStdString(), Base() + "config/", Base()});
@@ -349,8 +335,7 @@ private slots:
 
     // New windows open, and Tile and Cascade lay them out, within the visible area; the main
     // window keeps its size.
-    void childWindowsStayInsideTheArea()
-    {
+    void childWindowsStayInsideTheArea() {
         StartWithBrown();
         const QSize frameSize = frame->size();
         auto inside = [this](const char* when) {
@@ -358,8 +343,12 @@ private slots:
                 QVERIFY2(Area().contains(window->geometry()),
                          qPrintable(QString("%1: %2 at %3,%4 %5x%6 outside %7x%8")
                                         .arg(when, window->windowTitle())
-                                        .arg(window->x()).arg(window->y()).arg(window->width()).arg(window->height())
-                                        .arg(Area().width()).arg(Area().height())));
+                                        .arg(window->x())
+                                        .arg(window->y())
+                                        .arg(window->width())
+                                        .arg(window->height())
+                                        .arg(Area().width())
+                                        .arg(Area().height())));
         };
         for (const char* pattern : {"the", "of", "and", "jury", "a"}) {
             QVERIFY(SearchTyped(pattern));
@@ -387,8 +376,7 @@ private slots:
 
     // Clicking a KWIC line brings its hit to the middle of the context pane, wholly in view, in
     // the display font's size unless the user chose a highlight font.
-    void contextPaneCentresTheHit()
-    {
+    void contextPaneCentresTheHit() {
         // The hit stands at the end of a line far wider than the pane, in the middle of the text.
         std::string text;
         for (int i = 0; i < 150; ++i) text += "Line " + std::to_string(i) + " of the text before the hit.\r\n";
@@ -412,16 +400,14 @@ private slots:
         QVERIFY(form->ConcordWindow->hasFocus());
     }
 
-    void highlightFollowsTheDisplayFontSize_data()
-    {
-        QTest::addColumn<int>("chosenHighlight");   // 0: none chosen
+    void highlightFollowsTheDisplayFontSize_data() {
+        QTest::addColumn<int>("chosenHighlight");  // 0: none chosen
         QTest::addColumn<int>("expected");
         QTest::newRow("no highlight font chosen") << 0 << 18;
         QTest::newRow("a highlight font chosen") << 11 << 11;
     }
 
-    void highlightFollowsTheDisplayFontSize()
-    {
+    void highlightFollowsTheDisplayFontSize() {
         QFETCH(int, chosenHighlight);
         QFETCH(int, expected);
         StartWithBrown();
@@ -440,8 +426,8 @@ private slots:
             QVERIFY(driver.AllAnswered());
         };
         const QList<QAction*> display = form->DisplayMenu->actions();
-        if (chosenHighlight) chooseFont(display.at(1), chosenHighlight);   // "Change &Highlight Font..."
-        chooseFont(display.at(0), 18);                                      // "Change &Font ..."
+        if (chosenHighlight) chooseFont(display.at(1), chosenHighlight);  // "Change &Highlight Font..."
+        chooseFont(display.at(0), 18);                                    // "Change &Font ..."
         QCOMPARE(program->Config.NormalFont.Size, 18);
 
         ClickLine(*form, 0);
@@ -461,8 +447,7 @@ private slots:
     }
 
     // "&Options.." of the Context Options dialog opens the sentence-mode options.
-    void contextOptionsOpenTheSentenceOptions()
-    {
+    void contextOptionsOpenTheSentenceOptions() {
         StartWithBrown();
         TConcordanceForm* form = SearchTyped("jury");
         QVERIFY(form);
@@ -472,7 +457,7 @@ private slots:
         driver.Expect("TContextOptionsDlg", [&](QWidget* widget) {
             auto* dialog = static_cast<TContextOptionsDlg*>(widget);
             dialog->TypeBox->setFocus();
-            QTest::keyClick(dialog->TypeBox, Qt::Key_End);   // "Sentence"
+            QTest::keyClick(dialog->TypeBox, Qt::Key_End);  // "Sentence"
             QVERIFY(dialog->OptionsButton->isVisible());
             inner = std::make_unique<TModalDriver>();
             inner->Expect("TSentCfgDlg", [&](QWidget* options) {
@@ -493,8 +478,7 @@ private slots:
     // counts them, and whose "&Save" writes the table; it closes with its concordance. "Display
     // Info" opens the hit's Info window (the corpus list's "&Show" has its own tests with the text
     // window).
-    void hitCommandsOpenTheirWindows()
-    {
+    void hitCommandsOpenTheirWindows() {
         StartWithBrown();
         TConcordanceForm* form = SearchTyped("jury");
         QVERIFY(form);

@@ -29,7 +29,13 @@
 
 namespace {
 
-enum class TState { Empty, Loaded, Busy, Concordance, WordList };
+enum class TState {
+    Empty,
+    Loaded,
+    Busy,
+    Concordance,
+    WordList
+};
 
 }  // namespace
 
@@ -134,7 +140,7 @@ void FrameFormTest::startsWithTheDesignedFrame() {
     QCOMPARE(frame->ClockWindow->width(), 71);
     QVERIFY(!frame->URLStatusPanel->isVisibleTo(frame.get()));
     QVERIFY(!frame->ClockWindow->text().isEmpty());
-    QVERIFY(!ClockTimeFormat().contains('s'));   // the time of day without seconds
+    QVERIFY(!ClockTimeFormat().contains('s'));  // the time of day without seconds
     QCOMPARE(MenuBarCaptions(), (QStringList{"&File", "&Info"}));
 
     QAction* load = frame->Action(TCommandId::LoadCorpusFiles);
@@ -180,9 +186,9 @@ void FrameFormTest::commandsFollowTheProgramState() {
     MakeFrame();
     Enter(state);
     QCOMPARE(MenuBarCaptions(), menus);
-    const TCommandId ids[] = {TCommandId::LoadCorpusFiles,  TCommandId::UnloadCorpus,   TCommandId::Search,
-                              TCommandId::SaveConcordance,  TCommandId::PrintConcordance, TCommandId::PrintFrequency,
-                              TCommandId::ChangeFont,       TCommandId::Exit,           TCommandId::Help};
+    const TCommandId ids[] = {TCommandId::LoadCorpusFiles, TCommandId::UnloadCorpus, TCommandId::Search,
+                              TCommandId::SaveConcordance, TCommandId::PrintConcordance, TCommandId::PrintFrequency,
+                              TCommandId::ChangeFont, TCommandId::Exit, TCommandId::Help};
     QString actual;
     for (TCommandId id : ids) actual += Enabled(id) ? '1' : '0';
     QCOMPARE(actual, enabled);
@@ -195,7 +201,7 @@ void FrameFormTest::commandsFollowTheProgramState() {
 void FrameFormTest::childMenusTakeTheirGroupsPlaces() {
     MakeFrame();
     Enter(TState::Concordance);
-    TConcordanceForm* form = nullptr;   // the one opened last
+    TConcordanceForm* form = nullptr;  // the one opened last
     for (QMdiSubWindow* window : frame->MdiArea->subWindowList())
         if (TConcordanceForm* concordance = ConcordanceFormOf(window)) form = concordance;
     QVERIFY(form);
@@ -234,8 +240,7 @@ void FrameFormTest::ctrlPReachesExactlyOnePrintCommand() {
     const struct {
         int Kind;
         TCommandId Expected;
-    } cases[] = {{ChildConcordance, TCommandId::PrintConcordance}, {ChildWordList, TCommandId::PrintFrequency},
-                 {ChildCollocates, TCommandId::PrintFrequency}};
+    } cases[] = {{ChildConcordance, TCommandId::PrintConcordance}, {ChildWordList, TCommandId::PrintFrequency}, {ChildCollocates, TCommandId::PrintFrequency}};
     for (const auto& c : cases) {
         QWidget* child = c.Kind == ChildConcordance ? ShowConcordanceForm(*program, frame->MdiArea) : AddChild(c.Kind);
         frame->MdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(child->parentWidget()));
@@ -283,7 +288,7 @@ void FrameFormTest::hintPanelShowsHintsMessagesAndTheFileCount() {
     QCOMPARE(Hint(), QString(" 2 files in current corpus"));
     QVERIFY(!frame->FileSizeWindow->text().isEmpty());
 
-    frame->RunCommand(TCommandId::UnloadCorpus);   // recorded, not run
+    frame->RunCommand(TCommandId::UnloadCorpus);  // recorded, not run
     program->Registry->UnloadCorpus();
     QCOMPARE(Hint(), QString(" No files loaded"));
     QVERIFY(frame->FileSizeWindow->text().isEmpty());
@@ -323,7 +328,7 @@ void FrameFormTest::closingIsRefusedWhileBusy() {
         QVERIFY(frame->isVisible());
         program->Busy.*flag = false;
     }
-    QVERIFY(messages.Shown().empty());   // refused without a word
+    QVERIFY(messages.Shown().empty());  // refused without a word
     QVERIFY(!QFile::exists(settings));
 
     QVERIFY(frame->close());
@@ -344,7 +349,7 @@ void FrameFormTest::downloadBoxesShareTheUrlPanel() {
     frame->UrlLoadProgress("http://host/3", 500);
     QCOMPARE(panel->BoxWidgets()[3]->Box().Received, 500);
     QCOMPARE(panel->BoxWidgets()[3]->toolTip(), QString("http://host/3 (50.00% of 1000 bytes)"));
-    frame->UrlLoadProgress("http://elsewhere/", 10);   // no box: nothing changes
+    frame->UrlLoadProgress("http://elsewhere/", 10);  // no box: nothing changes
     frame->UrlLoadEnded("http://elsewhere/");
     QCOMPARE(panel->BoxWidgets().size(), std::size_t(20));
 

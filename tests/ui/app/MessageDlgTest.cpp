@@ -70,11 +70,16 @@ void MessageDlgTest::theFiveBoxesShowTheirButtons_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<QString>("defaultButton");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("error") << 0 << "Error" << QStringList{"OK"} << "OK" << "OK";
-    QTest::newRow("warning") << 1 << "Warning" << QStringList{"OK"} << "OK" << "OK";
-    QTest::newRow("information") << 2 << "Information" << QStringList{"OK"} << "OK" << "OK";
-    QTest::newRow("yes/no") << 3 << "Warning" << QStringList{"&Yes", "&No"} << "&Yes" << "&No";
-    QTest::newRow("ok/cancel") << 4 << "Confirm" << QStringList{"OK", "Cancel"} << "OK" << "OK";
+    QTest::newRow("error") << 0 << "Error" << QStringList{"OK"} << "OK"
+                           << "OK";
+    QTest::newRow("warning") << 1 << "Warning" << QStringList{"OK"} << "OK"
+                             << "OK";
+    QTest::newRow("information") << 2 << "Information" << QStringList{"OK"} << "OK"
+                                 << "OK";
+    QTest::newRow("yes/no") << 3 << "Warning" << QStringList{"&Yes", "&No"} << "&Yes"
+                            << "&No";
+    QTest::newRow("ok/cancel") << 4 << "Confirm" << QStringList{"OK", "Cancel"} << "OK"
+                               << "OK";
 }
 
 TMessageDialogModel ModelOf(int box, const std::string& text) {
@@ -104,7 +109,7 @@ void MessageDlgTest::theFiveBoxesShowTheirButtons() {
     QCOMPARE(shown, buttons);
     QCOMPARE(actualDefault, defaultButton);
     QVERIFY(dialog.IconLabel() && !dialog.IconLabel()->pixmap().isNull());
-    QCOMPARE(dialog.TextLabel()->text(), QString("Unable to open file: <a.txt>."));   // shown as written
+    QCOMPARE(dialog.TextLabel()->text(), QString("Unable to open file: <a.txt>."));  // shown as written
 
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -148,7 +153,7 @@ void MessageDlgTest::layoutFollowsDialogUnitsAndWrapsAtHalfTheScreen() {
     TMessageDlg wide(ErrorDialog(longText), program.get());
     const int halfScreen = QApplication::primaryScreen()->availableGeometry().width() / 2;
     QVERIFY(wide.TextLabel()->width() <= halfScreen + 1);
-    QVERIFY(wide.TextLabel()->height() > 3 * wide.TextLabel()->fontMetrics().height());   // wrapped
+    QVERIFY(wide.TextLabel()->height() > 3 * wide.TextLabel()->fontMetrics().height());  // wrapped
 
     const int buttonWidth = wide.HorzUnits(50);
     QCOMPARE(wide.Buttons()[0]->size(), QSize(buttonWidth, wide.VertUnits(14)));

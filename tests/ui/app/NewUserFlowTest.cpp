@@ -44,15 +44,14 @@ namespace {
 
 void AcceptOptions(QWidget* dialog) { static_cast<QDialog*>(dialog)->accept(); }
 
-TModalDriver::TAnswer ChooseFile(const QString& name)
-{
+TModalDriver::TAnswer ChooseFile(const QString& name) {
     return [name](QWidget* dialog) {
         // Typed into the name box, as selectFile leaves a focused box alone.
         auto* files = static_cast<QFileDialog*>(dialog);
         auto* nameBox = files->findChild<QLineEdit*>("fileNameEdit");
         QVERIFY(nameBox);
         nameBox->setText(name);
-        static_cast<QDialog*>(files)->accept();   // as the dialog's own button does
+        static_cast<QDialog*>(files)->accept();  // as the dialog's own button does
     };
 }
 
@@ -75,8 +74,7 @@ class NewUserFlowTest : public QObject {
     QString Path(const QString& name) const { return QString::fromStdString(desktop->Folder.File(name.toStdString())); }
 
     // What the user does when a command opens dialogs: run the command, answer them in turn.
-    void Run(TCommandId id, TModalDriver& driver)
-    {
+    void Run(TCommandId id, TModalDriver& driver) {
         frame->RunCommand(id);
         QVERIFY2(driver.Unexpected.isEmpty(), qPrintable(driver.Unexpected.join(", ")));
         QVERIFY(driver.AllAnswered());
@@ -85,29 +83,25 @@ class NewUserFlowTest : public QObject {
     TConcordanceForm* Active() const { return ConcordanceFormOf(frame->MdiArea->currentSubWindow()); }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         corpus = QString(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
         texts = QDir(corpus).entryList({"*.txt"}, QDir::Files, QDir::Name);
         if (texts.isEmpty()) QFAIL("the sample corpus is missing under data/brown/: scripts/setup.sh installs it");
     }
 
-    void init()
-    {
+    void init() {
         messages = TFakeMessages();
         desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Apart);
         program = desktop->Prog.get();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         frame = nullptr;
         program = nullptr;
         desktop.reset();
     }
 
-    void searchSortSaveAndPrintAsTheCommandLineDoes()
-    {
+    void searchSortSaveAndPrintAsTheCommandLineDoes() {
         std::vector<std::string> parameters;
         for (const QString& text : texts) parameters.push_back((corpus + "/" + text).toStdString());
         QVERIFY(desktop->Start(parameters));
@@ -136,7 +130,7 @@ private slots:
         QVERIFY2(messages.Shown().empty(), messages.Shown().empty() ? "" : messages.Shown().front().c_str());
         TConcordanceForm* form = Active();
         QVERIFY(form);
-        QCOMPARE(frame->windowTitle(), QString("Kwixel Pro"));   // " - [Searching]" is gone again
+        QCOMPARE(frame->windowTitle(), QString("Kwixel Pro"));  // " - [Searching]" is gone again
         QCOMPARE(frame->MdiArea->currentSubWindow()->windowTitle(), QString("Concordance - [made @ mind]"));
         const int hits = form->Hits().Count();
         QVERIFY(hits > 1);
@@ -237,7 +231,7 @@ private slots:
             return kept;
         };
         const QStringList fromWindow = withoutLines(QByteArray::fromStdString(ReadWholeFile(rows.toStdString())));
-        QCOMPARE(fromWindow.size(), hits + 2);   // the header, the rows and what follows the last line end
+        QCOMPARE(fromWindow.size(), hits + 2);  // the header, the rows and what follows the last line end
         QCOMPARE(fromWindow, withoutLines(tsvProcess.readAllStandardOutput()));
 
         // "&Print..." to a PDF file: its text holds the same numbered lines.

@@ -59,7 +59,7 @@ void ProgressFormTest::buttonsSetTheirCancelRequests() {
     QVERIFY(one->SpecialText->font().italic());
     QTest::mouseClick(one->CancelButton, Qt::LeftButton);
     QCOMPARE(one->CancelRequest(), 1);
-    QVERIFY(one->isVisible());   // the owner decides when it goes
+    QVERIFY(one->isVisible());  // the owner decides when it goes
 
     std::unique_ptr<TProgressForm> pair = factory.CreateProgressDialog(true);
     auto* two = dynamic_cast<TQtProgressForm*>(pair.get());
@@ -109,7 +109,7 @@ void ProgressFormTest::detailsAddTheVisibleStrips() {
     form.ShowDetailsButton(true);
     form.SetStripVisible(TProgressStrip::Context, true);
     QVERIFY(form.DetailsButton->isVisible());
-    QCOMPARE(form.height(), main);   // nothing grows until the details are asked for
+    QCOMPARE(form.height(), main);  // nothing grows until the details are asked for
 
     QTest::mouseClick(form.DetailsButton, Qt::LeftButton);
     QVERIFY(form.DetailsShown());
@@ -136,7 +136,7 @@ void ProgressFormTest::detailValuesAreBoldAndShownAsWritten() {
     TQtDoubleProgressForm form(program.get());
     form.SetDetail("Left context:", "<p>");
     form.SetDetail("Search:", "speak* to");
-    form.SetDetail("No such label:", "x");   // ignored
+    form.SetDetail("No such label:", "x");  // ignored
     QCOMPARE(form.DetailValue("Left context:")->text(), QString("<p>"));
     QCOMPARE(form.DetailValue("Left context:")->textFormat(), Qt::PlainText);
     QVERIFY(form.DetailValue("Search:")->font().bold());

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 }  // namespace
 
 class AdvancedSortDlgTest : public QObject {
@@ -27,8 +26,7 @@ class AdvancedSortDlgTest : public QObject {
     std::unique_ptr<TAdvancedSortDlg> dialog;
 
 private slots:
-    void init()
-    {
+    void init() {
         program = std::make_unique<Program>(TProgramFolders{"/nonexistent/", "/nonexistent/", "/nonexistent/"});
         program->Config.SetDefaults();
         RebuildCharTables(*program);
@@ -43,12 +41,11 @@ private slots:
 
     // Dialog item indexes: 0 "3L", 1 "2L", 2 "1L", 3 "Search Term", 4 "1R", ..., 7 "Defined",
     // 8 "Original Order", 9 "Unsorted".
-    void keysAreCheckedForDuplicates_data()
-    {
+    void keysAreCheckedForDuplicates_data() {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("second");
         QTest::addColumn<int>("third");
-        QTest::addColumn<int>("refusedList");   // -1: accepted
+        QTest::addColumn<int>("refusedList");  // -1: accepted
         QTest::newRow("three different keys") << 2 << 3 << 4 << -1;
         QTest::newRow("second repeats first") << 2 << 2 << 9 << 1;
         QTest::newRow("third repeats first") << 3 << 4 << 3 << 2;
@@ -57,8 +54,7 @@ private slots:
         QTest::newRow("all unsorted") << 9 << 9 << 9 << -1;
     }
 
-    void keysAreCheckedForDuplicates()
-    {
+    void keysAreCheckedForDuplicates() {
         QFETCH(int, first);
         QFETCH(int, second);
         QFETCH(int, third);
@@ -80,20 +76,22 @@ private slots:
         }
     }
 
-    void customisedTextIsParsed_data()
-    {
+    void customisedTextIsParsed_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("caret");
         QTest::addColumn<int>("levels");
-        QTest::newRow("spaces and capitals") << "1L, 0 , 1R" << "" << 0 << 3;
-        QTest::newRow("range") << "2l-1r" << "" << 0 << 4;
-        QTest::newRow("repeated item") << "1l,1l" << "Duplicated Item in Customised Sort." << 3 << 0;
-        QTest::newRow("final comma") << "1l," << "Unknown item in Customised Sort." << 3 << 0;
+        QTest::newRow("spaces and capitals") << "1L, 0 , 1R"
+                                             << "" << 0 << 3;
+        QTest::newRow("range") << "2l-1r"
+                               << "" << 0 << 4;
+        QTest::newRow("repeated item") << "1l,1l"
+                                       << "Duplicated Item in Customised Sort." << 3 << 0;
+        QTest::newRow("final comma") << "1l,"
+                                     << "Unknown item in Customised Sort." << 3 << 0;
     }
 
-    void customisedTextIsParsed()
-    {
+    void customisedTextIsParsed() {
         QFETCH(QString, text);
         QFETCH(QString, error);
         QFETCH(int, caret);
@@ -114,8 +112,7 @@ private slots:
         }
     }
 
-    void stateSurvivesAsValues()
-    {
+    void stateSurvivesAsValues() {
         const TAdvancedSortSettings state{0, 8, 7, true, false, true, "1l,def", true};
         dialog->Load(state);
         const TAdvancedSortSettings back = dialog->State();
@@ -131,19 +128,17 @@ private slots:
 
     // The instance bound to the program's settings shows them when it opens and leaves its state
     // there when it closes, so that the settings file keeps what the dialog shows.
-    void boundDialogIsTheSettingsRecord_data()
-    {
+    void boundDialogIsTheSettingsRecord_data() {
         QTest::addColumn<bool>("accept");
         QTest::newRow("OK") << true;
         QTest::newRow("Cancel") << false;
     }
 
-    void boundDialogIsTheSettingsRecord()
-    {
+    void boundDialogIsTheSettingsRecord() {
         QFETCH(bool, accept);
         program->AdvancedSort = TAdvancedSortSettings{2, 9, 9, true, false, false, "2l-1r", false, "3"};
         TAdvancedSortDlg bound(*program, nullptr, &program->AdvancedSort);
-        program->AdvancedSort.First = 4;   // read from the settings after the dialog was made
+        program->AdvancedSort.First = 4;  // read from the settings after the dialog was made
         bool shown = false;
         QTimer::singleShot(0, &bound, [&] {
             shown = bound.KeyBoxes[0]->currentIndex() == 4 && bound.ReverseBoxes[0]->isChecked() &&

@@ -28,9 +28,7 @@
 
 namespace {
 
-
-TSearchRec Request(const std::string& pattern)
-{
+TSearchRec Request(const std::string& pattern) {
     TSearchRec request;
     request.Patterns = {pattern};
     request.PatternNames = {pattern};
@@ -48,21 +46,18 @@ class ConcordanceFormTest : public QObject {
     TFakeMessages messages;
 
     // Loads one corpus file per text.
-    void Load(const std::vector<std::string>& texts)
-    {
+    void Load(const std::vector<std::string>& texts) {
         for (std::size_t i = 0; i < texts.size(); ++i) {
             QVERIFY(desktop->AddText("text" + std::to_string(i) + ".txt", texts[i]));
         }
     }
 
-    TConcordanceForm* Search(const std::string& pattern, TConcordanceForm* appendTo = nullptr)
-    {
+    TConcordanceForm* Search(const std::string& pattern, TConcordanceForm* appendTo = nullptr) {
         return RunSearchCommand(*program, area.get(), appendTo, Request(pattern), false);
     }
 
 private slots:
-    void init()
-    {
+    void init() {
         messages.Clear();
         desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
         program = desktop->Prog.get();
@@ -71,16 +66,14 @@ private slots:
         area->show();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         area.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         program = nullptr;
         desktop.reset();
     }
 
-    void hitsGrowTheViewWhileTheSearchRuns()
-    {
+    void hitsGrowTheViewWhileTheSearchRuns() {
         Load({"one cat and another cat\r\n", "a cat again\r\n"});
         auto* form = ShowConcordanceForm(*program, area.get());
         QCOMPARE(form->MatchCountWindow->text(), QString("  0 Matches"));
@@ -107,8 +100,7 @@ private slots:
         QCOMPARE(form->MatchCountWindow->text(), QString("  0 matches"));
     }
 
-    void searchCommandNamesTheWindow()
-    {
+    void searchCommandNamesTheWindow() {
         Load({"the cat sat on the mat\r\n"});
         TConcordanceForm* form = Search("the");
         QCOMPARE(form->windowTitle(), QString("Concordance - [the]"));
@@ -118,8 +110,7 @@ private slots:
         QCOMPARE(form->ChildKind(), 2);
     }
 
-    void concealingShrinksThePaneAndCopiesDashes()
-    {
+    void concealingShrinksThePaneAndCopiesDashes() {
         Load({"it was the best of times, it was the worst of times\r\n"});
         TConcordanceForm* form = Search("best");
         form->parentWidget()->resize(600, 400);
@@ -143,8 +134,7 @@ private slots:
         QVERIFY(form->ListCopyText().find("[[best]]") != std::string::npos);
     }
 
-    void copyingFromTheContextPaneMarksTheHit()
-    {
+    void copyingFromTheContextPaneMarksTheHit() {
         Load({"alpha beta gamma delta\r\n"});
         TConcordanceForm* form = Search("gamma");
         form->FocusHit(0);
@@ -152,10 +142,13 @@ private slots:
         const int hit = text.indexOf("gamma");
         QCOMPARE(form->ContextSpanStart(), hit);
         QCOMPARE(form->ContextSpanEnd(), hit + 5);
-        struct TCase { int Start, End; std::string Expected; };
+        struct TCase {
+            int Start, End;
+            std::string Expected;
+        };
         const std::vector<TCase> cases = {
-            {0, 5, "alpha"},                        // wholly before the hit
-            {hit + 2, hit + 11, "[[mma]] delta"},   // starts inside the hit
+            {0, 5, "alpha"},                       // wholly before the hit
+            {hit + 2, hit + 11, "[[mma]] delta"},  // starts inside the hit
             {6, hit + 5, "beta [[gamma]]"},
             {hit, hit + 5, "[[gamma]]"},
         };
@@ -165,8 +158,7 @@ private slots:
         }
     }
 
-    void suppressRefusesTheThirdFlag()
-    {
+    void suppressRefusesTheThirdFlag() {
         Load({"a <b>tag</b> here\r\n"});
         TConcordanceForm* form = Search("tag");
         QVERIFY(form->ToggleSuppressFlag(0));
@@ -181,8 +173,7 @@ private slots:
         QVERIFY(form->Hits().SuppressWords() && form->SuppressActions[2]->isChecked());
     }
 
-    void removingACorpusFileRenumbersLaterHits()
-    {
+    void removingACorpusFileRenumbersLaterHits() {
         Load({"cat one\r\n", "cat two\r\n", "cat three cat\r\n"});
         TConcordanceForm* form = Search("cat");
         QCOMPARE(form->Hits().Count(), 4);
@@ -200,8 +191,7 @@ private slots:
         QVERIFY(form->Hits().Line(1, formats).find("three") != std::string::npos);
     }
 
-    void deletingKeepsUnselectedHitsAndLetters()
-    {
+    void deletingKeepsUnselectedHitsAndLetters() {
         Load({"cat a cat b cat c cat d\r\n"});
         TConcordanceForm* form = Search("cat");
         form->SetPopupHit(3);
@@ -219,16 +209,14 @@ private slots:
         QCOMPARE(form->MatchCountWindow->text(), QString("  1 match"));
     }
 
-    void appendingResetsASortedWindow_data()
-    {
+    void appendingResetsASortedWindow_data() {
         QTest::addColumn<bool>("sortFirst");
         QTest::addColumn<QString>("pane");
         QTest::newRow("sorted by 1st left") << true << "Unordered";
         QTest::newRow("order of finding") << false << "Original text order";
     }
 
-    void appendingResetsASortedWindow()
-    {
+    void appendingResetsASortedWindow() {
         QFETCH(bool, sortFirst);
         QFETCH(QString, pane);
         Load({"zeta cat, alpha cat, mu dog\r\n"});
@@ -246,8 +234,7 @@ private slots:
         QCOMPARE(form->MatchCountWindow->text(), QString("  3 matches"));
     }
 
-    void sortingTwiceByTheSameItemChangesNothing()
-    {
+    void sortingTwiceByTheSameItemChangesNothing() {
         Load({"zeta cat, alpha cat\r\n"});
         TConcordanceForm* form = Search("cat");
         const TSortState byLeft{skLeft1, false, skRight1, false, skNone, false};
@@ -259,8 +246,7 @@ private slots:
         QCOMPARE(form->TemplateWindow->text(), QString("Strings matching: cat"));
     }
 
-    void printingToPdfHoldsTheNumberedLines()
-    {
+    void printingToPdfHoldsTheNumberedLines() {
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
         Load({"the first cat and the second cat and the third cat\r\n"});
         TConcordanceForm* form = Search("cat");
@@ -280,8 +266,7 @@ private slots:
         QVERIFY(text.contains("second"));
     }
 
-    void savingWritesWhatTheCommandLineWrites()
-    {
+    void savingWritesWhatTheCommandLineWrites() {
         const QString corpus = QString(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
         const QString cli = QCoreApplication::applicationDirPath() + "/../bin/kwixel-cli";
         if (!QFileInfo(corpus).isDir()) QFAIL("the sample corpus is missing under data/brown/: scripts/setup.sh installs it");

@@ -11,8 +11,7 @@ class OutputInfoDlgTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void theNumberIsLimited_data()
-    {
+    void theNumberIsLimited_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("lines");
         QTest::newRow("within") << "120" << 120;
@@ -20,8 +19,7 @@ private slots:
         QTest::newRow("empty falls back to the spinner") << "" << 45;
     }
 
-    void theNumberIsLimited()
-    {
+    void theNumberIsLimited() {
         QFETCH(QString, typed);
         QFETCH(int, lines);
         TOutputInfoDlg dialog(TOutputInfoMode::Full, "save");
@@ -34,8 +32,7 @@ private slots:
         QCOMPARE(dialog.LinesEdit->text(), QString::number(lines));
     }
 
-    void relativeLinesCountOnlyWithPageNumbers()
-    {
+    void relativeLinesCountOnlyWithPageNumbers() {
         TOutputInfoDlg dialog(TOutputInfoMode::Full, "print");
         TOutputInfoValues values;
         values.RelativeLines = true;
@@ -47,8 +44,7 @@ private slots:
         QVERIFY(dialog.Result().RelativeLines && dialog.Result().PageNumbers);
     }
 
-    void aSwitchedOffMaximumComesBackUnchanged()
-    {
+    void aSwitchedOffMaximumComesBackUnchanged() {
         TOutputInfoDlg dialog(TOutputInfoMode::Full, "save");
         TOutputInfoValues values;
         values.MaximumLines = -1;
@@ -60,8 +56,7 @@ private slots:
         QVERIFY(result.ShowFileNames);
     }
 
-    void frequenciesModeRetitlesTheFirstBox()
-    {
+    void frequenciesModeRetitlesTheFirstBox() {
         TOutputInfoDlg dialog(TOutputInfoMode::Frequencies, "save");
         QCOMPARE(dialog.FileNamesBox->text(), QString("Include &frequencies with words"));
         QVERIFY(!dialog.ConcealBox->isVisibleTo(&dialog));

@@ -80,7 +80,7 @@ void UrlLoadingTest::openUrlDialogChecksTheTextAndKeepsHistoryWithoutPasswords()
         QCOMPARE(form.ChosenUrl(), std::string("ftp://ann:pw@two/c.txt"));
     }
     QCOMPARE(messages.Shown(), (std::vector<std::string>{"error: \"URL\" field can not be empty.",
-                                                        "error: \"gopher://ann@h/x\" is incomplete or bad URL."}));
+                                                         "error: \"gopher://ann@h/x\" is incomplete or bad URL."}));
     QCOMPARE(program->UrlHistory,
              (std::vector<std::string>{"ftp://ann@two/c.txt", "http://one/a.txt", "ftp://two/b.txt"}));
 }

@@ -155,14 +155,22 @@ private slots:
         QTest::addColumn<QString>("custom");
         QTest::addColumn<QString>("result");   // the accepted levels' caption, or the error
         QTest::addColumn<int>("refusedList");  // the list focused on refusal (-1: none or the text)
-        QTest::newRow("1L, 0, 1R") << L1 << Hit << R1 << "" << "Advanced Collocation - 1L, 0, 1R" << -1;
-        QTest::newRow("None is skipped") << None << L2 << R1 << "" << "Advanced Collocation - 2L, 1R" << -1;
-        QTest::newRow("all None") << None << None << None << "" << "Advanced Collocation - " << -1;
-        QTest::newRow("1R then 1L") << R1 << L1 << None << "" << "error: Invalid Order." << 1;
-        QTest::newRow("right to left after None") << R1 << None << L1 << "" << "error: Invalid Order." << 2;
-        QTest::newRow("repeated") << L1 << L1 << None << "" << "error: Duplicated Item." << 1;
-        QTest::newRow("third repeats first") << L1 << R1 << L1 << "" << "error: Duplicated Item." << 2;
-        QTest::newRow("customised range") << None << None << None << "1L-1R" << "Advanced Collocation - 1L, 0, 1R" << -1;
+        QTest::newRow("1L, 0, 1R") << L1 << Hit << R1 << ""
+                                   << "Advanced Collocation - 1L, 0, 1R" << -1;
+        QTest::newRow("None is skipped") << None << L2 << R1 << ""
+                                         << "Advanced Collocation - 2L, 1R" << -1;
+        QTest::newRow("all None") << None << None << None << ""
+                                  << "Advanced Collocation - " << -1;
+        QTest::newRow("1R then 1L") << R1 << L1 << None << ""
+                                    << "error: Invalid Order." << 1;
+        QTest::newRow("right to left after None") << R1 << None << L1 << ""
+                                                  << "error: Invalid Order." << 2;
+        QTest::newRow("repeated") << L1 << L1 << None << ""
+                                  << "error: Duplicated Item." << 1;
+        QTest::newRow("third repeats first") << L1 << R1 << L1 << ""
+                                             << "error: Duplicated Item." << 2;
+        QTest::newRow("customised range") << None << None << None << "1L-1R"
+                                          << "Advanced Collocation - 1L, 0, 1R" << -1;
         QTest::newRow("customised right to left") << None << None << None << "1r,1l"
                                                   << "error: Invalid order in Customised Collocation." << -1;
         QTest::newRow("customised reverse") << None << None << None << "1lr"

@@ -235,8 +235,8 @@ private slots:
 
         TFreqConfigDlg& dialog = *Commands().FreqConfigDlg;
         QTimer::singleShot(0, &dialog, [&dialog] {
-            dialog.MinimumFrequencyEdit->setText("0");      // below its least value: clamped to 1
-            dialog.MaximumLinesEdit->setText("99999");      // above: 32000
+            dialog.MinimumFrequencyEdit->setText("0");  // below its least value: clamped to 1
+            dialog.MaximumLinesEdit->setText("99999");  // above: 32000
             dialog.OkButton->click();
         });
         frame->RunCommand(TCommandId::FrequencyOptions);
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(Windows(ChildWordList) + Windows(ChildCollocates), 0);
         QCOMPARE(program->FreqOptions.MinimumFrequency, 1);
         QCOMPARE(program->FreqOptions.MaximumLines, 32000);
-        QCOMPARE(Commands().CorpusWordList(), counted);   // no counting option changed
+        QCOMPARE(Commands().CorpusWordList(), counted);  // no counting option changed
 
         QTimer::singleShot(0, &dialog, [&dialog] {
             dialog.IgnoreCaseBox->setChecked(false);
@@ -260,13 +260,13 @@ private slots:
         program->FreqOptions.MaximumFrequency = 0;
         dialog.Load();
         QVERIFY(!dialog.MaximumFrequencyLabel->isEnabled());   // no maximum
-        QTest::keyClicks(dialog.MaximumFrequencyEdit, "x12");   // the letter is dropped
+        QTest::keyClicks(dialog.MaximumFrequencyEdit, "x12");  // the letter is dropped
         QCOMPARE(dialog.MaximumFrequencyEdit->text(), QString("012"));
         QVERIFY(dialog.MaximumFrequencyLabel->isEnabled());
         QCOMPARE(dialog.MinimumFrequencyEdit->maxLength(), 7);
         QVERIFY(program->StopList.Words.empty());
         QVERIFY(dialog.CountAllButton->isChecked());
-        dialog.MaximumFrequencyEdit->setText("abc");   // not a number: the spin value, 0
+        dialog.MaximumFrequencyEdit->setText("abc");  // not a number: the spin value, 0
         TFreqConfigResult result = dialog.Store();
         QVERIFY(result.Accepted && !result.CountingChanged);
         QCOMPARE(dialog.MaximumFrequencyEdit->text(), QString("0"));
@@ -285,7 +285,7 @@ private slots:
         QCOMPARE(program->StopList.Words, (std::vector<std::string>{"of", "the", "a"}));
         QCOMPARE(dialog.WordList->count(), 3);
         QVERIFY(dialog.Changed());
-        messages.OkCancelAnswers = {false};   // Cancel at "Save changes?"
+        messages.OkCancelAnswers = {false};  // Cancel at "Save changes?"
         dialog.CloseDialog();
         QCOMPARE(program->StopList.Words, (std::vector<std::string>{"of"}));
         QVERIFY(program->StopList.InUse);

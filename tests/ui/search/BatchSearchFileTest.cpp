@@ -29,7 +29,6 @@
 
 namespace {
 
-
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
@@ -230,7 +229,7 @@ private slots:
         driver.Expect("TContextOptionsDlg", [&](QWidget* widget) {
             auto* options = static_cast<TContextOptionsDlg*>(widget);
             options->TypeBox->setFocus();
-            QTest::keyClick(options->TypeBox, Qt::Key_End);   // "Sentence"
+            QTest::keyClick(options->TypeBox, Qt::Key_End);  // "Sentence"
             QVERIFY(options->OptionsButton->isVisible());
             inner = std::make_unique<TModalDriver>();
             inner->Expect("TSentCfgDlg", [&](QWidget* sentence) {

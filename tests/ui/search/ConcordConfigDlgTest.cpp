@@ -32,7 +32,8 @@ private slots:
     void boxesKeepTheirHistories();
 
 private:
-    template <typename T> T* Child(const char* name) {
+    template <typename T>
+    T* Child(const char* name) {
         T* child = dialog->findChild<T*>(name);
         if (!child) qFatal("no control %s", name);
         return child;
@@ -67,13 +68,27 @@ void ConcordConfigDlgTest::numbersAreClampedOnOk_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("hits not a number") << "MaxSearchHitsEdit" << "abc" << "700";
-    QTest::newRow("hits zero") << "MaxSearchHitsEdit" << "0" << "1";
-    QTest::newRow("hits kept") << "MaxSearchHitsEdit" << "2500" << "2500";
-    QTest::newRow("frequency too big") << "FrequencyofHitsEdit" << "20000" << "16000";
-    QTest::newRow("frequency empty") << "FrequencyofHitsEdit" << "" << "1";
-    QTest::newRow("characters too few") << "ContextSizeEdit" << "5" << "15";
-    QTest::newRow("characters too many") << "ContextSizeEdit" << "99999" << "1000";
+    QTest::newRow("hits not a number") << "MaxSearchHitsEdit"
+                                       << "abc"
+                                       << "700";
+    QTest::newRow("hits zero") << "MaxSearchHitsEdit"
+                               << "0"
+                               << "1";
+    QTest::newRow("hits kept") << "MaxSearchHitsEdit"
+                               << "2500"
+                               << "2500";
+    QTest::newRow("frequency too big") << "FrequencyofHitsEdit"
+                                       << "20000"
+                                       << "16000";
+    QTest::newRow("frequency empty") << "FrequencyofHitsEdit"
+                                     << ""
+                                     << "1";
+    QTest::newRow("characters too few") << "ContextSizeEdit"
+                                        << "5"
+                                        << "15";
+    QTest::newRow("characters too many") << "ContextSizeEdit"
+                                         << "99999"
+                                         << "1000";
 }
 
 void ConcordConfigDlgTest::numbersAreClampedOnOk() {
@@ -151,7 +166,7 @@ void ConcordConfigDlgTest::tagDelimiterIsRemovedFromTheDelimiters() {
     Child<QComboBox>("WordCharBox")->setEditText("._,");
     dialog->OkClicked();
     QCOMPARE(messages.Shown(), std::vector<std::string>{"info: \"_\" is tag delimiter and can't be a word delimiter.\r"
-                                                      "Symbol will be deleted from word delimiters."});
+                                                        "Symbol will be deleted from word delimiters."});
     QCOMPARE(program->Config.NonWordChars, std::string(".,"));
     dialog->PrepareShow(true);
     QCOMPARE(Child<QComboBox>("WordCharBox")->currentText(), QString(".,"));

@@ -24,7 +24,8 @@ private slots:
     void patternBoxesKeepHistories();
 
 private:
-    template <typename T> T* Child(THdCtxForm& form, const char* name) {
+    template <typename T>
+    T* Child(THdCtxForm& form, const char* name) {
         T* child = form.findChild<T*>(name);
         if (!child) qFatal("no control %s", name);
         return child;

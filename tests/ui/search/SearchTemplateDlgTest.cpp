@@ -23,7 +23,6 @@
 
 namespace {
 
-
 // One call of the pattern editor: the list it was given and the selection.
 struct TEditorCall {
     std::vector<std::string> Lines;
@@ -75,10 +74,14 @@ private slots:
     void refusedSearchTermsKeepTheDialogWithTheMessage_data() {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("message");
-        QTest::newRow("delimiter") << "end." << "The following characters in the search term are invalid:\r\n.";
-        QTest::newRow("range at start") << "@ of" << "You cannot begin or end a search term with @";
-        QTest::newRow("range at end") << "made @" << "You cannot begin or end a search term with @";
-        QTest::newRow("double range") << "a @@ b" << "You cannot specify @@ in the search term";
+        QTest::newRow("delimiter") << "end."
+                                   << "The following characters in the search term are invalid:\r\n.";
+        QTest::newRow("range at start") << "@ of"
+                                        << "You cannot begin or end a search term with @";
+        QTest::newRow("range at end") << "made @"
+                                      << "You cannot begin or end a search term with @";
+        QTest::newRow("double range") << "a @@ b"
+                                      << "You cannot specify @@ in the search term";
     }
 
     void refusedSearchTermsKeepTheDialogWithTheMessage() {

@@ -257,7 +257,7 @@ void TagDialogsTest::aNewPartOfSpeechFormResetsWordCounts() {
 }
 
 void TagDialogsTest::collectTagInformationFillsTheStatusBar() {
-    program->Registry->Hooks.CollectTagInfo = nullptr;   // as after "Cancel All" at loading
+    program->Registry->Hooks.CollectTagInfo = nullptr;  // as after "Cancel All" at loading
     program->Registry->LoadCorpusFiles({Text("a.txt", "one two three\n"), Text("b.txt", "four five\n")});
     frame->UpdateSizeDisplay();
     QCOMPARE(frame->FileSizeWindow->text(), QString("24 bytes"));
@@ -280,7 +280,7 @@ void TagDialogsTest::infoWindowShowsTheHitsValues() {
     QCOMPARE(form.MatchLabel->text(), QString("second"));
     QCOMPARE(form.FileLabel->text(), QString::fromStdString(path + "play.txt"));
     QCOMPARE(form.LineLabel->text(), QString("3"));
-    QCOMPARE(form.PageLabel->text(), QString("N/A"));   // no page delimiter
+    QCOMPARE(form.PageLabel->text(), QString("N/A"));  // no page delimiter
     QCOMPARE(form.RelativeLineLabel->text(), QString("N/A"));
     QCOMPARE(form.TagsGrid->rowCount(), 2);
     QCOMPARE(form.TagsGrid->item(0, 0)->text(), QString("<speaker>"));

@@ -16,8 +16,7 @@
 
 namespace {
 
-std::vector<std::string> NumberedLines(int count)
-{
+std::vector<std::string> NumberedLines(int count) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
     return lines;
@@ -28,14 +27,12 @@ class TRecordingStrings : public TSVStrings {
 public:
     explicit TRecordingStrings(int count) : Items(count) {}
     int Count() const override { return Items.load(); }
-    std::string Get(int index) const override
-    {
+    std::string Get(int index) const override {
         std::lock_guard<std::mutex> guard(AskedLock);
         Asked.insert(index);
         return "item " + std::to_string(index);
     }
-    std::set<int> TakeAsked()
-    {
+    std::set<int> TakeAsked() {
         std::lock_guard<std::mutex> guard(AskedLock);
         std::set<int> result;
         result.swap(Asked);
@@ -49,16 +46,14 @@ private:
     mutable std::set<int> Asked;
 };
 
-QPoint CentreOf(const TStringsView& view, int index)
-{
+QPoint CentreOf(const TStringsView& view, int index) {
     for (const TSVScreenDrawInfo& info : view.Screen())
         if (info.Index == index) return info.Rect.center();
     return QPoint(-1, -1);
 }
 
 // Horizontal extent of the clearly red pixels within a band of rows.
-std::pair<int, int> RedExtent(const QImage& image, int top, int bottom)
-{
+std::pair<int, int> RedExtent(const QImage& image, int top, int bottom) {
     int minX = image.width();
     int maxX = -1;
     for (int y = std::max(0, top); y <= std::min(bottom, image.height() - 1); ++y) {
@@ -100,16 +95,14 @@ private slots:
     void ownerHandlersReplaceBuiltIns();
 };
 
-void StringsViewTest::scrollBarEndsReachFirstAndLastItem_data()
-{
+void StringsViewTest::scrollBarEndsReachFirstAndLastItem_data() {
     QTest::addColumn<int>("count");
     QTest::addColumn<bool>("scaled");
     QTest::newRow("short list") << 500 << false;
     QTest::newRow("100000 items") << 100000 << true;
 }
 
-void StringsViewTest::scrollBarEndsReachFirstAndLastItem()
-{
+void StringsViewTest::scrollBarEndsReachFirstAndLastItem() {
     QFETCH(int, count);
     QFETCH(bool, scaled);
     TSVStringVector strings(NumberedLines(count));
@@ -159,8 +152,7 @@ void StringsViewTest::scrollBarEndsReachFirstAndLastItem()
 
 // Actions: "cN" click item N, "sN" Shift-click, "CN" Ctrl-click; "k+"/"k-" Down/Up key, "K" with
 // Shift, "^" with Ctrl.
-void StringsViewTest::selection_data()
-{
+void StringsViewTest::selection_data() {
     QTest::addColumn<bool>("multi");
     QTest::addColumn<bool>("extended");
     QTest::addColumn<QString>("actions");
@@ -183,8 +175,7 @@ void StringsViewTest::selection_data()
     QTest::newRow("multiple: Shift-click toggles only") << true << false << "c2 s5" << QList<int>{2, 5} << 5;
 }
 
-void StringsViewTest::selection()
-{
+void StringsViewTest::selection() {
     QFETCH(bool, multi);
     QFETCH(bool, extended);
     QFETCH(QString, actions);
@@ -205,12 +196,14 @@ void StringsViewTest::selection()
     for (const QString& action : actions.split(' ')) {
         const QChar kind = action[0];
         if (kind == 'k' || kind == 'K' || kind == '^') {
-            const Qt::KeyboardModifiers mods = kind == 'K' ? Qt::ShiftModifier
-                                             : kind == '^' ? Qt::ControlModifier : Qt::NoModifier;
+            const Qt::KeyboardModifiers mods = kind == 'K'   ? Qt::ShiftModifier
+                                               : kind == '^' ? Qt::ControlModifier
+                                                             : Qt::NoModifier;
             QTest::keyClick(&view, action[1] == '+' ? Qt::Key_Down : Qt::Key_Up, mods);
         } else {
-            const Qt::KeyboardModifiers mods = kind == 's' ? Qt::ShiftModifier
-                                             : kind == 'C' ? Qt::ControlModifier : Qt::NoModifier;
+            const Qt::KeyboardModifiers mods = kind == 's'   ? Qt::ShiftModifier
+                                               : kind == 'C' ? Qt::ControlModifier
+                                                             : Qt::NoModifier;
             const int index = action.mid(1).toInt();
             QTest::mouseClick(view.viewport(), Qt::LeftButton, mods, CentreOf(view, index));
         }
@@ -221,8 +214,7 @@ void StringsViewTest::selection()
     for (int i : selected) QVERIFY(view.IsSelected(i));
 }
 
-void StringsViewTest::itemChangedFiresOnlyOnChange()
-{
+void StringsViewTest::itemChangedFiresOnlyOnChange() {
     TSVStringVector strings(NumberedLines(20));
     TStringsView view;
     view.resize(300, 600);
@@ -238,9 +230,9 @@ void StringsViewTest::itemChangedFiresOnlyOnChange()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, CentreOf(view, 4));
     QCOMPARE(changes, 1);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, CentreOf(view, 4));
-    QCOMPARE(changes, 1);   // same item, same state
+    QCOMPARE(changes, 1);  // same item, same state
     QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, CentreOf(view, 4));
-    QCOMPARE(changes, 2);   // same item, now unselected
+    QCOMPARE(changes, 2);  // same item, now unselected
     QVERIFY(!view.IsSelected(4));
 
     // A disabled view reports nothing as selected.
@@ -251,8 +243,7 @@ void StringsViewTest::itemChangedFiresOnlyOnChange()
     QVERIFY(view.IsSelected(6));
 }
 
-void StringsViewTest::keysMoveFocusAndKeepItInView()
-{
+void StringsViewTest::keysMoveFocusAndKeepItInView() {
     TSVStringVector strings(NumberedLines(1000));
     TStringsView view;
     view.resize(300, 200);
@@ -263,7 +254,7 @@ void StringsViewTest::keysMoveFocusAndKeepItInView()
     view.setFocus();
     const int page = view.VisibleLines();
     QVERIFY(page > 2);
-    QCOMPARE(view.ItemIndex(), 0);   // selection on: the first item is focused
+    QCOMPARE(view.ItemIndex(), 0);  // selection on: the first item is focused
 
     QTest::keyClick(&view, Qt::Key_End);
     QCOMPARE(view.ItemIndex(), 999);
@@ -294,8 +285,7 @@ void StringsViewTest::keysMoveFocusAndKeepItInView()
     QCOMPARE(view.TopIndex(), view.ItemIndex());
 }
 
-void StringsViewTest::keysScrollWithoutSelection()
-{
+void StringsViewTest::keysScrollWithoutSelection() {
     TSVStringVector strings(NumberedLines(1000));
     TStringsView view;
     view.resize(300, 200);
@@ -316,8 +306,7 @@ void StringsViewTest::keysScrollWithoutSelection()
     QVERIFY(view.Selection().empty());
 }
 
-void StringsViewTest::labelWidth_data()
-{
+void StringsViewTest::labelWidth_data() {
     // The view's client area is measured at run time; widths are given relative to it where the
     // limit matters. A width of 0 relative means an absolute value.
     QTest::addColumn<int>("requested");
@@ -332,8 +321,7 @@ void StringsViewTest::labelWidth_data()
     QTest::newRow("widest allowed") << -7 << true << true;
 }
 
-void StringsViewTest::labelWidth()
-{
+void StringsViewTest::labelWidth() {
     QFETCH(int, requested);
     QFETCH(bool, relativeToClient);
     QFETCH(bool, accepted);
@@ -356,8 +344,7 @@ void StringsViewTest::labelWidth()
     QCOMPARE(view.Screen().front().Rect.left(), expected + 2);
 }
 
-void StringsViewTest::metricsNeverShrink()
-{
+void StringsViewTest::metricsNeverShrink() {
     TSVStringVector strings(NumberedLines(50));
     TStringsView view;
     view.resize(300, 300);
@@ -386,8 +373,7 @@ void StringsViewTest::metricsNeverShrink()
     QCOMPARE(view.Screen().front().Rect.height(), bigHeight);
 }
 
-void StringsViewTest::centredSpanStaysCentred()
-{
+void StringsViewTest::centredSpanStaysCentred() {
     const std::vector<std::string> texts = {"a short left HIT and a much longer right context here",
                                             "a much longer left context of many words HIT right",
                                             "HIT"};
@@ -422,14 +408,17 @@ void StringsViewTest::centredSpanStaysCentred()
                 const int rectMiddle = info.Rect.left() + info.Rect.width() / 2;
                 QVERIFY2(std::abs(spanMiddle - rectMiddle) <= 3,
                          qPrintable(QString("item %1 width %2 labels %3: span at %4, middle %5")
-                                        .arg(info.Index).arg(width).arg(labels).arg(spanMiddle).arg(rectMiddle)));
+                                        .arg(info.Index)
+                                        .arg(width)
+                                        .arg(labels)
+                                        .arg(spanMiddle)
+                                        .arg(rectMiddle)));
             }
         }
     }
 }
 
-void StringsViewTest::builtInWrapping()
-{
+void StringsViewTest::builtInWrapping() {
     const std::string words = "the quick brown fox jumps over the lazy dog and keeps on running far away";
     const std::string oneWord(120, 'w');
     TSVStringVector strings({words, oneWord, ""});
@@ -450,21 +439,20 @@ void StringsViewTest::builtInWrapping()
             QVERIFY(metrics.horizontalAdvance(QString::fromLatin1(line.c_str())) <= usable ||
                     line.size() == 1);
         }
-        QCOMPARE(joined, info.Text);   // nothing lost or doubled at the breaks
+        QCOMPARE(joined, info.Text);  // nothing lost or doubled at the breaks
         QCOMPARE(info.Rect.height(), static_cast<int>(std::max<size_t>(1, info.Lines.size())) * view.LineHeight());
     }
     const TSVScreen& screen = view.Screen();
     QVERIFY(screen[0].Lines.size() > 1);
     for (size_t i = 0; i + 1 < screen[0].Lines.size(); ++i)
-        QCOMPARE(screen[0].Lines[i].back(), ' ');   // broken after a space
-    QVERIFY(screen[1].Lines.size() > 1);            // a word longer than the view is broken inside
+        QCOMPARE(screen[0].Lines[i].back(), ' ');  // broken after a space
+    QVERIFY(screen[1].Lines.size() > 1);           // a word longer than the view is broken inside
     QCOMPARE(screen[2].Lines.size(), size_t(1));
     // Items follow one another down the screen.
     QCOMPARE(screen[1].Rect.top(), screen[0].Rect.bottom() + 1);
 }
 
-void StringsViewTest::itemsAskedOnlyWhenLaidOut()
-{
+void StringsViewTest::itemsAskedOnlyWhenLaidOut() {
     TRecordingStrings strings(100000);
     TStringsView view;
     view.resize(300, 200);
@@ -477,8 +465,7 @@ void StringsViewTest::itemsAskedOnlyWhenLaidOut()
         const int from = std::max(0, view.TopIndex() - 1);
         const int to = view.LastVisibleIndex() + 1;
         QVERIFY2(*asked.begin() >= from && *asked.rbegin() <= to,
-                 qPrintable(QString("asked %1..%2, on screen %3..%4").arg(*asked.begin()).arg(*asked.rbegin())
-                                .arg(view.TopIndex()).arg(view.LastVisibleIndex())));
+                 qPrintable(QString("asked %1..%2, on screen %3..%4").arg(*asked.begin()).arg(*asked.rbegin()).arg(view.TopIndex()).arg(view.LastVisibleIndex())));
     };
     strings.TakeAsked();
     view.ScrollTo(50000);
@@ -499,8 +486,7 @@ void StringsViewTest::itemsAskedOnlyWhenLaidOut()
     QCOMPARE(view.Screen().front().Text, std::string("formatted"));
 }
 
-void StringsViewTest::itemsChangedFromWorkerThread()
-{
+void StringsViewTest::itemsChangedFromWorkerThread() {
     TRecordingStrings strings(0);
     TStringsView view;
     view.resize(300, 300);
@@ -528,20 +514,18 @@ void StringsViewTest::itemsChangedFromWorkerThread()
     QCOMPARE(view.verticalScrollBar()->maximum(), 4);
 }
 
-void StringsViewTest::itemsChangedAfterViewIsGone()
-{
+void StringsViewTest::itemsChangedAfterViewIsGone() {
     TRecordingStrings strings(3);
     auto* view = new TStringsView;
     view->SetStrings(&strings);
     std::thread worker([&] { view->ItemsChanged(); });
     worker.join();
-    delete view;   // the queued notification must not reach a deleted view
+    delete view;  // the queued notification must not reach a deleted view
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents();
 }
 
-void StringsViewTest::shrunkListDropsStaleItems()
-{
+void StringsViewTest::shrunkListDropsStaleItems() {
     TRecordingStrings strings(200);
     TStringsView view;
     view.resize(300, 200);
@@ -584,8 +568,7 @@ void StringsViewTest::shrunkListDropsStaleItems()
     QCOMPARE(view.verticalScrollBar()->maximum(), 99);
 }
 
-void StringsViewTest::emptyListIgnoresInput()
-{
+void StringsViewTest::emptyListIgnoresInput() {
     for (bool absent : {true, false}) {
         TSVStringVector strings;
         TStringsView view;
@@ -612,8 +595,7 @@ void StringsViewTest::emptyListIgnoresInput()
     }
 }
 
-void StringsViewTest::horizontalScrolling()
-{
+void StringsViewTest::horizontalScrolling() {
     TSVStringVector strings({std::string(300, 'x'), "short"});
     TStringsView view;
     view.resize(300, 200);
@@ -631,7 +613,7 @@ void StringsViewTest::horizontalScrolling()
     QCOMPARE(view.horizontalScrollBar()->value(), 2);
     QTest::keyClick(&view, Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(view.HorzPosition(), 2 + view.VisibleColumns() / 2);
-    QCOMPARE(view.TopIndex(), 0);   // Ctrl+Page Down is horizontal here
+    QCOMPARE(view.TopIndex(), 0);  // Ctrl+Page Down is horizontal here
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(view.HorzPosition(), view.horizontalScrollBar()->maximum());
     QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
@@ -644,8 +626,7 @@ void StringsViewTest::horizontalScrolling()
     QVERIFY(!view.horizontalScrollBar()->isVisible());
 }
 
-void StringsViewTest::ownerHandlersReplaceBuiltIns()
-{
+void StringsViewTest::ownerHandlersReplaceBuiltIns() {
     TSVStringVector strings(NumberedLines(30));
     TStringsView view;
     view.resize(300, 300);
@@ -657,7 +638,11 @@ void StringsViewTest::ownerHandlersReplaceBuiltIns()
         for (int k = 0; k <= index % 3; ++k) lines.push_back(k == 0 ? text : std::string());
         rect.setHeight(static_cast<int>(lines.size()) * control.LineHeight());
     };
-    struct TDrawn { int Index; size_t Lines; bool Selected; };
+    struct TDrawn {
+        int Index;
+        size_t Lines;
+        bool Selected;
+    };
     std::vector<TDrawn> drawn;
     view.OnDrawItem = [&](TStringsView&, QPainter& painter, const QRect& rect, int&, int& width, const TSVFormatArray&,
                           int index, int, const TSVStringsArray& lines, TStringsView::TOwnerDrawState state) {

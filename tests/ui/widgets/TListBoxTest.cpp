@@ -11,8 +11,7 @@
 namespace {
 
 // The leftmost clearly dark pixel of the first item's row, or -1.
-int LeftmostInk(TTListBox& box)
-{
+int LeftmostInk(TTListBox& box) {
     const QImage image = box.viewport()->grab().toImage();
     const QRect row = box.visualItemRect(box.item(0));
     for (int x = 0; x < image.width(); ++x)
@@ -34,8 +33,7 @@ private slots:
     void textIsDrawnAtTheStops();
 };
 
-void TListBoxTest::stopsRoundToDialogUnits_data()
-{
+void TListBoxTest::stopsRoundToDialogUnits_data() {
     QTest::addColumn<int>("pixels");
     QTest::newRow("zero") << 0;
     QTest::newRow("one pixel") << 1;
@@ -44,8 +42,7 @@ void TListBoxTest::stopsRoundToDialogUnits_data()
     QTest::newRow("wide") << 613;
 }
 
-void TListBoxTest::stopsRoundToDialogUnits()
-{
+void TListBoxTest::stopsRoundToDialogUnits() {
     QFETCH(int, pixels);
     TTListBox box;
     const double unit = std::max(1, QFontMetrics(box.font()).averageCharWidth()) / 4.0;
@@ -58,8 +55,7 @@ void TListBoxTest::stopsRoundToDialogUnits()
     }
 }
 
-void TListBoxTest::stopsInForceEndAtHighestNonZero()
-{
+void TListBoxTest::stopsInForceEndAtHighestNonZero() {
     TTListBox box;
     for (int i = 1; i <= TTListBox::MaxTabStops; ++i) QCOMPARE(box.TabStop(i), 0);
     QVERIFY(box.TabStopPixels().empty());
@@ -77,8 +73,7 @@ void TListBoxTest::stopsInForceEndAtHighestNonZero()
     QVERIFY(box.NextTabPosition(box.TabStop(1)) > box.TabStop(1));
 }
 
-void TListBoxTest::invalidIndexRaises()
-{
+void TListBoxTest::invalidIndexRaises() {
     TTListBox box;
     for (int index : {0, -1, 21, 1000}) {
         try {
@@ -89,11 +84,10 @@ void TListBoxTest::invalidIndexRaises()
         }
         QVERIFY_THROWS_EXCEPTION(ETabStopRangeError, box.TabStop(index));
     }
-    QVERIFY(box.TabStopPixels().empty());   // nothing was stored
+    QVERIFY(box.TabStopPixels().empty());  // nothing was stored
 }
 
-void TListBoxTest::textIsDrawnAtTheStops()
-{
+void TListBoxTest::textIsDrawnAtTheStops() {
     TTListBox box;
     box.setPalette(QPalette(Qt::black, Qt::white));
     box.resize(400, 100);
