@@ -47,8 +47,8 @@ std::vector<std::pair<std::string, QTableView*>> Lists(const QMdiSubWindow& wind
 }  // namespace
 
 TSessionKeeper::TSessionKeeper(Program& program, QMainWindow& frame, QMdiArea& area)
-    : QObject(&frame), program(program), frame(frame), area(area) {
-    area.viewport()->installEventFilter(this);
+    : QObject(&frame), program(program), frame(frame), area(area), viewport(area.viewport()) {
+    viewport->installEventFilter(this);
 }
 
 std::string TSessionKeeper::KindOf(const QMdiSubWindow& window) {
@@ -108,7 +108,7 @@ void TSessionKeeper::Restore(QMdiSubWindow& window) {
 
 bool TSessionKeeper::eventFilter(QObject* watched, QEvent* event) {
     // A child is polished once it is whole (when it is added it may not be constructed yet).
-    if (watched == area.viewport() && event->type() == QEvent::ChildPolished) {
+    if (watched == viewport && event->type() == QEvent::ChildPolished) {
         auto* window = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child());
         if (window && !window->property(WatchedProperty).toBool()) {
             window->setProperty(WatchedProperty, true);

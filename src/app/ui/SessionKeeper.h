@@ -15,6 +15,7 @@ class Program;
 class QMainWindow;
 class QMdiArea;
 class QMdiSubWindow;
+class QWidget;
 
 class TSessionKeeper : public QObject {
 public:
@@ -41,4 +42,7 @@ private:
     Program& program;
     QMainWindow& frame;
     QMdiArea& area;
+    // The area's viewport, kept from the start: events still reach the filter while the area is
+    // being destroyed, when asking the area for its viewport is no longer allowed.
+    QWidget* viewport;
 };
