@@ -17,26 +17,28 @@ const std::string Missing = "/nonexistent/kwixel/missing.txt";
 
 struct CliJobsCase {
     std::vector<std::string> arguments;  // options and pattern; the sample corpus follows
+    std::string form = "plain";          // which form of the sample corpus
 };
 
 void PrintTo(const CliJobsCase& c, std::ostream* out) {
     std::string label;
     for (const auto& argument : c.arguments) label += argument + " ";
-    *out << CaseLabel(label);
+    *out << CaseLabel(label + c.form);
 }
 
-TRunResult SearchWithJobs(const std::vector<std::string>& arguments, const std::string& jobs) {
+TRunResult SearchWithJobs(const std::vector<std::string>& arguments, const std::string& jobs,
+                          const std::string& form = "plain") {
     std::vector<std::string> all = {"search", "--no-settings", "--jobs", jobs};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    all.push_back(BrownFolder("plain"));
+    all.push_back(BrownFolder(form));
     return RunCli(all);
 }
 
 class CliJobsCases : public ::testing::TestWithParam<CliJobsCase> {};
 
 TEST_P(CliJobsCases, EightJobsWriteWhatOneJobWrites) {
-    const TRunResult one = SearchWithJobs(GetParam().arguments, "1");
-    const TRunResult eight = SearchWithJobs(GetParam().arguments, "8");
+    const TRunResult one = SearchWithJobs(GetParam().arguments, "1", GetParam().form);
+    const TRunResult eight = SearchWithJobs(GetParam().arguments, "8", GetParam().form);
     EXPECT_FALSE(one.Out.empty());
     EXPECT_EQ(eight.ExitCode, one.ExitCode);
     EXPECT_EQ(eight.Err, one.Err);
@@ -61,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CliJobsCase{{"--syntax", "regex", "colou?r"}},
                       CliJobsCase{{"-e", "the * of", "-e", "in @ and", "--every", "2"}},
                       CliJobsCase{{"--sentence-mode", "end of"}},
+                      CliJobsCase{{"--left", "the", "--right", "of", "man"}},
+                      CliJobsCase{{"--syntax", "tag", "--pos-delimiter", "/", "--every", "5", "--sort", "1r,0", "&JJ"},
+                                  "tagged"},
                       // Reported while the corpus loads, the others searched: exit status 1.
                       CliJobsCase{{"man", Missing}}));
 
