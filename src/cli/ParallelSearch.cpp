@@ -18,7 +18,11 @@
 
 namespace {
 
-enum class TMessageKind : std::uint8_t { Error, Warning, Info };
+enum class TMessageKind : std::uint8_t {
+    Error,
+    Warning,
+    Info
+};
 
 // Keeps what one file's search says, to be shown later on the main thread. Questions are
 // answered No, as nothing can ask the user from a worker.

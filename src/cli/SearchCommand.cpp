@@ -359,7 +359,8 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
         search.KeyWordsWanted = false;  // the hits are only counted
         if (jobs > 1) {
             bool ok = true;
-            count = RunParallelSearch(program, {&job.Request, jobs, job.MaxHits, true}, [](std::unique_ptr<TConcordItem>) {}, ok);
+            count = RunParallelSearch(
+                program, {&job.Request, jobs, job.MaxHits, true}, [](std::unique_ptr<TConcordItem>) {}, ok);
         } else {
             search.RunSearch(job.MaxHits, [&count](std::unique_ptr<TConcordItem>) { ++count; });
         }
