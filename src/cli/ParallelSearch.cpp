@@ -118,7 +118,11 @@ public:
             TParallelRun& owner;
             std::vector<std::thread>& threads;
             ~TJoin() {
-                owner.stop = true;
+                {
+                    std::lock_guard<std::mutex> lock(owner.mutex);
+                    owner.stop = true;
+                }
+                owner.room.notify_all();
                 for (auto& thread : threads) thread.join();
             }
         } join{*this, threads};
@@ -130,6 +134,12 @@ private:
         while (!stop) {
             const std::size_t i = next++;
             if (i >= files.size()) return;
+            // The hits of files far ahead of the writer would only pile up in memory.
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                room.wait(lock, [this, i] { return stop || i < handedOver + FilesAhead * workers.size(); });
+            }
+            if (stop) return;
             TFileResult& result = results[i];
             worker.Ui.Messages = &result.Messages;
             try {
@@ -155,6 +165,11 @@ private:
         std::int64_t hits = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
             TFileResult& result = results[i];
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                handedOver = i;
+            }
+            room.notify_all();
             {
                 std::unique_lock<std::mutex> lock(mutex);
                 done.wait(lock, [&result] { return result.Done; });
@@ -188,9 +203,13 @@ private:
     std::vector<std::unique_ptr<TWorker>> workers;
     std::int64_t hitFrequency = 1;
     std::atomic<std::size_t> next{0};
+    // How many files each worker may search ahead of the file being handed over.
+    static constexpr std::size_t FilesAhead = 4;
     std::atomic<bool> stop{false};
     std::mutex mutex;
-    std::condition_variable done;
+    std::condition_variable done;  // a file's search has ended
+    std::condition_variable room;  // the handing over has moved on (or the run stops)
+    std::size_t handedOver = 0;    // the files before it are handed over; under mutex
 };
 
 }  // namespace
