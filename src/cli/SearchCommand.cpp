@@ -1,16 +1,19 @@
 #include "cli/SearchCommand.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/Program.h"
 #include "base/Errors.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
+#include "cli/ParallelSearch.h"
 #include "cli/RestrictionOptions.h"
 #include "concordance/BatchSearch.h"
 #include "concordance/ConcordanceWriter.h"
@@ -193,6 +196,13 @@ std::vector<TOptionDef> AllSearchOptions() {
     return options;
 }
 
+// The search command's own options besides those of the groups.
+std::vector<TOptionDef> SearchCommandOptions() {
+    std::vector<TOptionDef> options = AllSearchOptions();
+    options.push_back({"jobs", 0, true});
+    return options;
+}
+
 // The lines of a pattern list file, without their line ends. Raises the file's open or read error.
 std::vector<std::string> ReadPatternList(const std::string& path) {
     std::istringstream in(ReadInputFile(path));
@@ -293,11 +303,25 @@ namespace {
 
 // Writes the hits into output exactly as the batch search saved to a file writes them: as they
 // are found, or, with a sort, all of them sorted once the search has ended.
-void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& output) {
+void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& output, unsigned jobs) {
     Program& program = job.Prog;
     TBatchFileSearch batch(program, output, job.Output, OutputSources(program));
-    search.RunSearch(job.MaxHits, [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); });
+    auto sink = [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); };
+    if (jobs > 1) {
+        bool ok = true;
+        RunParallelSearch(program, {&job.Request, jobs, job.MaxHits, false}, sink, ok);
+    } else {
+        search.RunSearch(job.MaxHits, sink);
+    }
     batch.Finish();
+}
+
+// --jobs N: how many files are searched at once; by default as many as the machine has cores.
+// One job where the corpus cannot be searched in parallel (texts at a URL, a single file).
+unsigned SearchJobs(Program& program, const TParsedArguments& arguments) {
+    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+    if (arguments.Has("jobs")) jobs = static_cast<unsigned>(ParseNumber("jobs", arguments.Value("jobs"), 1, 256));
+    return jobs > 1 && ParallelSearchPossible(program) ? jobs : 1;
 }
 
 bool WritesStandardOutput(const TParsedArguments& arguments) {
@@ -328,21 +352,28 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
 
     TSearch search(program);
     if (!PrepareSearchJob(search, job)) return 1;
+    const unsigned jobs = SearchJobs(program, arguments);
     auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (job.CountOnly) {
         std::int64_t count = 0;
         search.KeyWordsWanted = false;  // the hits are only counted
-        search.RunSearch(job.MaxHits, [&count](std::unique_ptr<TConcordItem>) { ++count; });
+        if (jobs > 1) {
+            bool ok = true;
+            count = RunParallelSearch(
+                program, {&job.Request, jobs, job.MaxHits, true}, [](std::unique_ptr<TConcordItem>) {}, ok);
+        } else {
+            search.RunSearch(job.MaxHits, [&count](std::unique_ptr<TConcordItem>) { ++count; });
+        }
         std::printf("%lld\n", static_cast<long long>(count));
     } else if (!toFile) {
         TTextFileOutput output(stdout, StandardOutputName);
         PrepareOutput(program, output);
-        WriteSearchResults(job, search, output);
+        WriteSearchResults(job, search, output, jobs);
     } else {
         // A run that fails leaves the old file as it was.
         TOutputFile file(job.OutputFile);
         PrepareOutput(program, file.Output());
-        WriteSearchResults(job, search, file.Output());
+        WriteSearchResults(job, search, file.Output(), jobs);
         if (failed()) return 1;
         file.Commit();
     }
@@ -364,8 +395,9 @@ const TSubCommand& SearchSubCommand() {
         "      --tag-chars XY  --heading NAME | --heading-start S --heading-stop S\n"
         "      --text-start S --text-stop S, with --heading-pattern P  --left P [--right P]\n"
         "      --sentence-delimiters TEXT  --smart-abbreviations  --exceptions FILE\n"
-        "      --format tsv (one tab-separated row per hit under a header row)",
-        AllSearchOptions(),
+        "      --format tsv (one tab-separated row per hit under a header row)\n"
+        "      --jobs N (files searched at once; default: the number of cores)",
+        SearchCommandOptions(),
         RunSearchCommand,
         WritesStandardOutput,
     };
