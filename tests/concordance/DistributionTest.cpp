@@ -59,7 +59,9 @@ TEST(DistributionTest, SmallScopesForceAStepThatGivesEveryBucketALine) {
             EXPECT_EQ(item.Hits, item.LastLine - previous);
             previous = item.LastLine;
         }
-        if (!items.empty()) EXPECT_EQ(items.back().Percent, c.Lines == 3 || (c.Lines > 5 && c.Step == 5) ? 99 : 100);
+        if (!items.empty()) {
+            EXPECT_EQ(items.back().Percent, c.Lines == 3 || (c.Lines > 5 && c.Step == 5) ? 99 : 100);
+        }
     }
 }
 

@@ -67,17 +67,17 @@ private:
 
 }  // namespace
 
-void TFakeMessages::ShowError(const std::string& text) { Messages.push_back({TMessageKind::Error, text}); }
-void TFakeMessages::ShowWarning(const std::string& text) { Messages.push_back({TMessageKind::Warning, text}); }
-void TFakeMessages::ShowInfo(const std::string& text) { Messages.push_back({TMessageKind::Info, text}); }
+void TFakeMessages::ShowError(const std::string& text) { Messages.push_back({TMessageKind::Error, text, {}}); }
+void TFakeMessages::ShowWarning(const std::string& text) { Messages.push_back({TMessageKind::Warning, text, {}}); }
+void TFakeMessages::ShowInfo(const std::string& text) { Messages.push_back({TMessageKind::Info, text, {}}); }
 
 bool TFakeMessages::AskYesNo(const std::string& text) {
-    Messages.push_back({TMessageKind::YesNo, text});
+    Messages.push_back({TMessageKind::YesNo, text, {}});
     return TakeAnswer(YesNoAnswers, DefaultYesNo);
 }
 
 bool TFakeMessages::AskOkCancel(const std::string& text) {
-    Messages.push_back({TMessageKind::OkCancel, text});
+    Messages.push_back({TMessageKind::OkCancel, text, {}});
     return TakeAnswer(OkCancelAnswers, DefaultOkCancel);
 }
 
