@@ -118,10 +118,7 @@ TEST(CliCollocationTest, WritesTheResultWindowText) {
          "1\t20.0000%\ton ... mat\r\n1\t20.0000%\t ... sat\r\n1\t20.0000%\tmat ... sat\r\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments{"collocation", "--no-settings"};
-        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
-        arguments.insert(arguments.end(), {"cat", corpus});
-        TRunResult run = RunCli(arguments);
+        TRunResult run = RunCommand("collocation", c.Options, {"cat", corpus});
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_EQ(run.Out, c.Out) << c.Options[1];
     }
@@ -150,10 +147,7 @@ TEST(CliCollocationTest, BadLevelsAndCountsAreUsageErrors) {
         {{"--levels", "0", "--show", "-1"}, "--show"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments{"collocation", "--no-settings"};
-        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
-        arguments.insert(arguments.end(), {"cat", corpus});
-        TRunResult run = RunCli(arguments);
+        TRunResult run = RunCommand("collocation", c.Options, {"cat", corpus});
         EXPECT_EQ(run.ExitCode, 2) << c.Message;
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");

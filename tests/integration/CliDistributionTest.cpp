@@ -65,10 +65,7 @@ TEST(CliDistributionTest, WritesTheSavedTableForTheCorpusOrOneFile) {
         {{"--file", "2", "--step", "50"}, "  %     Line    Hits\r\n--------------------\r\n 50       2      1\r\n100       4      1\r\n"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments{"distribution", "--no-settings"};
-        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
-        arguments.insert(arguments.end(), {"the", a, b});
-        TRunResult run = RunCli(arguments);
+        TRunResult run = RunCommand("distribution", c.Options, {"the", a, b});
         ASSERT_EQ(run.ExitCode, 0) << run.Err;
         EXPECT_EQ(run.Out, c.Table) << c.Options[1];
     }
@@ -93,10 +90,7 @@ TEST(CliDistributionTest, BadStepsAndFilesAreUsageErrors) {
         {{"--file", "2"}, "kwixel-cli: --file: "},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> arguments{"distribution", "--no-settings"};
-        arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
-        arguments.insert(arguments.end(), {"the", corpus});
-        TRunResult run = RunCli(arguments);
+        TRunResult run = RunCommand("distribution", c.Options, {"the", corpus});
         EXPECT_EQ(run.ExitCode, 2) << c.Options[1];
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, "");

@@ -93,6 +93,15 @@ inline TRunResult RunCliWith(const std::vector<std::string>& arguments, const TR
 // Runs kwixel-cli with arguments, standard input empty, standard error to a file.
 inline TRunResult RunCli(const std::vector<std::string>& arguments) { return RunCliWith(arguments, {}); }
 
+// Runs "kwixel-cli command --no-settings options... operands...": one case of a command's table.
+inline TRunResult RunCommand(const std::string& command, const std::vector<std::string>& options,
+                             const std::vector<std::string>& operands) {
+    std::vector<std::string> arguments{command, "--no-settings"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    arguments.insert(arguments.end(), operands.begin(), operands.end());
+    return RunCli(arguments);
+}
+
 // Starts kwixel-cli with arguments and standard input empty; in the child, descriptor 1 becomes
 // outFd (-1: closed) and descriptor 2 errFd (-1: /dev/null). Returns the child's pid.
 inline pid_t StartCli(const std::vector<std::string>& arguments, int outFd, int errFd) {
