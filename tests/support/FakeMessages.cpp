@@ -24,45 +24,42 @@ struct TCancelCounter {
     }
 };
 
-class TFakeProgressForm : public TProgressForm {
+// What the single and the double progress form record alike: captions, labels and special
+// texts go to the shared log; each event pass is a progress point of the cancel counter.
+template <class TForm>
+class TFakeForm : public TForm {
 public:
-    explicit TFakeProgressForm(TCancelCounter counter) : counter(std::move(counter)) {}
+    explicit TFakeForm(TCancelCounter counter) : counter(std::move(counter)) {}
     void SetCaption(const std::string& text) override { counter.Log->Captions.push_back(text); }
     void SetProgressLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
     void SetSpecialText(const std::string& text) override { counter.Log->SpecialTexts.push_back(text); }
-    void SetRange(int, int) override {}
-    void SetPosition(int) override {}
     void Show() override {}
     void Hide() override {}
     void ProcessEvents() override { counter.Tick(); }
     int CancelRequest() const override { return counter.Cancel; }
     void SetCancelRequest(int value) override { counter.Cancel = value; }
 
-private:
+protected:
     TCancelCounter counter;
 };
 
-class TFakeDoubleProgressForm : public TDoubleProgressForm {
+class TFakeProgressForm : public TFakeForm<TProgressForm> {
 public:
-    explicit TFakeDoubleProgressForm(TCancelCounter counter) : counter(std::move(counter)) {}
-    void SetCaption(const std::string& text) override { counter.Log->Captions.push_back(text); }
+    using TFakeForm::TFakeForm;
+    void SetRange(int, int) override {}
+    void SetPosition(int) override {}
+};
+
+class TFakeDoubleProgressForm : public TFakeForm<TDoubleProgressForm> {
+public:
+    using TFakeForm::TFakeForm;
     void SetActionLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
     void SetSubProgressLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
     void SetSubProgress(int, int) override {}
-    void SetProgressLabel(const std::string& text) override { counter.Log->Labels.push_back(text); }
     void SetProgress(int, int) override {}
-    void SetSpecialText(const std::string& text) override { counter.Log->SpecialTexts.push_back(text); }
     void ShowDetailsButton(bool) override {}
     void SetStripVisible(TProgressStrip, bool) override {}
     void SetDetail(const std::string&, const std::string&) override {}
-    void Show() override {}
-    void Hide() override {}
-    void ProcessEvents() override { counter.Tick(); }
-    int CancelRequest() const override { return counter.Cancel; }
-    void SetCancelRequest(int value) override { counter.Cancel = value; }
-
-private:
-    TCancelCounter counter;
 };
 
 }  // namespace
