@@ -15,6 +15,7 @@
 #include "corpus/BufStream.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
+#include "support/RegexTestScan.h"
 #include "support/RegexTestStream.h"
 #include "tagset/ConcordConfig.h"
 #include "text/CharTables.h"
@@ -118,14 +119,8 @@ std::vector<std::string> AllHits(const TScanInput& input, TRegExp& re, bool plai
     TBufStream reader(stream, delimiters & ~skip);
     reader.SetRange(input.RangeStart, input.RangeEnd < 0 ? static_cast<std::int32_t>(input.Text.size()) : input.RangeEnd);
 
-    std::vector<char> window;
-    std::vector<std::int32_t> offsets;
-    TRegexScan scan;
-    scan.RegExp = &re;
-    scan.SkipSet = skip;
-    scan.DelimiterSet = delimiters & ~skip;
-    scan.Window = &window;
-    scan.Offsets = &offsets;
+    TTestRegexScan test(re, delimiters & ~skip, skip);
+    const TRegexScan& scan = test.Scan;
 
     std::vector<std::string> hits;
     for (;;) {
@@ -291,33 +286,12 @@ TEST(RegexScanEquivalence, LongestMatchBoundsEveryMatch) {
 }
 
 // A text that is still arriving, as a download is: its size is not known and its bytes come later.
-class TGrowingStream : public TSynchroStream {
+class TGrowingStream : public TRegexTestStream {
 public:
+    TGrowingStream() : TRegexTestStream("") {}
     void Append(const std::string& more) { bytes += more; }
     std::int32_t GetSize() override { return 2147483647; }
     bool WaitForData(std::int32_t) override { return false; }
-    std::int32_t Read(void* buffer, std::int32_t count) override {
-        const std::int32_t n = std::max<std::int32_t>(
-            0, std::min<std::int32_t>(count, static_cast<std::int32_t>(bytes.size()) - position));
-        std::copy_n(bytes.data() + position, n, static_cast<char*>(buffer));
-        position += n;
-        return n;
-    }
-    std::int32_t Write(const void*, std::int32_t) override { return 0; }
-    std::int32_t Seek(std::int32_t offset, int origin) override {
-        const std::int32_t size = static_cast<std::int32_t>(bytes.size());
-        const std::int32_t target = (origin == 0 ? 0 : origin == 1 ? position
-                                                                   : size) +
-                                    offset;
-        if (target < 0 || target > size)
-            return -1;
-        position = target;
-        return position;
-    }
-
-private:
-    std::string bytes;
-    std::int32_t position = 0;
 };
 
 TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit) {
@@ -328,13 +302,8 @@ TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit) {
     TCharSet delimiters = SetOf(" ");
     TBufStream reader(stream, delimiters);
     reader.SetRange(0, 1000);
-    std::vector<char> window;
-    std::vector<std::int32_t> offsets;
-    TRegexScan scan;
-    scan.RegExp = &re;
-    scan.DelimiterSet = delimiters;
-    scan.Window = &window;
-    scan.Offsets = &offsets;
+    TTestRegexScan test(re, delimiters);
+    const TRegexScan& scan = test.Scan;
 
     std::int32_t matchStart = 0;
     std::int32_t matchEnd = -1;
@@ -357,13 +326,8 @@ TEST(RegexScan, GoingOnInAShorterRangeReadsNothingBeyondIt) {
     TCharSet delimiters = SetOf(" ");
     TBufStream reader(stream, delimiters);
     reader.SetRange(0, static_cast<std::int32_t>(text.size()));
-    std::vector<char> window;
-    std::vector<std::int32_t> offsets;
-    TRegexScan scan;
-    scan.RegExp = &re;
-    scan.DelimiterSet = delimiters;
-    scan.Window = &window;
-    scan.Offsets = &offsets;
+    TTestRegexScan test(re, delimiters);
+    const TRegexScan& scan = test.Scan;
 
     std::int32_t matchStart = 0;
     std::int32_t matchEnd = -1;

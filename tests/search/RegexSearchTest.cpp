@@ -11,6 +11,7 @@
 #include "corpus/BufStream.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
+#include "support/RegexTestScan.h"
 #include "support/RegexTestStream.h"
 #include "tagset/ConcordConfig.h"
 #include "text/CharTables.h"
@@ -79,15 +80,8 @@ std::vector<std::string> FindAll(const std::string& text, TRegExp& re, const TTa
     TBufStream reader(stream, delimiters);
     reader.SetRange(rangeStart, rangeEnd < 0 ? static_cast<std::int32_t>(text.size()) : rangeEnd);
 
-    std::vector<char> window;
-    std::vector<std::int32_t> offsets;
-    TRegexScan scan;
-    scan.RegExp = &re;
-    scan.SkipSet = skipSet;
-    scan.DelimiterSet = delimiters;
-    scan.Owner = owner;
-    scan.Window = &window;
-    scan.Offsets = &offsets;
+    TTestRegexScan test(re, delimiters, skipSet, owner);
+    const TRegexScan& scan = test.Scan;
 
     std::vector<std::string> hits;
     for (;;) {

@@ -16,7 +16,7 @@ public:
     bool WaitForData(std::int32_t) override { return true; }
     std::int32_t Read(void* buffer, std::int32_t count) override
     {
-        std::int32_t n = std::max<std::int32_t>(0, std::min<std::int32_t>(count, GetSize() - position));
+        std::int32_t n = std::max<std::int32_t>(0, std::min<std::int32_t>(count, Held() - position));
         std::memcpy(buffer, bytes.data() + position, n);
         position += n;
         return n;
@@ -24,15 +24,18 @@ public:
     std::int32_t Write(const void*, std::int32_t) override { return 0; }
     std::int32_t Seek(std::int32_t offset, int origin) override
     {
-        std::int32_t base = origin == 0 ? 0 : origin == 1 ? position : GetSize();
+        std::int32_t base = origin == 0 ? 0 : origin == 1 ? position : Held();
         std::int32_t target = base + offset;
-        if (target < 0 || target > GetSize())
+        if (target < 0 || target > Held())
             return -1;
         position = target;
         return position;
     }
 
-private:
+protected:
+    // The bytes there are to read; GetSize may claim more (a text still arriving).
+    std::int32_t Held() const { return static_cast<std::int32_t>(bytes.size()); }
+
     std::string bytes;
     std::int32_t position = 0;
 };
