@@ -42,6 +42,7 @@
 #include "concordance/ui/DistributionForm.h"
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 #include "corpus/IndexedStream.h"
 #include "tags/TagInformation.h"
@@ -97,13 +98,10 @@ TPaneSpan SpanInPane(TConcordanceForm& form) {
 
 }  // namespace
 
-class DesktopSessionTest : public QObject {
+class DesktopSessionTest : public TProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<TTestDesktop> desktop;
-    Program* program = nullptr;
     TFrameForm* frame = nullptr;
-    TFakeMessages messages;
     QStringList brownTexts;
 
     std::string Base() const { return desktop->Folder.Folder(); }
@@ -165,15 +163,12 @@ private slots:
     }
 
     void init() {
-        messages = TFakeMessages();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Apart);
-        program = desktop->Prog.get();
+        OpenProgram(TTestProgramFolders::Apart);
     }
 
     void cleanup() {
         frame = nullptr;
-        program = nullptr;
-        desktop.reset();
+        CloseProgram();
     }
 
     // Only Esc (or a click) cancels a running search; the window of a cancelled search says so.

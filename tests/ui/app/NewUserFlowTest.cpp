@@ -37,6 +37,7 @@
 #include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "support/TestFolder.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 #include "widgets/StringsView.h"
 
@@ -61,13 +62,10 @@ QString Squeezed(const QString& text) { return text.normalized(QString::Normaliz
 
 }  // namespace
 
-class NewUserFlowTest : public QObject {
+class NewUserFlowTest : public TProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<TTestDesktop> desktop;
-    Program* program = nullptr;
     TFrameForm* frame = nullptr;
-    TFakeMessages messages;
     QString corpus;
     QStringList texts;
 
@@ -90,15 +88,12 @@ private slots:
     }
 
     void init() {
-        messages = TFakeMessages();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Apart);
-        program = desktop->Prog.get();
+        OpenProgram(TTestProgramFolders::Apart);
     }
 
     void cleanup() {
         frame = nullptr;
-        program = nullptr;
-        desktop.reset();
+        CloseProgram();
     }
 
     void searchSortSaveAndPrintAsTheCommandLineDoes() {

@@ -24,6 +24,7 @@
 #include "search/SearchRec.h"
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {
@@ -37,13 +38,10 @@ TSearchRec Request(const std::string& pattern) {
 
 }  // namespace
 
-class ConcordanceFormTest : public QObject {
+class ConcordanceFormTest : public TProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<TTestDesktop> desktop;
-    Program* program = nullptr;
     std::unique_ptr<QMdiArea> area;
-    TFakeMessages messages;
 
     // Loads one corpus file per text.
     void Load(const std::vector<std::string>& texts) {
@@ -58,9 +56,7 @@ class ConcordanceFormTest : public QObject {
 
 private slots:
     void init() {
-        messages.Clear();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
-        program = desktop->Prog.get();
+        OpenProgram();
         area = std::make_unique<QMdiArea>();
         area->resize(800, 600);
         area->show();
@@ -69,8 +65,7 @@ private slots:
     void cleanup() {
         area.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        program = nullptr;
-        desktop.reset();
+        CloseProgram();
     }
 
     void hitsGrowTheViewWhileTheSearchRuns() {

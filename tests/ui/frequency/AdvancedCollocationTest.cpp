@@ -31,6 +31,7 @@
 #include "support/FakeMessages.h"
 #include "support/ModalDriver.h"
 #include "support/TestFolder.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {
@@ -58,14 +59,9 @@ void Choose(TAdvancedSortDlg& dialog, int first, int second, int third, const QS
 
 }  // namespace
 
-class AdvancedCollocationTest : public QObject {
+class AdvancedCollocationTest : public TFrameTest {
     Q_OBJECT
 
-    std::unique_ptr<TTestDesktop> desktop;
-    std::string path;
-    Program* program = nullptr;
-    TFrameForm* frame = nullptr;
-    TFakeMessages messages;
     TConcordanceForm* concordance = nullptr;
 
     TAdvancedSortDlg& Dialog() { return *frame->Frequency->AdvancedCollocDlg; }
@@ -90,12 +86,7 @@ class AdvancedCollocationTest : public QObject {
 
 private slots:
     void init() {
-        messages = TFakeMessages();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
-        desktop->CreateFrame({}, QSize(900, 600));
-        path = desktop->Folder.Folder();
-        program = desktop->Prog.get();
-        frame = desktop->Frame.get();
+        OpenDesktop(QSize(900, 600));
         frame->show();
         const std::string text =
             desktop->Folder.Write("cats.txt", "The cat sat. the cat sat. A dog sat on the cat mat. the Cat sat.");
@@ -108,13 +99,7 @@ private slots:
         QCOMPARE(concordance->Hits().Count(), 4);
     }
 
-    void cleanup() {
-        frame = nullptr;
-        program = nullptr;
-        desktop->Frame.reset();
-        SettleWindows();
-        desktop.reset();
-    }
+    void cleanup() { CloseDesktop(); }
 
     void dialogHasItsCollocationForm() {
         TAdvancedSortDlg& dialog = Dialog();

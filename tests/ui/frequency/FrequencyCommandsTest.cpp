@@ -37,6 +37,7 @@
 #include "search/SearchRec.h"
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 #include "widgets/TListBox.h"
 
@@ -50,14 +51,9 @@ QStringList GridColumn(const TWordListForm& form, int column) {
 
 }  // namespace
 
-class FrequencyMenuTest : public QObject {
+class FrequencyMenuTest : public TFrameTest {
     Q_OBJECT
 
-    std::unique_ptr<TTestDesktop> desktop;
-    std::string path;
-    Program* program = nullptr;
-    TFrameForm* frame = nullptr;
-    TFakeMessages messages;
     std::string savedFile;
     TOutputInfoValues outputValues;
 
@@ -86,12 +82,7 @@ class FrequencyMenuTest : public QObject {
 
 private slots:
     void init() {
-        messages = TFakeMessages();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
-        desktop->CreateFrame({}, QSize(900, 600));
-        path = desktop->Folder.Folder();
-        program = desktop->Prog.get();
-        frame = desktop->Frame.get();
+        OpenDesktop(QSize(900, 600));
         savedFile = path + "saved.txt";
         outputValues = TOutputInfoValues{};
         Commands().AskSaveFile = [this](const std::string&, const std::string&, const std::string&) { return savedFile; };
@@ -103,13 +94,7 @@ private slots:
         frame->PrinterSetup->AskPdfFile = [this](QWidget*, const std::string&) { return path + "printed.pdf"; };
     }
 
-    void cleanup() {
-        frame = nullptr;
-        program = nullptr;
-        desktop->Frame.reset();
-        SettleWindows();
-        desktop.reset();
-    }
+    void cleanup() { CloseDesktop(); }
 
     void wordListsInBothOrdersCountOnce() {
         LoadBrown();

@@ -25,6 +25,7 @@
 #include "support/FakeMessages.h"
 #include "support/TestFolder.h"
 #include "support/ModalDriver.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {
@@ -37,13 +38,10 @@ int Count(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-class BatchSearchFileTest : public QObject {
+class BatchSearchFileTest : public TProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<TTestDesktop> desktop;
-    Program* program = nullptr;
     std::unique_ptr<TSearchTemplateDlg> dialog;
-    TFakeMessages messages;
 
     std::string Path(const std::string& name) const { return desktop->Folder.File(name); }
 
@@ -81,9 +79,7 @@ class BatchSearchFileTest : public QObject {
 
 private slots:
     void init() {
-        messages = TFakeMessages();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
-        program = desktop->Prog.get();
+        OpenProgram();
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         AddText("a.txt", "The cat sat on the mat.\r\nA dog and a cat.\r\n");
         AddText("b.txt", "No cat here, only a dog.\r\n");
@@ -91,8 +87,7 @@ private slots:
 
     void cleanup() {
         dialog.reset();
-        program = nullptr;
-        desktop.reset();
+        CloseProgram();
     }
 
     void savedBatchWritesWhatTheLogicWrites_data() {

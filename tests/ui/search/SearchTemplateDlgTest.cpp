@@ -19,6 +19,7 @@
 #include "settings/IniFile.h"
 #include "app/SettingsFile.h"
 #include "support/FakeMessages.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {
@@ -32,13 +33,10 @@ struct TEditorCall {
 
 }  // namespace
 
-class SearchTemplateDlgTest : public QObject {
+class SearchTemplateDlgTest : public TProgramTest {
     Q_OBJECT
 
-    std::unique_ptr<TTestDesktop> desktop;
-    Program* program = nullptr;
     std::unique_ptr<TSearchTemplateDlg> dialog;
-    TFakeMessages messages;
     std::vector<TEditorCall> editorCalls;
 
     void Type(const QString& text) { dialog->PatternBox->setEditText(text); }
@@ -54,9 +52,7 @@ class SearchTemplateDlgTest : public QObject {
 
 private slots:
     void init() {
-        messages = TFakeMessages();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
-        program = desktop->Prog.get();
+        OpenProgram();
         dialog = std::make_unique<TSearchTemplateDlg>(*program);
         editorCalls.clear();
         dialog->EditPatterns = [this](std::vector<std::string>& lines, int start, int length) {
@@ -67,8 +63,7 @@ private slots:
 
     void cleanup() {
         dialog.reset();
-        program = nullptr;
-        desktop.reset();
+        CloseProgram();
     }
 
     void refusedSearchTermsKeepTheDialogWithTheMessage_data() {

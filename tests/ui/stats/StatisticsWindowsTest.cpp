@@ -28,6 +28,7 @@
 #include "stats/ui/StatisticsCommands.h"
 #include "stats/ui/StatsTableForm.h"
 #include "support/FakeMessages.h"
+#include "support/ui/FrameTest.h"
 #include "support/ui/TestDesktop.h"
 
 namespace {
@@ -53,14 +54,9 @@ void ClickHeader(TStatsTableForm& form, int column) {
 
 }  // namespace
 
-class StatisticsWindowsTest : public QObject {
+class StatisticsWindowsTest : public TFrameTest {
     Q_OBJECT
 
-    TFakeMessages messages;
-    std::unique_ptr<TTestDesktop> desktop;
-    std::string path;
-    Program* program = nullptr;
-    TFrameForm* frame = nullptr;
 
     TStatisticsCommands& Commands() { return *frame->Statistics; }
     TStatsTableForm* ActiveTable() {
@@ -71,24 +67,13 @@ class StatisticsWindowsTest : public QObject {
 
 private slots:
     void init() {
-        messages = TFakeMessages();
-        desktop = std::make_unique<TTestDesktop>(messages, TTestProgramFolders::Shared);
-        desktop->CreateFrame({}, QSize(900, 600));
-        path = desktop->Folder.Folder();
-        program = desktop->Prog.get();
-        frame = desktop->Frame.get();
+        OpenDesktop(QSize(900, 600));
         frame->show();
         program->Registry->LoadCorpusFiles({File("a.txt", "The cat sat. The cat ran."), File("b.txt", "a dog sat")});
         QCOMPARE(program->Registry->Count(), 2);
     }
 
-    void cleanup() {
-        frame = nullptr;
-        program = nullptr;
-        desktop->Frame.reset();
-        SettleWindows();
-        desktop.reset();
-    }
+    void cleanup() { CloseDesktop(); }
 
     void ngramsSortByAClickedColumnAndSaveAsTsv() {
         Commands().AskNgrams = [](bool clustersPossible, TNgramRequest& request) {
