@@ -42,10 +42,16 @@ TEST(DistributionTest, SmallScopesForceAStepThatGivesEveryBucketALine) {
         std::vector<std::int32_t> LastLines;
     } cases[] = {
         {0, 1, {}},
-        {1, 0, {1}},          {1, 6, {1}},
-        {2, 0, {1, 2}},       {3, 2, {1, 2, 3}},
-        {4, 0, {1, 2, 3, 4}}, {4, 4, {1, 2, 3, 4}}, {4, 6, {2, 4}},
-        {5, 0, {1, 2, 3, 4, 5}}, {5, 5, {1, 2, 3, 4, 5}}, {5, 6, {1, 2, 3, 4, 5}},
+        {1, 0, {1}},
+        {1, 6, {1}},
+        {2, 0, {1, 2}},
+        {3, 2, {1, 2, 3}},
+        {4, 0, {1, 2, 3, 4}},
+        {4, 4, {1, 2, 3, 4}},
+        {4, 6, {2, 4}},
+        {5, 0, {1, 2, 3, 4, 5}},
+        {5, 5, {1, 2, 3, 4, 5}},
+        {5, 6, {1, 2, 3, 4, 5}},
         {6, 6, {3, 6}},
     };
     for (const auto& c : cases) {
@@ -121,7 +127,7 @@ TEST(DistributionTest, TheWholeCorpusRunsOnPastTwoGibibytes) {
     const std::vector<TDistribHit> hits{{0, 10}, {1, 10}, {1, line + 10}, {1, 2 * line + 10}};
     const TDistribItems items = ComputeDistribution(corpus, -1, hits, 6);
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].EndOffset, size);   // line 3 is the first file's last: the second's start
+    EXPECT_EQ(items[0].EndOffset, size);  // line 3 is the first file's last: the second's start
     EXPECT_EQ(items[1].EndOffset, 2 * size);
     EXPECT_EQ(HitCounts(items), (std::vector<std::int32_t>{1, 3}));
 }
@@ -153,8 +159,7 @@ TEST(DistributionTest, HeaderShowsOnlyTheRestrictionsTheSearchUsed) {
     const std::vector<TDistribHeaderRow> rows = DistributionHeaderRows(plain, "th.", 42);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], (TDistribHeaderRow{{"Search pattern:", "th."}, {"Hits:", "42"}}));
-    EXPECT_EQ(rows[1], (TDistribHeaderRow{{"Search:", "Regex"}, {"Ignore case:", "OFF"}, {"Freq. of hits:", "1"},
-                                          {"Sent. mode:", "OFF"}}));
+    EXPECT_EQ(rows[1], (TDistribHeaderRow{{"Search:", "Regex"}, {"Ignore case:", "OFF"}, {"Freq. of hits:", "1"}, {"Sent. mode:", "OFF"}}));
 
     TSearchRec all;
     all.Syntax = sxTag;

@@ -14,17 +14,16 @@ public:
 
     std::int32_t GetSize() override { return static_cast<std::int32_t>(bytes.size()); }
     bool WaitForData(std::int32_t) override { return true; }
-    std::int32_t Read(void* buffer, std::int32_t count) override
-    {
+    std::int32_t Read(void* buffer, std::int32_t count) override {
         std::int32_t n = std::max<std::int32_t>(0, std::min<std::int32_t>(count, Held() - position));
         std::memcpy(buffer, bytes.data() + position, n);
         position += n;
         return n;
     }
     std::int32_t Write(const void*, std::int32_t) override { return 0; }
-    std::int32_t Seek(std::int32_t offset, int origin) override
-    {
-        std::int32_t base = origin == 0 ? 0 : origin == 1 ? position : Held();
+    std::int32_t Seek(std::int32_t offset, int origin) override {
+        std::int32_t base = origin == 0 ? 0 : origin == 1 ? position
+                                                          : Held();
         std::int32_t target = base + offset;
         if (target < 0 || target > Held())
             return -1;

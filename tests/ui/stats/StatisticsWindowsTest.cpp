@@ -57,7 +57,6 @@ void ClickHeader(TStatsTableForm& form, int column) {
 class StatisticsWindowsTest : public TFrameTest {
     Q_OBJECT
 
-
     TStatisticsCommands& Commands() { return *frame->Statistics; }
     TStatsTableForm* ActiveTable() {
         QMdiSubWindow* sub = frame->MdiArea->currentSubWindow();
