@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "app/Program.h"
+#include "base/BusyFlag.h"
 #include "app/SettingsFile.h"
 #include "app/StatusTexts.h"
 #include "app/Workspace.h"
@@ -782,25 +783,8 @@ void TFrameForm::ViewCorpusFiles() {
     CorporaListDlg->ShowCorporaList();
 }
 
-namespace {
-
-// Sets one of the program's busy flags for the life of the object, also when the command fails.
-class TBusyFlag {
-public:
-    explicit TBusyFlag(bool& flag) : flag(flag), before(flag) { flag = true; }
-    ~TBusyFlag() { flag = before; }
-    TBusyFlag(const TBusyFlag&) = delete;
-    TBusyFlag& operator=(const TBusyFlag&) = delete;
-
-private:
-    bool& flag;
-    bool before;
-};
-
-}  // namespace
-
 void TFrameForm::SaveActiveConcordance(TConcordanceForm& form, bool tsv) {
-    TBusyFlag saving(program.Busy.SavingOutput);
+    TBusy saving(program.Busy.SavingOutput);
     UpdateCommands();
     try {
         if (tsv)
@@ -814,7 +798,7 @@ void TFrameForm::SaveActiveConcordance(TConcordanceForm& form, bool tsv) {
 }
 
 void TFrameForm::PrintActiveConcordance(TConcordanceForm& form) {
-    TBusyFlag printing(program.Busy.PrintingOutput);
+    TBusy printing(program.Busy.PrintingOutput);
     UpdateCommands();
     PrintConcordance(program, form, &PrinterSetup->Printer());
 }

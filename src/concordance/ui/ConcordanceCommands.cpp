@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 
 #include "app/Program.h"
+#include "base/BusyFlag.h"
 #include "concordance/ConcordanceWriter.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "concordance/ui/OutputInfoDlg.h"
@@ -15,24 +16,6 @@
 #include "search/Search.h"
 #include "search/SearchRec.h"
 #include "search/ui/DialogSupport.h"
-
-namespace {
-
-// Sets a busy flag for the life of the object; the flag then has its former value again (a
-// command that set it around its dialogs keeps it).
-class TBusyScope {
-public:
-    explicit TBusyScope(bool& flag) : flag(flag), before(flag) { flag = true; }
-    ~TBusyScope() { flag = before; }
-    TBusyScope(const TBusyScope&) = delete;
-    TBusyScope& operator=(const TBusyScope&) = delete;
-
-private:
-    bool& flag;
-    bool before;
-};
-
-}  // namespace
 
 bool ConfirmUnfinishedUrls(Program& program) {
     if (program.UnfinishedUrlCount <= 0) return true;
@@ -94,7 +77,7 @@ TOutputInfoValues DefaultOutputValues(Program& program, TConcordanceForm& form) 
 
 void SaveConcordanceToFile(Program& program, TConcordanceForm& form, const std::string& fileName,
                            const TOutputInfoValues& values) {
-    TBusyScope busy(program.Busy.SavingOutput);
+    TBusy busy(program.Busy.SavingOutput);
     TTextFileOutput out(fileName, false);
     out.WriteUtf8From(OutputUtf8FromCodePage(program));
     form.Hits().Write(out, values, false);
@@ -125,7 +108,7 @@ void SaveConcordanceTsv(Program& program, TConcordanceForm& form) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     const QString chosen = dialog.selectedFiles().front();
     program.ConcordancePath = FileNameFromQString(QFileInfo(chosen).absolutePath()) + "/";
-    TBusyScope busy(program.Busy.SavingOutput);
+    TBusy busy(program.Busy.SavingOutput);
     TTextFileOutput out(FileNameFromQString(chosen), false);
     out.WriteUtf8From(OutputUtf8FromCodePage(program));
     form.Hits().WriteTsv(out);
@@ -133,7 +116,7 @@ void SaveConcordanceTsv(Program& program, TConcordanceForm& form) {
 }
 
 void PrintConcordanceTo(Program& program, TConcordanceForm& form, QPrinter& printer, const TOutputInfoValues& values) {
-    TBusyScope busy(program.Busy.PrintingOutput);
+    TBusy busy(program.Busy.PrintingOutput);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         TPrinterTextOutput out(program, printer, FontFromSpec(program.Config.NormalFont));

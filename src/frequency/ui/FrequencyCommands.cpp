@@ -24,7 +24,7 @@
 #include "frequency/CountWords.h"
 #include "frequency/FreqList.h"
 #include "frequency/FrequencyWriter.h"
-#include "frequency/ui/BusyFlag.h"
+#include "base/BusyFlag.h"
 #include "frequency/ui/ListChildWindow.h"
 #include "frequency/ui/FreqConfigDlg.h"
 #include "frequency/ui/FreqForm.h"

@@ -11,7 +11,7 @@
 #include "concordance/ConcordanceHits.h"
 #include "concordance/ui/ConcordanceForm.h"
 #include "corpus/CorpusRegistry.h"
-#include "frequency/ui/BusyFlag.h"
+#include "base/BusyFlag.h"
 #include "frequency/ui/ListChildWindow.h"
 #include "text/CharTables.h"
 #include "search/SentenceRule.h"
