@@ -15,6 +15,34 @@
 
 namespace {
 
+// The quicksort of the hits: the pivot is the item in the middle of lo..hi, taken once; the scans
+// move inwards and exchange out-of-place items; then both parts are sorted the same way. The
+// parts are independent, so sorting the smaller one first (keeping the stack shallow) leaves
+// every item where the plain scheme would. compare(x, y) is negative, zero or positive.
+template <class Item, class Compare>
+void QuickSort(std::vector<Item>& items, std::int64_t lo, std::int64_t hi, const Compare& compare) {
+    while (lo < hi) {
+        std::int64_t i = lo, j = hi;
+        const Item pivot = items[static_cast<std::size_t>((lo + hi) / 2)];
+        do {
+            while (compare(items[static_cast<std::size_t>(i)], pivot) < 0) ++i;
+            while (compare(items[static_cast<std::size_t>(j)], pivot) > 0) --j;
+            if (i <= j) {
+                std::swap(items[static_cast<std::size_t>(i)], items[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - lo < hi - i) {
+            if (lo < j) QuickSort(items, lo, j, compare);
+            lo = i;
+        } else {
+            if (i < hi) QuickSort(items, i, hi, compare);
+            hi = j;
+        }
+    }
+}
+
 int Sign(std::int64_t value) { return value < 0 ? -1 : value > 0 ? 1
                                                                  : 0; }
 
@@ -139,31 +167,9 @@ public:
         return 0;
     }
 
-    // The quicksort of the list: the pivot is the hit in the middle of lo..hi, taken once; the
-    // scans move inwards and exchange out-of-place hits; then both parts are sorted the same way.
-    // The parts are independent, so sorting the smaller one first (keeping the stack shallow)
-    // leaves every hit where the plain scheme would.
+    // The quicksort of the list (QuickSort) by the ranks of every level.
     void Sort(std::vector<std::size_t>& hits, std::int64_t lo, std::int64_t hi) const {
-        while (lo < hi) {
-            std::int64_t i = lo, j = hi;
-            const std::size_t pivot = hits[static_cast<std::size_t>((lo + hi) / 2)];
-            do {
-                while (Compare(hits[static_cast<std::size_t>(i)], pivot) < 0) ++i;
-                while (Compare(hits[static_cast<std::size_t>(j)], pivot) > 0) --j;
-                if (i <= j) {
-                    std::swap(hits[static_cast<std::size_t>(i)], hits[static_cast<std::size_t>(j)]);
-                    ++i;
-                    --j;
-                }
-            } while (i <= j);
-            if (j - lo < hi - i) {
-                if (lo < j) Sort(hits, lo, j);
-                lo = i;
-            } else {
-                if (i < hi) Sort(hits, i, hi);
-                hi = j;
-            }
-        }
+        QuickSort(hits, lo, hi, [this](std::size_t x, std::size_t y) { return Compare(x, y); });
     }
 
 private:
@@ -204,29 +210,13 @@ std::optional<std::vector<TPackedHit>> PackRanks(const std::vector<std::vector<T
     return packed;
 }
 
-// The quicksort of TRankedSort::Sort over packed keys: the same comparisons give the same
-// answers, so every step and the order of equal hits are the same.
+// The same quicksort over packed keys: the same comparisons give the same answers, so every step
+// and the order of equal hits are the same.
 void SortPacked(std::vector<TPackedHit>& hits, std::int64_t lo, std::int64_t hi) {
-    while (lo < hi) {
-        std::int64_t i = lo, j = hi;
-        const std::uint64_t pivot = hits[static_cast<std::size_t>((lo + hi) / 2)].Key;
-        do {
-            while (hits[static_cast<std::size_t>(i)].Key < pivot) ++i;
-            while (hits[static_cast<std::size_t>(j)].Key > pivot) --j;
-            if (i <= j) {
-                std::swap(hits[static_cast<std::size_t>(i)], hits[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - lo < hi - i) {
-            if (lo < j) SortPacked(hits, lo, j);
-            lo = i;
-        } else {
-            if (i < hi) SortPacked(hits, i, hi);
-            hi = j;
-        }
-    }
+    QuickSort(hits, lo, hi, [](const TPackedHit& x, const TPackedHit& y) {
+        return x.Key < y.Key ? -1 : x.Key > y.Key ? 1
+                                                  : 0;
+    });
 }
 
 }  // namespace
