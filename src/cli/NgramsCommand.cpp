@@ -52,15 +52,7 @@ void WriteNgrams(Program& program, const TNgramRun& run, const std::vector<std::
                          *program.Ui.Progress, corpus))
         return;
     TNgramCounter counter(run.N);
-    for (std::size_t i = 0; i < corpus.Texts.size(); ++i) {
-        if (hitsByText)
-            counter.AddStarts(corpus.Texts[i], ClusterStarts(corpus.Texts[i], (*hitsByText)[i], run.N, run.Position),
-                              run.Sentences);
-        else
-            counter.AddText(corpus.Texts[i], run.Sentences);
-        // The words of a text are not needed once its n-grams are counted.
-        corpus.Texts[i] = TTextWords();
-    }
+    CountNgrams(counter, corpus.Texts, hitsByText, run.Position, run.Sentences);
     TNgramQuery query = run.Query;
     query.IsStopWord = StatsStopWords(program);
     WriteStatsTable(output, NgramTable(counter, corpus.Ids, query));

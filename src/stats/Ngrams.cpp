@@ -152,3 +152,14 @@ TStatsTable NgramTable(const TNgramCounter& counter, const TWordIds& ids, const 
     }
     return table;
 }
+
+void CountNgrams(TNgramCounter& counter, std::vector<TTextWords>& texts,
+                 const std::vector<std::vector<THitPlace>>* hitsByText, TClusterPosition position, bool sentences) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (hitsByText && i < hitsByText->size())
+            counter.AddStarts(texts[i], ClusterStarts(texts[i], (*hitsByText)[i], counter.N(), position), sentences);
+        else if (!hitsByText)
+            counter.AddText(texts[i], sentences);
+        texts[i] = TTextWords();
+    }
+}

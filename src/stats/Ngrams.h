@@ -69,6 +69,12 @@ private:
 std::vector<std::uint32_t> ClusterStarts(const TTextWords& text, const std::vector<THitPlace>& hits, int n,
                                          TClusterPosition position);
 
+// Counts the n-grams of every text into counter: all of them, or with hitsByText (the hits of text
+// i at index i) the clusters, those holding a hit's words at position. The words of a text are let
+// go once its n-grams are counted.
+void CountNgrams(TNgramCounter& counter, std::vector<TTextWords>& texts,
+                 const std::vector<std::vector<THitPlace>>* hitsByText, TClusterPosition position, bool sentences);
+
 struct TNgramQuery {
     std::int64_t MinimumFreq = 1;
     std::int64_t MinimumRange = 1;

@@ -115,13 +115,7 @@ TStatsTableForm* TStatisticsCommands::ShowNgrams(TConcordanceForm* concordance) 
             if (hit.Text >= 0 && static_cast<std::size_t>(hit.Text) < hitsByText.size())
                 hitsByText[static_cast<std::size_t>(hit.Text)].push_back(hit);
     TNgramCounter counter(request.N);
-    for (std::size_t i = 0; i < corpus.Texts.size(); ++i) {
-        if (clusters)
-            counter.AddStarts(corpus.Texts[i], ClusterStarts(corpus.Texts[i], hitsByText[i], request.N, request.Position),
-                              request.Sentences);
-        else
-            counter.AddText(corpus.Texts[i], request.Sentences);
-    }
+    CountNgrams(counter, corpus.Texts, clusters ? &hitsByText : nullptr, request.Position, request.Sentences);
     request.Query.IsStopWord = StopWordTest(program.StopList, *program.CharTables, program.FreqOptions.IgnoreCase);
     const std::string caption = clusters ? WithPattern("Clusters", concordance->PatternText())
                                          : std::to_string(request.N) + "-grams";
