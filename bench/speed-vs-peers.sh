@@ -11,6 +11,8 @@
 #                                    grep -o -E '[a-z]' | wc -l       <= 3.0x
 #   search --jobs 8 --count the plain/  rg -o -i -w the plain/ | wc -l  <= 1.0x
 #   search the --sort 1r,0,1l (x20)  -                                < 2 s, peak < 250 MB
+#   search --patterns FILE (1 000 literal words, plain/, --count and full output, one job)
+#                                    -                                < 3 s
 #   freq --min 1 (x20)               tr|sort|uniq -c, NLTK FreqDist   >= 10x faster
 # Needs /usr/bin/time, ripgrep and python3-nltk. RUNS overrides the five runs.
 set -euo pipefail
@@ -81,6 +83,17 @@ versus "search ${JOBS}--count the (plain)" "'$CLI' search --no-settings ${JOBS}-
 
 median "$CLI" search --no-settings the --sort 1r,0,1l "$CORPUS" --output "$OUT"
 row "search the --sort 1r,0,1l --output F (x20)" "$MEDIAN" "-" "-" "-" "<2s" "$PEAK"
+
+# The 1 000 patterns: the words ranked 40 to 1 039 in the sample corpus's word list.
+PATTERNS=$DATA/patterns-1000.txt
+if [ ! -s "$PATTERNS" ]; then
+  "$CLI" freq --no-settings --min 1 "$PLAIN" | tr -d '\r' | awk 'NR > 2 { print $3 }' | grep -E '^[a-z]+$' |
+    sed -n 40,1039p > "$PATTERNS"
+fi
+median "$CLI" search --no-settings --jobs 1 --patterns "$PATTERNS" --count "$PLAIN"
+row "search --jobs 1 --patterns 1000 words --count (plain)" "$MEDIAN" "-" "-" "-" "<3s" "$PEAK"
+median "$CLI" search --no-settings --jobs 1 --patterns "$PATTERNS" "$PLAIN" --output "$OUT"
+row "search --jobs 1 --patterns 1000 words --output F (plain)" "$MEDIAN" "-" "-" "-" "<3s" "$PEAK"
 
 median sh -c "tr -cs 'A-Za-z' '\n' < '$CORPUS' | tr A-Z a-z | sort | uniq -c | sort -rn > /dev/null"
 trTime=$MEDIAN
