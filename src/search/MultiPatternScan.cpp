@@ -15,25 +15,24 @@ constexpr int WordsPerTick = 512;
 
 bool IsChar(OptChar option, unsigned char c) { return option && *option == c; }
 
-// The literal part of a served pattern's word and whether a zero-or-more wildcard follows it.
+// How a served pattern is looked up: by its whole text when that is a literal word, else by its
+// literal beginning (up to the first wildcard or skipping character, possibly empty).
 struct TServedWord {
     std::string_view Literal;
     bool Prefix = false;
 };
 
-bool SplitServedWord(const TSearchContext& context, TServedWord& word) {
+TServedWord SplitServedWord(const TSearchContext& context) {
     const ConcordConfig& config = *context.Config;
-    std::string_view text = context.Terms[0]->TermText;
-    word.Prefix = !text.empty() && IsChar(config.WildCard0orMore, static_cast<unsigned char>(text.back()));
-    word.Literal = word.Prefix ? text.substr(0, text.size() - 1) : text;
-    if (word.Literal.empty() && !word.Prefix) return false;
-    for (unsigned char c : word.Literal) {
+    const std::string_view text = context.Terms[0]->TermText;
+    std::size_t length = 0;
+    for (; length < text.size(); ++length) {
+        const auto c = static_cast<unsigned char>(text[length]);
         if (IsChar(config.WildCard0orMore, c) || IsChar(config.WildCard0or1, c) ||
-            IsChar(config.WildCardExactly1, c) || IsChar(config.WildCardMatchWords, c))
-            return false;
-        if (InSet(context.SkipSet, c)) return false;
+            IsChar(config.WildCardExactly1, c) || InSet(context.SkipSet, c))
+            break;
     }
-    return true;
+    return {text.substr(0, length), length < text.size()};
 }
 
 // Whether two contexts read and compare words alike, so that one pass serves both.
@@ -72,8 +71,7 @@ TMultiPatternScan::TMultiPatternScan(const std::vector<std::unique_ptr<TSearchCo
     std::string patternKey;
     for (std::size_t i = 0; i < contexts.size(); ++i) {
         if (!served[i]) continue;
-        TServedWord word;
-        SplitServedWord(*contexts[i], word);
+        const TServedWord word = SplitServedWord(*contexts[i]);
         MakeKey(word.Literal, patternKey);
         TEntry& entry = table[patternKey];
         (word.Prefix ? entry.Prefixes : entry.Words).push_back(static_cast<std::uint32_t>(i));
@@ -87,9 +85,7 @@ TMultiPatternScan::~TMultiPatternScan() = default;
 
 bool TMultiPatternScan::ServesContext(const TSearchContext& context) {
     if (context.Syntax != sxText || context.TermCount != 1 || context.Terms.size() != 1) return false;
-    if (context.Terms[0]->TermKind != tkWord || !context.Config || !context.Tables) return false;
-    TServedWord word;
-    return SplitServedWord(context, word);
+    return context.Terms[0]->TermKind == tkWord && context.Config && context.Tables;
 }
 
 void TMultiPatternScan::MakeKey(std::string_view text, std::string& result) const {

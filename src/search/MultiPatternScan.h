@@ -1,18 +1,20 @@
 // TMultiPatternScan: the matches of many single-word patterns of one search, found in one pass
 // over a range instead of one pass per pattern.
 //
-// It serves the patterns of text syntax that are one word: a literal word, or a literal prefix
-// followed by the zero-or-more wildcard alone at its end (with the skipping characters of the
-// search, the literal part holding none of them). Every word of the range is read as the word
-// matcher reads it (the same delimiters, the first 255 characters kept, lower-cased unless the
-// search is case-sensitive), looked up in a table of the served patterns' words and prefixes,
-// and each candidate is confirmed by MatchWord with its pattern's own context. A match keeps the
-// start and end that FindNext gives it: from the end of the attempt before it (or the range
-// start) to just after the delimiter that ended the word.
+// It serves the patterns of text syntax that are one word. The matcher tries such a pattern on
+// every word of the range in turn, one attempt per word whatever the pattern, so one reading of
+// the words serves them all. Every word is read as the matcher reads it (the same delimiters, the
+// first 255 characters kept, lower-cased unless the search is case-sensitive) and looked up in a
+// table: a literal word by its whole text, any other pattern by its literal beginning (up to its
+// first wildcard or skipping character; an empty one makes every word a candidate). Each
+// candidate is confirmed by MatchWord with its pattern's own context. A match keeps the start and
+// end that FindNext gives it: from the end of the attempt before it (or the range start) to just
+// after the delimiter that ended the word.
 //
 // The lookup key of a word leaves out the skipping characters and reads every character of an
 // equal-character group as one and the same: a word that MatchWord accepts for a pattern always
-// has that pattern's key, and MatchWord decides among the words that share it.
+// has that pattern's key (or, for a beginning, starts with it), and MatchWord decides among the
+// words that do.
 //
 // A scan belongs to one TSearch and runs on that search's thread; its contexts must outlive it.
 #pragma once
@@ -44,8 +46,7 @@ public:
     TMultiPatternScan(const TMultiPatternScan&) = delete;
     TMultiPatternScan& operator=(const TMultiPatternScan&) = delete;
 
-    // Whether a context's pattern is one the scan can serve: text syntax, one word term, a literal
-    // word or a literal prefix with one trailing zero-or-more wildcard, no skipping character in it.
+    // Whether a context's pattern is one the scan can serve: text syntax and a single word term.
     static bool ServesContext(const TSearchContext& context);
 
     // Whether the pattern at index (of the contexts given) is served.
@@ -66,8 +67,8 @@ public:
 
 private:
     struct TEntry {
-        std::vector<std::uint32_t> Words;     // patterns whose literal word has this key
-        std::vector<std::uint32_t> Prefixes;  // patterns whose prefix has this key
+        std::vector<std::uint32_t> Words;     // literal patterns whose word has this key
+        std::vector<std::uint32_t> Prefixes;  // other patterns whose literal beginning has it
     };
     struct TKeyHash {
         using is_transparent = void;
@@ -78,7 +79,7 @@ private:
         bool operator()(std::string_view a, std::string_view b) const { return a == b; }
     };
 
-    // The key of a pattern's literal part or of a word read.
+    // The key of a pattern's literal beginning or of a word read.
     void MakeKey(std::string_view text, std::string& key) const;
     void TakeWord(std::string_view word, std::int32_t start, std::int32_t end);
     void Confirm(const std::vector<std::uint32_t>& candidates, std::string_view word, std::int32_t start,
@@ -90,7 +91,7 @@ private:
     std::size_t servedCount = 0;
     std::vector<std::vector<TPatternMatch>> matches;
     std::unordered_map<std::string, TEntry, TKeyHash, TKeyEqual> table;
-    std::vector<std::size_t> prefixLengths;  // the distinct key lengths of the prefixes, ascending
+    std::vector<std::size_t> prefixLengths;  // the distinct key lengths of the beginnings, ascending
     bool plainKeys = true;                   // the key of a word is the word itself
     std::array<bool, 256> delimiter{};
     std::array<bool, 256> skipped{};

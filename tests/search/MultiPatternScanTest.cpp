@@ -1,11 +1,13 @@
 // The one-pass scan of a batch's single-word patterns against the search of one pass per
 // pattern: on sample texts, every hit (its pattern, file, start, end and sort text) and the order
-// in which the hits arrive must be the same, for batches of literal words and prefixes, with
-// other patterns mixed in, and with the options that change how words are read and compared.
+// in which the hits arrive must be the same, for batches of literal words, prefixes and other
+// single words with wildcards, with phrases and word ranges mixed in, and with the options that
+// change how words are read and compared.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 
 #include "SearchFixture.h"
 #include "search/MultiPatternScan.h"
@@ -116,17 +118,18 @@ TEST_F(MultiPatternScanTest, BatchesOnPlainTextsGiveTheHitsOfOnePassPerPattern) 
           "of the world", "it"},
          0,
          "",
-         4},
+         9},
         {"case-sensitive",
          {"The", "the", "THE", "Jury", "Jur*", "jury", "A*", "I", "Mr*"},
          sfCaseSensitive,
          "",
          9},
         {"skipping characters, in words and in patterns",
-         {"dont", "its", "well*", "the", "o'clock", "twenty*", "self*", "selfcontrol", "-", "isnt"},
+         {"dont", "its", "well*", "the", "o'clock", "twenty*", "self*", "selfcontrol", "-", "isnt", "o'cl*", "t-?e",
+          "wel%"},
          sfSkipEqual,
          "-'",
-         8},
+         13},
         {"sentence mode",
          {"the", "of the", "mr*", "said", "he", "it*"},
          sfSentenceMode,
@@ -206,9 +209,39 @@ TEST_F(MultiPatternScanTest, EdgesOfWordsAndRangesGiveTheHitsOfOnePassPerPattern
     TSearchRec request = Batch(
         {longWord, longWord.substr(0, 255), longWord.substr(0, 254) + "*", "xx", "ab", "ab*", "*", "x*"}, sfSkipEqual);
     request.SkipCharsText = "-";
-    ExpectSameHits(texts, request, "edges", 7);
+    ExpectSameHits(texts, request, "edges", 8);
     request.SearchFlags |= sfSentenceMode;
-    ExpectSameHits(texts, request, "edges in sentence mode", 7);
+    ExpectSameHits(texts, request, "edges in sentence mode", 8);
 }
 
 }  // namespace
+
+// Random batches of short single-word patterns (letters, wildcards, skipping characters) over
+// small random texts of the same letters, with and without skipping and equal characters.
+TEST_F(MultiPatternScanTest, RandomWordPatternsGiveTheHitsOfOnePassPerPattern) {
+    std::mt19937 random(18);
+    auto pick = [&random](std::string_view from, std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += from[random() % from.size()];
+        return text;
+    };
+    for (bool equalChars : {false, true}) {
+        program.Config.UseSkipEqualChars = equalChars;
+        program.Config.EqualChars = equalChars ? "a=c" : "";
+        ASSERT_TRUE(program.Config.ParseEqualChars());
+        for (int round = 0; round < 150; ++round) {
+            std::vector<std::string> texts;
+            for (int i = 0; i < 3; ++i) texts.push_back(pick("abcAB-  .\n", 1 + random() % 60));
+            std::vector<std::string> patterns;
+            for (int i = 0; i < 8; ++i) patterns.push_back(pick("abcA-*%?", 1 + random() % 4));
+            const bool skipping = round % 2 == 1;
+            TSearchRec request = Batch(patterns, skipping ? sfSkipEqual : 0);
+            if (skipping) request.SkipCharsText = "-";
+            const std::vector<TBatchHit> expected = RunBatch(texts, request, false, 0);
+            const std::vector<TBatchHit> found = RunBatch(texts, request, true, 0);
+            std::string label = "round " + std::to_string(round) + ":";
+            for (const std::string& pattern : patterns) label += " [" + pattern + "]";
+            ASSERT_EQ(found, expected) << label;
+        }
+    }
+}
