@@ -11,6 +11,7 @@
 #include "corpus/BufStream.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
+#include "search/MultiPatternScan.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
 #include "search/SentenceMode.h"
@@ -78,6 +79,8 @@ void TSearch::PrepareSearch(const TSearchRec& request, std::string& errorText, T
     errorText.clear();
     errorStage = TErrorStage::None;
     Request.Assign(request);
+    batchScan.reset();
+    batchScanBuilt = false;
     Request.HitFrequency = static_cast<std::uint32_t>(std::max(config.FrequencyOfHits, 0));
     hitFrequency = std::max(config.FrequencyOfHits, 1);
 
@@ -206,6 +209,7 @@ void TSearch::SearchFile(const TSearchFile& file, std::int32_t fileIndex, std::u
     FileSize = static_cast<std::uint32_t>(std::max(first.RangeEnd, 0));
     ProgressDialog->SetSubProgress(0, ClampToInt(FileSize));
 
+    TMultiPatternScan* batch = BatchScan();
     TSearchRange section;
     while (!Cancelled && NextSection(first, section)) {
         RestartSpeedCount();
@@ -213,12 +217,17 @@ void TSearch::SearchFile(const TSearchFile& file, std::int32_t fileIndex, std::u
         while (!Cancelled && NextContext(first, section, range)) {
             NoTotal = NoSpeed = false;
             ProgressDialog->SetActionLabel("Searching...");
-            for (auto& context : PatternContexts) {
+            if (batch) batch->ForgetRange();
+            for (std::size_t p = 0; p < PatternContexts.size(); ++p) {
+                auto& context = PatternContexts[p];
                 if (Cancelled) break;
                 ProgressDialog->SetCaption("Searching for [" + context->PatternName + "]...");
                 ProgressDialog->ProcessEvents();
                 first.SetRange(range.Start, range.End);
-                SearchRange(*context, first, second, fileIndex, maximumHits, addHit);
+                if (batch && batch->Serves(p))
+                    SearchServed(*context, p, first, second, fileIndex, maximumHits, addHit);
+                else
+                    SearchRange(*context, first, second, fileIndex, maximumHits, addHit);
             }
             if (!ContextSearch) break;
             if (!Cancelled) first.SetRange(range.Resume, section.End);
@@ -231,24 +240,49 @@ void TSearch::SearchFile(const TSearchFile& file, std::int32_t fileIndex, std::u
 
 void TSearch::SearchRange(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
                           std::uint32_t maximumHits, const TAddHitProc& addHit) {
-    while (!Cancelled && FindNext(context, first, true)) {
-        context.CurrentReader = &second;
-        if (SentenceRule && CrossesSentence(context, second)) {
-            context.CurrentReader = &first;
-            continue;
-        }
-        ++MatchCount;
-        if (MatchCount % hitFrequency == 0) {
-            try {
-                CreateHit(context, fileIndex, addHit);
-                ++HitCount;
-            } catch (const EAbort&) {
-                --MatchCount;
-            }
-        }
-        context.CurrentReader = &first;
-        if (maximumHits != 0 && HitCount == static_cast<std::int64_t>(maximumHits)) Cancelled = HitLimitReached = true;
+    while (!Cancelled && FindNext(context, first, true)) TakeMatch(context, first, second, fileIndex, maximumHits, addHit);
+}
+
+TMultiPatternScan* TSearch::BatchScan() {
+    if (!OnePassBatch) return nullptr;
+    if (!batchScanBuilt) {
+        batchScanBuilt = true;
+        batchScan = std::make_unique<TMultiPatternScan>(PatternContexts);
+        if (batchScan->ServedCount() < 2) batchScan.reset();
     }
+    return batchScan.get();
+}
+
+void TSearch::SearchServed(TSearchContext& context, std::size_t index, TBufStream& first, TBufStream& second,
+                           std::int32_t fileIndex, std::uint32_t maximumHits, const TAddHitProc& addHit) {
+    if (!batchScan->RangeScanned() && !batchScan->Scan(first)) return;
+    for (const TPatternMatch& match : batchScan->Matches(index)) {
+        if (Cancelled) break;
+        context.CurrentReader = &first;
+        context.MatchStart = match.Start;
+        context.MatchEnd = match.End;
+        TakeMatch(context, first, second, fileIndex, maximumHits, addHit);
+    }
+}
+
+void TSearch::TakeMatch(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
+                        std::uint32_t maximumHits, const TAddHitProc& addHit) {
+    context.CurrentReader = &second;
+    if (SentenceRule && CrossesSentence(context, second)) {
+        context.CurrentReader = &first;
+        return;
+    }
+    ++MatchCount;
+    if (MatchCount % hitFrequency == 0) {
+        try {
+            CreateHit(context, fileIndex, addHit);
+            ++HitCount;
+        } catch (const EAbort&) {
+            --MatchCount;
+        }
+    }
+    context.CurrentReader = &first;
+    if (maximumHits != 0 && HitCount == static_cast<std::int64_t>(maximumHits)) Cancelled = HitLimitReached = true;
 }
 
 bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportProgress) {

@@ -1,7 +1,9 @@
 // TSearch: one search over the whole corpus. PrepareSearch compiles the request's patterns;
 // RunSearch walks the corpus files in registry order, finds every match of every pattern with
 // FindNext, keeps every Nth match, turns each kept match into a TConcordItem and hands it to the
-// add-hit callback, until the end, the user's Cancel or the hit limit. Progress, the words/sec
+// add-hit callback, until the end, the user's Cancel or the hit limit. The single-word patterns of a
+// batch (literal words and literal prefixes) are found together in one pass over each range by
+// TMultiPatternScan, and their matches handed over in the same order as the other patterns'. Progress, the words/sec
 // figure and Cancel go through the double progress dialog of environment.Ui.Progress.
 //
 // Each file is read through two readers: the first finds the matches and keeps its position,
@@ -28,6 +30,7 @@
 #include "text/CharSet.h"
 
 class TBufStream;
+class TMultiPatternScan;
 class TSynchroStream;
 
 // Receives each finished hit; ownership passes to it.
@@ -118,6 +121,10 @@ public:
     // it off: the hits then carry their place but no KeyWords, and the text around each hit is
     // not read again.
     bool KeyWordsWanted = true;
+    // Whether the single-word patterns of a batch are all searched in one pass over each range
+    // (the default) instead of one pass per pattern. Either way the hits come pattern by pattern
+    // within each range, each pattern's in text order.
+    bool OnePassBatch = true;
     bool Cancelled = false;
     // The last run stopped because it had created the maximum number of hits (Cancelled is set
     // as well); a run that the user cancelled leaves it false.
@@ -157,10 +164,23 @@ private:
                     const TAddHitProc& addHit);
     void SearchRange(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
                      std::uint32_t maximumHits, const TAddHitProc& addHit);
+    // The one-pass scan of the batch's single-word patterns; none when it serves fewer than two.
+    TMultiPatternScan* BatchScan();
+    // Hands over the matches of the served pattern at index found by the one-pass scan of the
+    // range first is set to, scanning the range on first use.
+    void SearchServed(TSearchContext& context, std::size_t index, TBufStream& first, TBufStream& second,
+                      std::int32_t fileIndex, std::uint32_t maximumHits, const TAddHitProc& addHit);
+    // The current match of context: the sentence test, every Nth and the hit limit.
+    void TakeMatch(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
+                   std::uint32_t maximumHits, const TAddHitProc& addHit);
     std::unique_ptr<TSearchContext> Compile(const std::string& pattern);
     // Sentence mode: the current match spans a sentence end (tested on the second reader).
     bool CrossesSentence(TSearchContext& context, TBufStream& second);
 
     std::int32_t hitFrequency = 1;  // every Nth match becomes a hit (at least 1)
     std::int32_t tickCounter = 0;   // ProgressTick calls since events were last processed
+
+    // Built on first use after PrepareSearch.
+    std::unique_ptr<TMultiPatternScan> batchScan;
+    bool batchScanBuilt = false;
 };
