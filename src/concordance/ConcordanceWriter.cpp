@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "base/Errors.h"
 #include "base/ProgressForms.h"
 #include "platform/CodePage.h"
@@ -86,7 +88,7 @@ TTextFileOutput::TTextFileOutput(const std::string& fileName, bool append) : fil
 }
 
 TTextFileOutput::TTextFileOutput(std::FILE* stream, const std::string& shownName)
-    : fileName(shownName), file(stream), owned(false) {}
+    : fileName(shownName), file(stream), owned(false), holds(!stream || ::isatty(::fileno(stream)) == 0) {}
 
 TTextFileOutput::~TTextFileOutput() {
     if (file && !held.empty()) std::fwrite(held.data(), 1, held.size(), file);
@@ -113,6 +115,10 @@ void TTextFileOutput::WriteHeld() {
 }
 
 void TTextFileOutput::Hold(const std::string& text) {
+    if (!holds) {
+        WriteOut(text.data(), text.size());
+        return;
+    }
     if (held.size() + text.size() > HeldSize) {
         WriteHeld();
         if (text.size() >= HeldSize) {

@@ -63,7 +63,8 @@ public:
 
     // The text is held in a buffer of 1 MB and goes to the file whenever the buffer fills, on
     // Close, and, quietly, when the output is destroyed without Close (a run that failed keeps
-    // what it wrote). A write error is raised by the Write or Close that hands the text over.
+    // what it wrote). A write error is raised by the Write or Close that hands the text over. A
+    // stream that is a terminal is not held up: its reader sees each text as it is written.
     void Write(const std::string& text) override;
     // Writes what the buffer holds, flushes and closes the file (only flushes a borrowed stream);
     // raises EFileError when that fails.
@@ -82,6 +83,7 @@ private:
     std::FILE* file = nullptr;
     bool owned = true;
     std::string held;  // written, not yet handed to the file
+    bool holds = true;
 };
 
 // Collects the text in memory.

@@ -4,6 +4,11 @@
 #include <filesystem>
 #include <functional>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "base/Errors.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceWriter.h"
@@ -291,6 +296,28 @@ TEST(ConcordanceOutputFile, AFailedWriteIsReportedWithItsCause) {
               }),
               shown);
     std::fclose(stream);
+}
+
+TEST(ConcordanceOutputFile, ATerminalSeesEachTextAsItIsWritten) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal";
+    std::FILE* terminal = std::fopen(::ptsname(master), "wb");
+    ASSERT_NE(terminal, nullptr);
+    {
+        TTextFileOutput out(terminal, "standard output");
+        out.Write("   1. ... the first line ...\r\n");
+        std::string seen;
+        pollfd ready{master, POLLIN, 0};
+        while (seen.find("first line") == std::string::npos && ::poll(&ready, 1, 5000) == 1) {
+            char bytes[256];
+            const ssize_t got = ::read(master, bytes, sizeof bytes);
+            if (got <= 0) break;
+            seen.append(bytes, static_cast<std::size_t>(got));
+        }
+        EXPECT_NE(seen.find("first line"), std::string::npos);
+    }
+    std::fclose(terminal);
+    ::close(master);
 }
 
 TEST(ConcordanceOutputNames, UrlsLoseTheirPassword) {
