@@ -213,7 +213,8 @@ void BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TCont
 
     // The line is copied straight behind the dots; its breaks are shown as spaces.
     const bool dotted = type == ctCharacters || type == ctWords;
-    text.assign(dotted ? "... " : "");
+    text.clear();
+    if (dotted) text.append("... ", 4);
     TStretchLine line;
     line.Text = &text;
     line.Start = text.size();

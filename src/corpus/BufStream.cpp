@@ -1,6 +1,7 @@
 #include "corpus/BufStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/Errors.h"
@@ -457,6 +458,25 @@ namespace {
 // The bytes a copy run stops at: those that are folded or left out.
 bool StopsRun(unsigned char c) { return c == '\r' || c == '\n' || c == 0; }
 
+// The first byte of [p, end) a run stops at, or end. Eight bytes are looked at at once: a byte of
+// x that is zero shows as its high bit in ZeroBytes(x), and the lowest such bit belongs to the
+// first zero byte (the bits above it may be false).
+const unsigned char* FindRunStop(const unsigned char* p, const unsigned char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const auto zeroBytes = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            const std::uint64_t found = zeroBytes(bytes) | zeroBytes(bytes ^ (ones * '\n')) | zeroBytes(bytes ^ (ones * '\r'));
+            if (found != 0) return p + (std::countr_zero(found) >> 3);
+        }
+    }
+    while (p < end && !StopsRun(*p)) ++p;
+    return p;
+}
+
 // Notes the place of the byte at offset at in the line for each mark not yet reached.
 inline void SetMarks(TStretchLine& line, std::int64_t at) {
     for (int k = 0; k < 2; ++k)
@@ -486,8 +506,7 @@ void CopyRun(const unsigned char* p, const unsigned char* end, std::int64_t at, 
         const unsigned char* stop = end;
         for (int k = 0; k < 2; ++k)
             if (line.Marks[k] < 0 && line.MarkAt[k] - at < stop - p) stop = p + (line.MarkAt[k] - at);
-        const unsigned char* q = p;
-        while (q < stop && !StopsRun(*q)) ++q;
+        const unsigned char* q = FindRunStop(p, stop);
         if (q == p) {
             AppendLineByte(line, *p++);
             ++at;

@@ -91,10 +91,13 @@ TCopied ByteByByte(TBufStream& reader, const std::vector<std::int32_t>& cuts, st
     return copied;
 }
 
-// 20 000 bytes of words, spaces, tags, NUL bytes and every kind of line break, the same each run.
+// 20 000 bytes of words, spaces, tags, NUL bytes, high bytes and every kind of line break, the same
+// each run.
 std::string MixedText() {
     // The empty piece stands for a NUL byte.
-    const char* pieces[] = {"word", " ", "\r\n", "\n", "\r", "\n\n\r", "", "<b>", "</b>", "ab", "."};
+    const char* pieces[] = {"word", " ", "\r\n", "\n", "\r", "\n\n\r", "", "<b>", "</b>", "ab", ".",
+                            // Bytes one bit away from a break or NUL, which a run must not stop at.
+                            "caf\xc3\xa9", "\x8a\x8d\x80\x01\x0b\x0c"};
     std::string text;
     std::uint32_t seed = 12345;
     while (text.size() < 20000) {
