@@ -85,6 +85,7 @@ TBlockBuffers& BlockBuffers() {
 TTextFileOutput::TTextFileOutput(const std::string& fileName, bool append) : fileName(fileName) {
     file = std::fopen(fileName.c_str(), append ? "ab" : "wb");
     if (!file) throw EFileError("Unable to open file: " + fileName + ".");
+    holds = ::isatty(::fileno(file)) == 0;
 }
 
 TTextFileOutput::TTextFileOutput(std::FILE* stream, const std::string& shownName)

@@ -301,22 +301,31 @@ TEST(ConcordanceOutputFile, AFailedWriteIsReportedWithItsCause) {
 TEST(ConcordanceOutputFile, ATerminalSeesEachTextAsItIsWritten) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal";
-    std::FILE* terminal = std::fopen(::ptsname(master), "wb");
-    ASSERT_NE(terminal, nullptr);
-    {
-        TTextFileOutput out(terminal, "standard output");
-        out.Write("   1. ... the first line ...\r\n");
+    const std::string terminalName = ::ptsname(master);
+    auto seenOnTheTerminal = [master](const std::string& text) {
         std::string seen;
         pollfd ready{master, POLLIN, 0};
-        while (seen.find("first line") == std::string::npos && ::poll(&ready, 1, 5000) == 1) {
+        while (seen.find(text) == std::string::npos && ::poll(&ready, 1, 5000) == 1) {
             char bytes[256];
             const ssize_t got = ::read(master, bytes, sizeof bytes);
             if (got <= 0) break;
             seen.append(bytes, static_cast<std::size_t>(got));
         }
-        EXPECT_NE(seen.find("first line"), std::string::npos);
+        return seen.find(text) != std::string::npos;
+    };
+    std::FILE* terminal = std::fopen(terminalName.c_str(), "wb");
+    ASSERT_NE(terminal, nullptr);
+    {
+        TTextFileOutput out(terminal, "standard output");
+        out.Write("   1. ... the first line ...\r\n");
+        EXPECT_TRUE(seenOnTheTerminal("first line"));
     }
     std::fclose(terminal);
+    {
+        TTextFileOutput out(terminalName, false);
+        out.Write("   2. ... the second line ...\r\n");
+        EXPECT_TRUE(seenOnTheTerminal("second line"));
+    }
     ::close(master);
 }
 
