@@ -82,6 +82,8 @@ int WriteListing(TCliSession& session, const std::string& outputFile, const std:
         TTextFileOutput output(stdout, StandardOutputName);
         PrepareOutput(session.Prog(), output);
         write(output);
+        // The text still held goes out here, where a write error is reported with its cause.
+        output.Close();
         return failed() ? 1 : 0;
     }
     // A run that fails leaves the old file as it was.

@@ -1,5 +1,6 @@
 #include "concordance/BatchSearch.h"
 
+#include <charconv>
 #include <filesystem>
 
 #include "base/Errors.h"
@@ -64,11 +65,16 @@ void TBatchFileSearch::BatchSink(std::unique_ptr<TConcordItem> hit) {
         hit->OrderIndex = hitCount;
         collected.Add(std::move(hit));
     } else {
-        std::string line = sources.BuildLine(*hit, environment.Config.BatchContext, BatchMask(environment.Config));
-        WriteHitLine(output, sources, *hit, line, hitCount, tagNameWidth, options, hit->HitFormat);
+        WriteHitBlock(output, sources, *hit, environment.Config.BatchContext, BatchMask(environment.Config), hitCount,
+                      tagNameWidth, options);
     }
     ++hitCount;
-    environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Batch search matches: " + std::to_string(hitCount));
+    // The status text is rebuilt in place: no text is allocated per hit.
+    thread_local std::string status;
+    status.assign(" Batch search matches: ");
+    char digits[16];
+    status.append(digits, std::to_chars(digits, digits + sizeof digits, hitCount).ptr);
+    environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, status);
 }
 
 void TBatchFileSearch::Finish() {

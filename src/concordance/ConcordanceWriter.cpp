@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string_view>
+
+#include <unistd.h>
 
 #include "base/Errors.h"
 #include "base/ProgressForms.h"
@@ -19,30 +23,76 @@ namespace {
 constexpr const char* LineEnd = "\r\n";
 constexpr const char* ConcealText = " __________ ";
 
-std::string NumberOrUnknown(std::int32_t value) { return value < 0 ? std::string("N/A") : std::to_string(value); }
+// Text handed to a file is held until this much has gathered.
+constexpr std::size_t HeldSize = 1 << 20;
 
-std::string RightAligned(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+void AppendNumber(std::string& text, long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
 }
 
-void AddPart(std::string& header, const std::string& part) {
+void AppendNumberOrUnknown(std::string& text, std::int32_t value) {
+    if (value < 0) text += "N/A";
+    else AppendNumber(text, value);
+}
+
+// Appends text, led by spaces up to width.
+void AppendRightAligned(std::string& block, std::string_view text, std::size_t width) {
+    if (text.size() < width) block.append(width - text.size(), ' ');
+    block += text;
+}
+
+void AddPart(std::string& header, std::string_view label, std::int32_t value) {
     if (!header.empty()) header += ", ";
-    header += part;
+    header += label;
+    AppendNumberOrUnknown(header, value);
 }
 
 std::string ErrnoText(int error) { return std::strerror(error); }
+
+// The hit's place in its line: the span's start (1-based) and length held to the line.
+struct TLinePlace {
+    std::size_t Start = 0;
+    std::size_t Length = 0;
+};
+TLinePlace PlaceInLine(const TSVFormatInfo& span, const std::string& line) {
+    TLinePlace place;
+    place.Start = std::min(static_cast<std::size_t>(std::max(span.Start - 1, 0)), line.size());
+    place.Length = std::min(static_cast<std::size_t>(std::max(span.Length, 0)), line.size() - place.Start);
+    return place;
+}
+
+// The sort word of hit at word (kwLeft3 .. kwRight3), empty when it does not exist.
+std::string_view SortWordOf(const TConcordItem& hit, int word) {
+    const auto& sortWord = hit.KeyWords[static_cast<std::size_t>(word)];
+    return sortWord ? std::string_view(*sortWord) : std::string_view();
+}
+
+// The buffers one thread writes its blocks through.
+struct TBlockBuffers {
+    std::string Line;
+    std::string Block;
+    std::string Header;
+};
+TBlockBuffers& BlockBuffers() {
+    thread_local TBlockBuffers buffers;
+    return buffers;
+}
 
 }  // namespace
 
 TTextFileOutput::TTextFileOutput(const std::string& fileName, bool append) : fileName(fileName) {
     file = std::fopen(fileName.c_str(), append ? "ab" : "wb");
     if (!file) throw EFileError("Unable to open file: " + fileName + ".");
+    holds = ::isatty(::fileno(file)) == 0;
 }
 
 TTextFileOutput::TTextFileOutput(std::FILE* stream, const std::string& shownName)
-    : fileName(shownName), file(stream), owned(false) {}
+    : fileName(shownName), file(stream), owned(false), holds(!stream || ::isatty(::fileno(stream)) == 0) {}
 
 TTextFileOutput::~TTextFileOutput() {
+    if (file && !held.empty()) std::fwrite(held.data(), 1, held.size(), file);
     if (file && owned) std::fclose(file);
 }
 
@@ -50,20 +100,59 @@ void TTextFileOutput::WriteUtf8From(const std::string& codePage) {
     utf8From = codePage.empty() ? nullptr : std::make_unique<TCodePage>(codePage);
 }
 
+void TTextFileOutput::WriteOut(const char* data, std::size_t size) {
+    if (size > 0 && std::fwrite(data, 1, size, file) != size)
+        throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(errno) + ").");
+}
+
+void TTextFileOutput::WriteHeld() {
+    if (held.empty()) return;
+    // What failed to go out is not tried again.
+    struct TClear {
+        std::string& text;
+        ~TClear() { text.clear(); }
+    } clear{held};
+    WriteOut(held.data(), held.size());
+}
+
+void TTextFileOutput::Hold(const std::string& text) {
+    if (!holds) {
+        WriteOut(text.data(), text.size());
+        return;
+    }
+    if (held.size() + text.size() > HeldSize) {
+        WriteHeld();
+        if (text.size() >= HeldSize) {
+            WriteOut(text.data(), text.size());
+            return;
+        }
+    }
+    if (held.capacity() < HeldSize) held.reserve(HeldSize);
+    held += text;
+}
+
 void TTextFileOutput::Write(const std::string& given) {
     if (!file) throw EFileError("Unable to write to file: " + fileName + ".");
     // A single-byte code page converts piece by piece: no character spans two writes.
-    const std::string converted = utf8From ? utf8From->ToUtf8(given) : std::string();
-    const std::string& text = utf8From ? converted : given;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file) != text.size())
-        throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(errno) + ").");
+    if (utf8From) Hold(utf8From->ToUtf8(given));
+    else Hold(given);
 }
 
 void TTextFileOutput::Close() {
     if (!file) return;
+    bool failed = false;
+    int error = 0;
+    if (!held.empty()) {
+        errno = 0;
+        failed = std::fwrite(held.data(), 1, held.size(), file) != held.size();
+        error = errno;
+        held.clear();
+    }
     errno = 0;
-    bool failed = std::fflush(file) != 0 || std::ferror(file) != 0;
-    int error = errno;
+    if ((std::fflush(file) != 0 || std::ferror(file) != 0) && !failed) {
+        failed = true;
+        error = errno;
+    }
     if (owned) {
         if (std::fclose(file) != 0 && !failed) {
             failed = true;
@@ -75,6 +164,29 @@ void TTextFileOutput::Close() {
     if (failed) throw EFileError("Unable to write to file: " + fileName + " (" + ErrnoText(error) + ").");
 }
 
+TLineBuildFunction& TLineBuildFunction::operator=(TReturning function) {
+    returning = std::move(function);
+    into = nullptr;
+    return *this;
+}
+
+void TLineBuildFunction::SetInto(TInto function) {
+    into = std::move(function);
+    returning = nullptr;
+}
+
+std::string TLineBuildFunction::operator()(TConcordItem& hit, const TContextSpec& context, TClassMask mask) const {
+    if (returning) return returning(hit, context, mask);
+    std::string line;
+    into(hit, context, mask, line);
+    return line;
+}
+
+void TLineBuildFunction::Into(TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) const {
+    if (into) into(hit, context, mask, line);
+    else line = returning(hit, context, mask);
+}
+
 std::string CorpusNameForOutput(const std::string& name) { return IsUrl(name) ? UrlForDisplay(name) : name; }
 
 TOutputSources OutputSources(const TConcordanceEnvironment& environment) {
@@ -84,9 +196,8 @@ TOutputSources OutputSources(const TConcordanceEnvironment& environment) {
     };
     sources.Tracked = &environment.TrackedTags;
     sources.Lookup = environment.HitInfoLookup;
-    sources.BuildLine = [environment](TConcordItem& hit, const TContextSpec& context, TClassMask mask) {
-        return BuildDisplayLine(environment, hit, context, mask);
-    };
+    sources.BuildLine.SetInto([environment](TConcordItem& hit, const TContextSpec& context, TClassMask mask,
+                                            std::string& line) { BuildDisplayLine(environment, hit, context, mask, line); });
     return sources;
 }
 
@@ -96,52 +207,120 @@ int TagNameWidth(const TTrackedTags& tracked) {
     return tracked.empty() ? 0 : static_cast<int>(longest) + 2;
 }
 
-void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                  int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
-    if (options.Format == TConcordanceFormat::Tsv) {
-        WriteHitTsvRow(out, sources, hit, line, index, options, spans);
-        return;
-    }
+namespace {
+
+void AppendHitBlock(std::string& block, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+                    int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
     const bool relative = options.RelativeLines && options.PageNumbers;
     const bool tracked = options.TrackedTags && sources.Tracked && !sources.Tracked->empty();
     THitLocation location;
     if ((options.LineNumbers || options.PageNumbers || tracked) && sources.Lookup)
         location = sources.Lookup(hit.FileIndex, hit.HitStart);
 
-    std::string header;
+    std::string& header = BlockBuffers().Header;
+    header.clear();
     if (options.ShowFileNames && sources.FileName) header = sources.FileName(hit.FileIndex);
-    if (options.LineNumbers && !relative) AddPart(header, "Line " + NumberOrUnknown(location.LineNumber));
+    if (options.LineNumbers && !relative) AddPart(header, "Line ", location.LineNumber);
     if (options.PageNumbers) {
-        AddPart(header, "Page " + NumberOrUnknown(location.PageNumber));
-        if (relative) header += ", Line " + NumberOrUnknown(location.PageLine);
+        AddPart(header, "Page ", location.PageNumber);
+        if (relative) {
+            header += ", Line ";
+            AppendNumberOrUnknown(header, location.PageLine);
+        }
     }
 
-    std::string block;
-    if (!header.empty()) block += LineEnd + header + ":" + LineEnd;
+    if (!header.empty()) {
+        block += LineEnd;
+        block += header;
+        block += ":";
+        block += LineEnd;
+    }
     if (tracked) {
         const TTrackedTags& tags = *sources.Tracked;
+        const auto width = static_cast<std::size_t>(std::max(tagNameWidth, 0));
         for (std::size_t i = 0; i < tags.size(); ++i) {
             const std::string& value = i < location.TagValues.size() ? location.TagValues[i] : UnknownTagValue;
-            block += RightAligned(tags[i].ShownName() + ": ", static_cast<std::size_t>(std::max(tagNameWidth, 0)));
-            block += value + LineEnd;
+            const std::string& name = tags[i].ShownName();
+            if (name.size() + 2 < width) block.append(width - name.size() - 2, ' ');
+            block += name;
+            block += ": ";
+            block += value;
+            block += LineEnd;
         }
     }
-    block += RightAligned(std::to_string(static_cast<long long>(index) + 1), 4) + ". ";
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(index) + 1).ptr;
+    AppendRightAligned(block, std::string_view(digits, static_cast<std::size_t>(end - digits)), 4);
+    block += ". ";
 
-    std::string text = line;
+    if (spans.empty()) {
+        block += line;
+    } else {
+        // The span's start is 1-based; a span reaching outside the line is held to it.
+        const TLinePlace place = PlaceInLine(spans.front(), line);
+        block.append(line, 0, place.Start);
+        if (options.ConcealHits) {
+            block += ConcealText;
+        } else {
+            block += "[[";
+            block.append(line, place.Start, place.Length);
+            block += "]]";
+        }
+        block.append(line, place.Start + place.Length, std::string::npos);
+    }
+    block += LineEnd;
+}
+
+void AppendTsvRow(std::string& row, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+                  int index, const TOutputOptions& options, const TSVFormatArray& spans) {
+    const std::string_view whole(line);
+    std::string_view left = whole, shown, right;
     if (!spans.empty()) {
         // The span's start is 1-based; a span reaching outside the line is held to it.
-        std::size_t start = std::min(static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)), text.size());
-        std::size_t length = std::min(static_cast<std::size_t>(std::max(spans.front().Length, 0)), text.size() - start);
-        if (options.ConcealHits) {
-            text.replace(start, length, ConcealText);
-        } else {
-            text.insert(start + length, "]]");
-            text.insert(start, "[[");
-        }
+        const TLinePlace place = PlaceInLine(spans.front(), line);
+        left = whole.substr(0, place.Start);
+        shown = options.ConcealHits ? std::string_view("__________") : whole.substr(place.Start, place.Length);
+        right = whole.substr(place.Start + place.Length);
     }
-    block += text + LineEnd;
+    if (sources.FileName) AppendTsvCell(row, sources.FileName(hit.FileIndex));
+    row += '\t';
+    AppendNumber(row, static_cast<long long>(index) + 1);
+    row += '\t';
+    AppendNumber(row, hit.HitStart);
+    row += '\t';
+    if (sources.Lookup) {
+        const std::int32_t number = sources.Lookup(hit.FileIndex, hit.HitStart).LineNumber;
+        if (number >= 0) AppendNumber(row, number);
+    }
+    for (std::string_view cell : {left, shown, right}) {
+        row += '\t';
+        AppendTsvCell(row, cell);
+    }
+    for (int word : {kwLeft3, kwLeft2, kwLeft1, kwRight1, kwRight2, kwRight3}) {
+        row += '\t';
+        AppendTsvCell(row, SortWordOf(hit, word));
+    }
+    row += LineEnd;
+}
+
+}  // namespace
+
+void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+                  int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
+    std::string& block = BlockBuffers().Block;
+    block.clear();
+    if (options.Format == TConcordanceFormat::Tsv)
+        AppendTsvRow(block, sources, hit, line, index, options, spans);
+    else
+        AppendHitBlock(block, sources, hit, line, index, tagNameWidth, options, spans);
     out.Write(block);
+}
+
+void WriteHitBlock(ITextOutput& out, const TOutputSources& sources, TConcordItem& hit, const TContextSpec& context,
+                   TClassMask mask, int index, int tagNameWidth, const TOutputOptions& options) {
+    std::string& line = BlockBuffers().Line;
+    sources.BuildLine.Into(hit, context, mask, line);
+    WriteHitLine(out, sources, hit, line, index, tagNameWidth, options, hit.HitFormat);
 }
 
 void WriteConcordanceTsvHeader(ITextOutput& out) {
@@ -150,30 +329,10 @@ void WriteConcordanceTsvHeader(ITextOutput& out) {
 
 void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
                     int index, const TOutputOptions& options, const TSVFormatArray& spans) {
-    std::string left = line, shown, right;
-    if (!spans.empty()) {
-        // The span's start is 1-based; a span reaching outside the line is held to it.
-        const std::size_t start = std::min(static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)), line.size());
-        const std::size_t length = std::min(static_cast<std::size_t>(std::max(spans.front().Length, 0)), line.size() - start);
-        left = line.substr(0, start);
-        shown = options.ConcealHits ? std::string("__________") : line.substr(start, length);
-        right = line.substr(start + length);
-    }
-    std::string lineNumber;
-    if (sources.Lookup) {
-        const std::int32_t number = sources.Lookup(hit.FileIndex, hit.HitStart).LineNumber;
-        if (number >= 0) lineNumber = std::to_string(number);
-    }
-    std::vector<std::string> cells = {sources.FileName ? sources.FileName(hit.FileIndex) : std::string(),
-                                      std::to_string(static_cast<long long>(index) + 1),
-                                      std::to_string(hit.HitStart),
-                                      lineNumber,
-                                      left,
-                                      shown,
-                                      right};
-    for (int word : {kwLeft3, kwLeft2, kwLeft1, kwRight1, kwRight2, kwRight3})
-        cells.push_back(hit.KeyWords[static_cast<std::size_t>(word)].value_or(std::string()));
-    WriteTsvRow(out, cells);
+    std::string& row = BlockBuffers().Block;
+    row.clear();
+    AppendTsvRow(row, sources, hit, line, index, options, spans);
+    out.Write(row);
 }
 
 void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordItems& list,
@@ -198,8 +357,6 @@ void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordI
         if (dialog->CancelRequest() != 0) break;
         dialog->SetPosition(i);
         if (maximumLines > 0 && i >= maximumLines) break;
-        TConcordItem& hit = list.Item(i);
-        std::string line = sources.BuildLine(hit, context, mask);
-        WriteHitLine(out, sources, hit, line, i, width, options, hit.HitFormat);
+        WriteHitBlock(out, sources, list.Item(i), context, mask, i, width, options);
     }
 }

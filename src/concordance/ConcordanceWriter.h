@@ -61,19 +61,29 @@ public:
     TTextFileOutput(const TTextFileOutput&) = delete;
     TTextFileOutput& operator=(const TTextFileOutput&) = delete;
 
+    // The text is held in a buffer of 1 MB and goes to the file whenever the buffer fills, on
+    // Close, and, quietly, when the output is destroyed without Close (a run that failed keeps
+    // what it wrote). A write error is raised by the Write or Close that hands the text over. A
+    // stream that is a terminal is not held up: its reader sees each text as it is written.
     void Write(const std::string& text) override;
-    // Flushes and closes the file (only flushes a borrowed stream); raises EFileError when that
-    // fails.
+    // Writes what the buffer holds, flushes and closes the file (only flushes a borrowed stream);
+    // raises EFileError when that fails.
     void Close();
     // From now on the text handed to Write is in codePage and is written as UTF-8; an empty name
     // writes it as it is. Raises ECodePageError for a code page that cannot be used.
     void WriteUtf8From(const std::string& codePage);
 
 private:
+    void Hold(const std::string& text);
+    void WriteHeld();
+    void WriteOut(const char* data, std::size_t size);
+
     std::unique_ptr<TCodePage> utf8From;
     std::string fileName;
     std::FILE* file = nullptr;
     bool owned = true;
+    std::string held;  // written, not yet handed to the file
+    bool holds = true;
 };
 
 // Collects the text in memory.
@@ -81,6 +91,26 @@ class TStringTextOutput : public ITextOutput {
 public:
     void Write(const std::string& text) override { Text += text; }
     std::string Text;
+};
+
+// How a hit's display line is built (and its HitFormat set): either into a buffer the writer
+// reuses from hit to hit, or by a function that returns the line. Setting one replaces the other.
+class TLineBuildFunction {
+public:
+    using TInto = std::function<void(TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line)>;
+    using TReturning = std::function<std::string(TConcordItem& hit, const TContextSpec& context, TClassMask mask)>;
+
+    TLineBuildFunction& operator=(TReturning function);
+    void SetInto(TInto function);
+    explicit operator bool() const { return into || returning; }
+    // The line as a text of its own.
+    std::string operator()(TConcordItem& hit, const TContextSpec& context, TClassMask mask) const;
+    // The line into line, whose former content it replaces.
+    void Into(TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) const;
+
+private:
+    TInto into;
+    TReturning returning;
 };
 
 // What the blocks need to know besides the hits.
@@ -91,7 +121,7 @@ struct TOutputSources {
     THitInfoLookup Lookup;
     const TTrackedTags* Tracked = nullptr;
     // Builds a hit's display line (and sets its HitFormat).
-    std::function<std::string(TConcordItem& hit, const TContextSpec& context, TClassMask mask)> BuildLine;
+    TLineBuildFunction BuildLine;
 };
 
 // The sources of a program: the registry's names, its tracked tags, its hit lookup and its display
@@ -110,6 +140,12 @@ int TagNameWidth(const TTrackedTags& tracked);
 // the Tsv format, the hit's row (WriteHitTsvRow) instead.
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
                   int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans);
+
+// Builds the display line of hit number index and writes its block (WriteHitLine, with the line's
+// highlight span), through buffers kept from one call to the next: writing hit after hit
+// allocates nothing for the line and its block.
+void WriteHitBlock(ITextOutput& out, const TOutputSources& sources, TConcordItem& hit, const TContextSpec& context,
+                   TClassMask mask, int index, int tagNameWidth, const TOutputOptions& options);
 
 // The header row of the tab-separated form: file, number, offset, line, left, hit, right and the
 // six sort words around the hit, L3 L2 L1 R1 R2 R3.

@@ -41,39 +41,11 @@ bool ReadBackward(TBufStream& reader, unsigned char& c, TCharClass& charClass) {
     return reader.Position() != before;
 }
 
-// The line buffer and the hit's marks in it (-1 until a kept character at or after the hit's start
-// or end has been copied).
-struct TLineBuffer {
-    std::string Text;
-    std::int64_t HitStart = -1;
-    std::int64_t HitEnd = -1;
-};
-
-// Copies the kept characters of [from, to), marking the hit, with line breaks folded.
-void CopyStretch(TBufStream& reader, std::int64_t from, std::int64_t to, std::int64_t s, std::int64_t e,
-                 TClassMask mask, TLineBuffer& line) {
+// Copies the kept characters of [from, to) into line.
+void CopyStretch(TBufStream& reader, std::int64_t from, std::int64_t to, TClassMask mask, TStretchLine& line) {
     reader.SetPosition(Narrow(from));
-    std::int64_t at = reader.Position();
-    if (at < 0) return;
-    std::string& text = line.Text;
-    // With every class kept the classes are not needed, and not worked out.
-    const bool everyClass = mask == VisibleClassMask(false, false, false);
-    for (; at < to; ++at) {
-        unsigned char c = 0;
-        TCharClass charClass = ccDelimiter;
-        if (everyClass) {
-            if (!reader.ReadByte(c)) break;
-        } else {
-            if (!reader.ReadClassifiedByte(c, charClass)) break;
-            if (!ClassVisible(mask, charClass)) continue;
-        }
-        if (line.HitStart < 0 && at >= s) line.HitStart = static_cast<std::int64_t>(text.size());
-        if (line.HitEnd < 0 && at >= e) line.HitEnd = static_cast<std::int64_t>(text.size());
-        // A NUL byte in the text would end the line for every consumer that reads it as a
-        // zero-terminated text; it is left out.
-        if (c == 0) continue;
-        AppendFolded(text, c);
-    }
+    if (reader.Position() < 0) return;
+    reader.CopyStretch(Narrow(to), mask, line);
 }
 
 // ---- left boundaries: reading backwards from the hit start s, never below limit -------------
@@ -205,8 +177,8 @@ TSVFontInfo HighlightFontInfo(const TFontSpec& font) {
     return info;
 }
 
-std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TContextSpec& context,
-                             TClassMask mask) {
+void BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TContextSpec& context, TClassMask mask,
+                      std::string& text) {
     TBufStream& reader = source.Reader;
     const std::int64_t s = item.HitStart;
     const std::int64_t e = std::max(item.HitEnd, item.HitStart);
@@ -239,9 +211,17 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     default: left = SentenceLeft(reader, NeedRule(source), s, limit); break;
     }
 
-    TLineBuffer line;
-    line.Text.reserve(static_cast<std::size_t>(std::min<std::int64_t>(hi - left, 4 * LineReach)));
-    CopyStretch(reader, left, m1, s, e, mask, line);
+    // The line is copied straight behind the dots; its breaks are shown as spaces.
+    const bool dotted = type == ctCharacters || type == ctWords;
+    text.clear();
+    if (dotted) text.append("... ", 4);
+    TStretchLine line;
+    line.Text = &text;
+    line.Start = text.size();
+    line.Break = ' ';
+    line.MarkAt[0] = s;
+    line.MarkAt[1] = e;
+    CopyStretch(reader, left, m1, mask, line);
 
     std::int64_t m2 = m1;
     if (!whole) {
@@ -259,29 +239,24 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     default: right = SentenceRight(reader, NeedRule(source), e); break;
     }
     right = std::min(right, hi);
-    CopyStretch(reader, m2, right, s, e, mask, line);
+    CopyStretch(reader, m2, right, mask, line);
 
     // A hit none of whose characters is shown stands, empty, at the end of what is shown.
-    const std::size_t length = line.Text.size();
-    const std::size_t hs = line.HitStart < 0 ? length : static_cast<std::size_t>(line.HitStart);
-    const std::size_t he = line.HitEnd < 0 ? length : std::max(hs, static_cast<std::size_t>(line.HitEnd));
+    const std::size_t length = text.size() - line.Start;
+    const auto placeOf = [&](std::int64_t mark) {
+        return mark < 0 ? length : static_cast<std::size_t>(mark) - line.Start;
+    };
+    const std::size_t hs = placeOf(line.Marks[0]);
+    const std::size_t he = std::max(hs, placeOf(line.Marks[1]));
     const std::size_t shown = he - hs;
 
-    const bool dotted = type == ctCharacters || type == ctWords;
-    std::string text;
-    text.reserve(line.Text.size() + 16);
-    if (dotted) text = "... ";
     std::size_t spanLength = shown;
-    if (shown <= MaxShownHit) {
-        text += line.Text;
-    } else {
-        text.append(line.Text, 0, hs + ShownHitHead);
-        text += " ... ";
-        text.append(line.Text, he - ShownHitTail, std::string::npos);
+    if (shown > MaxShownHit) {
+        const std::size_t cut = line.Start + hs + ShownHitHead;
+        text.replace(cut, (he - ShownHitTail) - (hs + ShownHitHead), " ... ");
         spanLength = MaxShownHit;
     }
     if (dotted) text += " ...";
-    std::replace(text.begin(), text.end(), '\r', ' ');
 
     TSVFormatInfo span;
     span.Start = static_cast<int>(hs) + (dotted ? 5 : 1);
@@ -289,6 +264,12 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     span.Center = dotted;
     span.Font = source.HighlightFont;
     item.HitFormat.assign(1, span);
+}
+
+std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TContextSpec& context,
+                             TClassMask mask) {
+    std::string text;
+    BuildDisplayLine(source, item, context, mask, text);
     return text;
 }
 
@@ -297,15 +278,22 @@ void PrepareEntryReader(const ConcordConfig& config, TBufStream& reader) {
     reader.ResetTagState();
 }
 
-std::string BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
-                             TClassMask mask) {
+void BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
+                      TClassMask mask, std::string& text) {
     TBufStream& reader = *environment.Registry.Entry(item.FileIndex).Reader;
     PrepareEntryReader(environment.Config, reader);
     // The sentence rule copies the exception words; only Sentence contexts need it.
     std::optional<TSentenceRule> rule;
     if (context.Type == ctSentence) rule.emplace(environment.Sentence());
     TLineSource source{reader, rule ? &*rule : nullptr, HighlightFontInfo(environment.Config.ShownHiliteFont())};
-    return BuildDisplayLine(source, item, context, mask);
+    BuildDisplayLine(source, item, context, mask, text);
+}
+
+std::string BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
+                             TClassMask mask) {
+    std::string text;
+    BuildDisplayLine(environment, item, context, mask, text);
+    return text;
 }
 
 std::string BuildBigContext(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TSVFormatArray& spans,

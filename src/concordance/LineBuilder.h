@@ -50,10 +50,16 @@ struct TLineSource {
 // line (1-based start). Raises the reader's error when the bytes around the hit cannot be read.
 std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TContextSpec& context,
                              TClassMask mask);
+// The same into text, whose former content it replaces: a caller that builds line after line
+// into one buffer allocates nothing once the buffer has grown to the longest line.
+void BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TContextSpec& context, TClassMask mask,
+                      std::string& text);
 // The same through the reader of the hit's corpus entry, with the program's tag and sentence
 // settings and its highlight font.
 std::string BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
                              TClassMask mask);
+void BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
+                      TClassMask mask, std::string& text);
 
 // The text of the context pane for the hit [hitStart, hitEnd): up to units × 512 bytes on each side
 // of it, the kept classes unchanged (line breaks are not folded). spans becomes one element, the

@@ -8,11 +8,18 @@ std::string TsvCell(std::string text) {
     return text;
 }
 
+void AppendTsvCell(std::string& line, std::string_view text) {
+    const std::size_t from = line.size();
+    line += text;
+    for (std::size_t i = from; i < line.size(); ++i)
+        if (line[i] == '\t' || line[i] == '\r' || line[i] == '\n') line[i] = ' ';
+}
+
 std::string TsvLine(const std::vector<std::string>& cells) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i) line += '\t';
-        line += TsvCell(cells[i]);
+        AppendTsvCell(line, cells[i]);
     }
     return line + "\r\n";
 }

@@ -5,12 +5,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ITextOutput;
 
 // text with every tab, CR and LF replaced by a space.
 std::string TsvCell(std::string text);
+
+// Appends text to line as a cell: every tab, CR and LF as a space.
+void AppendTsvCell(std::string& line, std::string_view text);
 
 // The cells as one line: each made a TsvCell, joined by tabs, then CR LF.
 std::string TsvLine(const std::vector<std::string>& cells);

@@ -1,6 +1,7 @@
 #include "corpus/BufStream.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/Errors.h"
@@ -448,6 +449,123 @@ void TBufStream::FillGap(std::int32_t index) {
 void TBufStream::CompleteClasses() {
     if (Classes.Done < Classes.Length) ClassifyForward(Classes.Length - 1);
     if (Classes.StoredFrom > 0) FillGap(0);
+}
+
+// ---- copying --------------------------------------------------------------------------------
+
+namespace {
+
+// The bytes a copy run stops at: those that are folded or left out.
+bool StopsRun(unsigned char c) { return c == '\r' || c == '\n' || c == 0; }
+
+// The first byte of [p, end) a run stops at, or end. Eight bytes are looked at at once: a byte of
+// x that is zero shows as its high bit in ZeroBytes(x), and the lowest such bit belongs to the
+// first zero byte (the bits above it may be false).
+const unsigned char* FindRunStop(const unsigned char* p, const unsigned char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        const auto zeroBytes = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, p, sizeof bytes);
+            const std::uint64_t found = zeroBytes(bytes) | zeroBytes(bytes ^ (ones * '\n')) | zeroBytes(bytes ^ (ones * '\r'));
+            if (found != 0) return p + (std::countr_zero(found) >> 3);
+        }
+    }
+    while (p < end && !StopsRun(*p)) ++p;
+    return p;
+}
+
+// Notes the place of the byte at offset at in the line for each mark not yet reached.
+inline void SetMarks(TStretchLine& line, std::int64_t at) {
+    for (int k = 0; k < 2; ++k)
+        if (line.Marks[k] < 0 && at >= line.MarkAt[k]) line.Marks[k] = static_cast<std::int64_t>(line.Text->size());
+}
+
+// Appends one kept byte, folding line breaks.
+inline void AppendLineByte(TStretchLine& line, unsigned char c) {
+    std::string& text = *line.Text;
+    if (c == 0) return;
+    if (c == '\r' || c == '\n') {
+        if (line.AfterBreak || (c == '\n' && text.size() == line.Start)) return;
+        text.push_back(line.Break);
+        line.AfterBreak = true;
+        return;
+    }
+    text.push_back(static_cast<char>(c));
+    line.AfterBreak = false;
+}
+
+// Appends the bytes [p, end), the first of them at offset at, every one of them kept: the
+// stretches between breaks, NUL bytes and marks go in whole.
+void CopyRun(const unsigned char* p, const unsigned char* end, std::int64_t at, TStretchLine& line) {
+    std::string& text = *line.Text;
+    while (p < end) {
+        SetMarks(line, at);
+        const unsigned char* stop = end;
+        for (int k = 0; k < 2; ++k)
+            if (line.Marks[k] < 0 && line.MarkAt[k] - at < stop - p) stop = p + (line.MarkAt[k] - at);
+        const unsigned char* q = FindRunStop(p, stop);
+        if (q == p) {
+            AppendLineByte(line, *p++);
+            ++at;
+            continue;
+        }
+        text.append(reinterpret_cast<const char*>(p), static_cast<std::size_t>(q - p));
+        line.AfterBreak = false;
+        at += q - p;
+        p = q;
+    }
+}
+
+// Appends those of the count bytes at p (the first at offset at) whose class is in keep.
+void CopyClassifiedRun(const unsigned char* p, const TCharClass* classes, std::int32_t count, std::int64_t at,
+                       std::uint8_t keep, TStretchLine& line) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (((keep >> classes[i]) & 1u) == 0) continue;
+        SetMarks(line, at + i);
+        AppendLineByte(line, p[i]);
+    }
+}
+
+}  // namespace
+
+// The classes of the range's bytes [from, from + count), worked out where they are not yet; null
+// when the range has no classes or does not hold all of those bytes.
+const TCharClass* TBufStream::StoredClassesOf(std::int32_t from, std::int32_t count) {
+    if (Classes.empty() || count <= 0) return nullptr;
+    const std::int64_t first = std::int64_t(from) - RangeStart;
+    const std::int64_t last = first + count - 1;
+    if (first < 0 || last >= Classes.Length) return nullptr;
+    if (last >= Classes.Done) ClassifyForward(static_cast<std::int32_t>(last));
+    if (first < Classes.StoredFrom) FillGap(static_cast<std::int32_t>(first));
+    return Classes.Store.get() + first;
+}
+
+void TBufStream::CopyStretch(std::int32_t to, std::uint8_t keep, TStretchLine& line) {
+    const bool everyClass = (keep & EveryClassMask) == EveryClassMask;
+    for (;;) {
+        const std::int32_t at = Position();
+        if (at < 0 || at >= to) return;
+        if (Cur >= Limit && !Ensure(1)) return;
+        const auto count = static_cast<std::int32_t>(std::min<std::int64_t>(Limit - Cur, std::int64_t(to) - at));
+        if (everyClass) {
+            CopyRun(Cur, Cur + count, at, line);
+        } else if (const TCharClass* classes = StoredClassesOf(at, count)) {
+            CopyClassifiedRun(Cur, classes, count, at, keep, line);
+        } else {
+            // Without stored classes the tag state is carried byte by byte.
+            unsigned char c = 0;
+            TCharClass charClass = ccDelimiter;
+            if (!ReadClassifiedByte(c, charClass)) return;
+            if (((keep >> charClass) & 1u) == 0) continue;
+            SetMarks(line, at);
+            AppendLineByte(line, c);
+            continue;
+        }
+        Cur += count;
+    }
 }
 
 // ---- words -----------------------------------------------------------------------------------

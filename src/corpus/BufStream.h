@@ -60,6 +60,25 @@ struct TMarkerOffsets {
     std::int32_t Next = -1;
 };
 
+// Every class a byte can have, as the bits (1 << class) of a class mask.
+constexpr std::uint8_t EveryClassMask = (1u << ccDelimiter) | (1u << ccSpace) | (1u << ccLineBreak) |
+                                        (1u << ccWord) | (1u << ccTag) | (1u << ccWordTag);
+
+// A line that CopyStretch appends bytes to, stretch after stretch. Line breaks are folded so that
+// any run of CR, LF and CR LF leaves one break, written as Break: an LF is dropped at the line's
+// start or after a break and is otherwise a break, a CR is dropped after a break. NUL bytes are
+// left out. MarkAt holds two offsets of the text; Marks becomes the place in the line text of the
+// first kept byte at or after each of them (-1 until there is one), whether or not that byte
+// itself stays in the line.
+struct TStretchLine {
+    std::string* Text = nullptr;
+    std::size_t Start = 0;  // where the line begins in *Text (what stands before it is left alone)
+    char Break = '\r';
+    bool AfterBreak = false;  // the line's last byte is a break
+    std::int64_t MarkAt[2] = {0, 0};
+    std::int64_t Marks[2] = {-1, -1};
+};
+
 // The classes of the range ClassifyRange set up, one per byte. They are worked out as reads reach
 // them, so that a line needing the classes of a few bytes near the hit does not pay for the whole
 // range; size() is the range's length all the same. Forward from the range start the tag state is
@@ -142,6 +161,13 @@ public:
         InWordTag = charClass == ccWordTag;
         UpdatePlainLimit();
     }
+
+    // Appends to line the bytes from the position up to offset to (or the end of what can be
+    // read) whose class is in keep (bits 1 << class), as TStretchLine describes; the position
+    // ends after the last byte read. The bytes are copied a run at a time, and their classes are
+    // only worked out when keep leaves a class out: what the reads byte by byte of ReadByte or
+    // ReadClassifiedByte would give, and no more.
+    void CopyStretch(std::int32_t to, std::uint8_t keep, TStretchLine& line);
 
     // The next run of ccWord bytes (first 255 kept); the byte after it has been read too. Empty at
     // the end.
@@ -241,6 +267,7 @@ private:
     TCharClass ClassifyNext(unsigned char c, unsigned char prev, bool& inTag, bool& inWordTag) const;
     TCharClass BreakClass(unsigned char prev, unsigned char c) const;
     TCharClass StoredClass(std::int32_t offset);
+    const TCharClass* StoredClassesOf(std::int32_t from, std::int32_t count);
     std::int32_t ClassifyBytes(std::int32_t from, std::int32_t to, bool& inTag, bool& inWordTag);
     void ClassifyForward(std::int32_t index);
     void FillGap(std::int32_t index);

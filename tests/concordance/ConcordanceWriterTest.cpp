@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "base/Errors.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceWriter.h"
@@ -190,6 +199,134 @@ TEST(ConcordanceOutputFile, CreatesAppendsAndReportsFailures) {
     }
     EXPECT_EQ(ReadWholeFile(path), "three\r\n");
     EXPECT_THROW(TTextFileOutput(folder.File("missing/out.txt"), false), EFileError);
+}
+
+TEST_F(ConcordanceWriterTest, HitAfterHitNothingIsCarriedOverFromTheLineBefore) {
+    const int other = corpus.AddFile("long.txt", std::string(300, 'z') + " a\tlong\r\nline " + std::string(300, 'w'));
+    auto longHit = TOutputTestCorpus::Hit(other, 303, 307);
+    auto house = TOutputTestCorpus::Hit(file, HouseStart, HouseEnd);
+    TContextSpec context;
+    context.Sizes[ContextTypeIndex(ctCharacters)] = 100;
+    const std::string z(97, 'z'), w(93, 'w');
+    struct TCase {
+        TOutputOptions Options;
+        std::string LongBlock, HouseBlock;
+    } cases[] = {
+        {{}, "   1. ... " + z + " a\t[[long]] line " + w + " ...\r\n", "   2. ... of the [[house]] that he built ...\r\n"},
+        {{.ShowFileNames = true, .ConcealHits = true},
+         "\r\n" + corpus.folder.File("long.txt") + ":\r\n   1. ... " + z + " a\t __________  line " + w + " ...\r\n",
+         "\r\n" + Path() + ":\r\n   2. ... of the  __________  that he built ...\r\n"},
+        {{.Format = TConcordanceFormat::Tsv},
+         corpus.folder.File("long.txt") + "\t1\t303\t\t... " + z + " a \tlong\t line " + w + " ...\t\t\t\t\t\t\r\n",
+         Path() + "\t2\t7\t\t... of the \thouse\t that he built ...\t\t\t\t\t\t\r\n"},
+    };
+    for (const TCase& c : cases) {
+        TStringTextOutput out;
+        WriteHitBlock(out, sources, *longHit, context, VisibleClassMask(false, false, false), 0, 0, c.Options);
+        EXPECT_EQ(out.Text, c.LongBlock);
+        out.Text.clear();
+        WriteHitBlock(out, sources, *house, context, VisibleClassMask(false, false, false), 1, 0, c.Options);
+        EXPECT_EQ(out.Text, c.HouseBlock);
+    }
+}
+
+TEST(ConcordanceOutputFile, HeldTextReachesTheFileWholeAndInOrder) {
+    TTestFolder folder;
+    const std::string path = folder.File("out.txt");
+    std::string expected;
+    {
+        TTextFileOutput out(path, false);
+        // Small pieces past the size held, then a piece larger than it while text is held.
+        for (int i = 0; expected.size() < (1u << 20) + 5000; ++i) {
+            std::string piece = std::to_string(i) + std::string(static_cast<std::size_t>(i % 300), 'x') + "\r\n";
+            out.Write(piece);
+            expected += piece;
+        }
+        const std::string large((1u << 20) + 17, 'L');
+        out.Write(large);
+        expected += large;
+        out.Write("end");
+        expected += "end";
+        out.Close();
+    }
+    EXPECT_EQ(ReadWholeFile(path), expected);
+    {
+        // Destroyed without Close: what was held is written all the same.
+        TTextFileOutput out(path, false);
+        out.Write("kept");
+    }
+    EXPECT_EQ(ReadWholeFile(path), "kept");
+}
+
+TEST(ConcordanceOutputFile, AFailedWriteIsReportedWithItsCause) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string full = "Unable to write to file: /dev/full (No space left on device).";
+    const std::string shown = "Unable to write to file: standard output (No space left on device).";
+    auto messageOf = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const EFileError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    // A small text is held and fails on Close; a text larger than what is held fails at once.
+    EXPECT_EQ(messageOf([] {
+                  TTextFileOutput out("/dev/full", false);
+                  out.Write("a line\r\n");
+                  out.Close();
+              }),
+              full);
+    EXPECT_EQ(messageOf([] {
+                  TTextFileOutput out("/dev/full", false);
+                  out.Write(std::string(3u << 20, 'x'));
+              }),
+              full);
+    EXPECT_EQ(messageOf([] {
+                  TTextFileOutput out("/dev/full", false);
+                  for (int i = 0; i < 100000; ++i) out.Write("a line of a concordance\r\n");
+              }),
+              full);
+    std::FILE* stream = std::fopen("/dev/full", "wb");
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(messageOf([stream] {
+                  TTextFileOutput out(stream, "standard output");
+                  out.Write("a line\r\n");
+                  out.Close();
+              }),
+              shown);
+    std::fclose(stream);
+}
+
+TEST(ConcordanceOutputFile, ATerminalSeesEachTextAsItIsWritten) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal";
+    const std::string terminalName = ::ptsname(master);
+    auto seenOnTheTerminal = [master](const std::string& text) {
+        std::string seen;
+        pollfd ready{master, POLLIN, 0};
+        while (seen.find(text) == std::string::npos && ::poll(&ready, 1, 5000) == 1) {
+            char bytes[256];
+            const ssize_t got = ::read(master, bytes, sizeof bytes);
+            if (got <= 0) break;
+            seen.append(bytes, static_cast<std::size_t>(got));
+        }
+        return seen.find(text) != std::string::npos;
+    };
+    std::FILE* terminal = std::fopen(terminalName.c_str(), "wb");
+    ASSERT_NE(terminal, nullptr);
+    {
+        TTextFileOutput out(terminal, "standard output");
+        out.Write("   1. ... the first line ...\r\n");
+        EXPECT_TRUE(seenOnTheTerminal("first line"));
+    }
+    std::fclose(terminal);
+    {
+        TTextFileOutput out(terminalName, false);
+        out.Write("   2. ... the second line ...\r\n");
+        EXPECT_TRUE(seenOnTheTerminal("second line"));
+    }
+    ::close(master);
 }
 
 TEST(ConcordanceOutputNames, UrlsLoseTheirPassword) {

@@ -182,3 +182,67 @@ TEST(VisibleClassMaskTest, FlagsRemoveTheirClasses) {
         EXPECT_EQ(kept, c.Kept);
     }
 }
+
+TEST_F(DisplayLineTest, HitsAtTheEdgesOfTheText) {
+    const TLineCase cases[] = {
+        {"characters at the start", "HIT and more", "HIT", ctCharacters, 15, "... HIT and more ..."},
+        {"words at the start", "HIT and more", "HIT", ctWords, 2, "... HIT and more ..."},
+        {"a CR at the start is a space, its LF goes", "\r\nHIT x", "HIT", ctCharacters, 15, "...  HIT x ..."},
+        {"LFs at the start go", "\n\nHIT x", "HIT", ctCharacters, 15, "... HIT x ..."},
+        {"lines at the end", "rest of it HIT", "HIT", ctLines, 1, "rest of it HIT"},
+        {"a sentence at the end", "Done. rest of it HIT", "HIT", ctSentence, 1, "rest of it HIT"},
+        {"the last line break ends the line", "one\r\nend HIT\r\n", "HIT", ctLines, 1, "end HIT "},
+    };
+    for (const TLineCase& c : cases) {
+        TRange hit = Find(c.Text, c.HitText);
+        std::string line = Line(c.Text, hit.Start, hit.End, Context(c.Type, c.Size));
+        EXPECT_EQ(line, c.Expected) << c.Name;
+        EXPECT_EQ(Spanned(line, LastHit), c.HitText) << c.Name;
+    }
+}
+
+TEST_F(DisplayLineTest, ABreakSplitBetweenTheTwoHalvesOfTheCopyFoldsOnce) {
+    // The line is copied in two stretches that meet in the middle of the hit, here between CR and LF.
+    const std::string text = "a x\r\ny b";
+    std::string line = Line(text, 2, 6, Context(ctCharacters, 15));
+    EXPECT_EQ(line, "... a x y b ...");
+    EXPECT_EQ(Spanned(line, LastHit), "x y");
+}
+
+TEST_F(DisplayLineTest, AWindowFullOfLineBreaksFoldsEveryOne) {
+    std::string before, after;
+    for (int i = 0; i < 200; ++i) before += "ab\r\n";
+    for (int i = 0; i < 200; ++i) after += "\r\ncd";
+    std::string shownBefore, shownAfter;
+    for (int i = 0; i < 112; ++i) shownBefore += "ab ";
+    for (int i = 0; i < 128; ++i) shownAfter += " cd";
+    const std::string text = before + "HIT" + after;
+    std::string line = Line(text, 800, 803, Context(ctCharacters, 1000));
+    EXPECT_EQ(line, "... " + shownBefore + "HIT" + shownAfter + " ...");
+    EXPECT_EQ(Spanned(line, LastHit), "HIT");
+}
+
+TEST_F(DisplayLineTest, ALineBuiltIntoABufferReplacesWhatItHeld) {
+    const std::string text = std::string(600, 'x') + " long hit here " + std::string(100, 'y') + "\r\nshort HIT\r\n";
+    TBufStream& textReader = Open(text);
+    TSentenceRule rule(program);
+    TLineSource source{textReader, &rule, HighlightFontInfo(program.Config.HiliteFont)};
+    TRange longHit = Find(text, "long hit here");
+    TRange shortHit = Find(text, "HIT");
+    struct TStep {
+        TRange Hit;
+        TContextSpec Context;
+    };
+    const TStep steps[] = {{longHit, Context(ctCharacters, 500)}, {shortHit, Context(ctLines, 1)}, {longHit, Context(ctWords, 3)}, {shortHit, Context(ctCharacters, 2)}};
+    std::string buffer = "left over";
+    for (const TStep& step : steps) {
+        TConcordItem intoBuffer = Hit(step.Hit.Start, step.Hit.End);
+        BuildDisplayLine(source, intoBuffer, step.Context, VisibleClassMask(false, false, false), buffer);
+        TConcordItem returned = Hit(step.Hit.Start, step.Hit.End);
+        EXPECT_EQ(buffer, BuildDisplayLine(source, returned, step.Context, VisibleClassMask(false, false, false)));
+        ASSERT_EQ(intoBuffer.HitFormat.size(), 1u);
+        EXPECT_EQ(intoBuffer.HitFormat[0].Start, returned.HitFormat[0].Start);
+        EXPECT_EQ(intoBuffer.HitFormat[0].Length, returned.HitFormat[0].Length);
+    }
+    EXPECT_EQ(buffer, "... t HIT  ...");
+}
