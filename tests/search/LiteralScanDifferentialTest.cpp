@@ -186,6 +186,15 @@ TEST_F(LiteralScanDifferentialTest, WordsAcrossTheReadersWindowsAreFound) {
     }
 }
 
+TEST_F(LiteralScanDifferentialTest, CancelIsTakenUpWhereTheScanFindsNothing) {
+    // Two megabytes without a place for the word: the scan itself must let the events in.
+    progress.CancelAfterEvents = 2;
+    const std::vector<THit> hits = RunFiles({std::string(2 << 20, 'x') + " the", "the"}, Request("the"));
+    EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(search->Cancelled);
+    EXPECT_FALSE(search->HitLimitReached);
+}
+
 TEST_F(LiteralScanDifferentialTest, RangesStartingInsideAWordGiveTheWordByWordHits) {
     // The text start "ab" ends inside a word: the range then starts there, and the word-by-word
     // search reads the rest of that word as a word of its own.
