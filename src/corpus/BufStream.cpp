@@ -598,9 +598,44 @@ void TByteScan::AddPosition(const TCharSet& set) {
     ByteCounts[k] = count;
     // Unused slots repeat the first byte, so that the vector test can always compare all of them.
     for (int j = std::min(count, VectorBytes); j < VectorBytes; ++j) Bytes[k][j] = Bytes[k][0];
+    std::memset(Splat[k], 0, sizeof Splat[k]);
+    for (int j = 0; j < VectorBytes; ++j) std::memset(Splat[k][j], Bytes[k][j], sizeof Splat[k][j]);
     Vectorised = true;
-    for (int n = 0; n < Positions; ++n) Vectorised = Vectorised && ByteCounts[n] <= VectorBytes;
+    VectorWidth = 0;
+    for (int n = 0; n < Positions; ++n) {
+        Vectorised = Vectorised && ByteCounts[n] <= VectorBytes;
+        VectorWidth = std::max(VectorWidth, ByteCounts[n]);
+    }
 }
+
+namespace {
+
+#if defined(__SSE2__)
+// The first index i in [from, last - 15] (stepping by 16) where the scan's bytes follow one
+// another, comparing Width bytes per position; last + 1 when there is none in those blocks.
+template <int Width>
+std::int32_t VectorFind(const TByteScan& scan, const unsigned char* bytes, std::int32_t from, std::int32_t last,
+                        std::int32_t& stoppedAt) {
+    const int positions = scan.Positions;
+    std::int32_t i = from;
+    for (; i + 15 <= last; i += 16) {
+        __m128i all = _mm_set1_epi8(-1);
+        for (int k = 0; k < positions; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k));
+            __m128i any = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(scan.Splat[k][0])));
+            for (int j = 1; j < Width; ++j)
+                any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(scan.Splat[k][j]))));
+            all = _mm_and_si128(all, any);
+        }
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(all));
+        if (mask != 0) return i + std::countr_zero(mask);
+    }
+    stoppedAt = i;
+    return -1;
+}
+#endif
+
+}  // namespace
 
 // The first index from from on where the scan's bytes follow one another within the readable
 // bytes, or -1.
@@ -609,23 +644,16 @@ std::int32_t TBufStream::FindBytesInWindow(const TByteScan& scan, std::int32_t f
     const std::int32_t last = LimitIndex() - positions;  // the last index a run can start at
     std::int32_t i = std::max(from, 0);
 #if defined(__SSE2__)
+    // Every 16-byte load stays within the readable bytes.
     if (scan.Vectorised) {
-        __m128i wanted[TByteScan::MaxPositions][TByteScan::VectorBytes];
-        for (int k = 0; k < positions; ++k)
-            for (int j = 0; j < TByteScan::VectorBytes; ++j)
-                wanted[k][j] = _mm_set1_epi8(static_cast<char>(scan.Bytes[k][j]));
-        // Every 16-byte load stays within the readable bytes.
-        for (; i + 15 <= last; i += 16) {
-            __m128i all = _mm_set1_epi8(-1);
-            for (int k = 0; k < positions; ++k) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Buffer + i + k));
-                __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, wanted[k][0]), _mm_cmpeq_epi8(v, wanted[k][1])),
-                                           _mm_or_si128(_mm_cmpeq_epi8(v, wanted[k][2]), _mm_cmpeq_epi8(v, wanted[k][3])));
-                all = _mm_and_si128(all, any);
-            }
-            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(all));
-            if (mask != 0) return i + std::countr_zero(mask);
+        std::int32_t hit = -1;
+        switch (scan.VectorWidth) {
+        case 1: hit = VectorFind<1>(scan, Buffer, i, last, i); break;
+        case 2: hit = VectorFind<2>(scan, Buffer, i, last, i); break;
+        case 3: hit = VectorFind<3>(scan, Buffer, i, last, i); break;
+        default: hit = VectorFind<4>(scan, Buffer, i, last, i); break;
         }
+        if (hit >= 0) return hit;
     }
 #endif
     for (; i <= last; ++i) {
@@ -660,9 +688,8 @@ std::int32_t TBufStream::FindBytes(const TByteScan& scan, ScanCallback callback,
     }
 }
 
-unsigned char TBufStream::ByteAt(std::int32_t offset) {
+unsigned char TBufStream::ByteAtSlow(std::int32_t offset) {
     if (offset < RangeStart || offset >= RangeEnd || BufPos < 0) return 0;
-    if (offset >= BufPos && offset < BufPos + LimitIndex()) return Buffer[offset - BufPos];
     const std::int32_t saved = Position();
     SetPosition(offset);
     unsigned char c = ReadChar();

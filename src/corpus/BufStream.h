@@ -58,6 +58,9 @@ struct TByteScan {
     unsigned char Bytes[MaxPositions][VectorBytes] = {};
     int ByteCounts[MaxPositions] = {};
     bool Vectorised = false;
+    int VectorWidth = 0;  // the most bytes of one set, when Vectorised
+    // Bytes[k][j] repeated 16 times, for the vector compares.
+    alignas(16) unsigned char Splat[MaxPositions][VectorBytes][16] = {};
 
     // Appends a position holding the bytes of set (ignored once MaxPositions are there).
     void AddPosition(const TCharSet& set);
@@ -184,7 +187,11 @@ public:
     std::int32_t FindBytes(const TByteScan& scan, ScanCallback callback, void* context);
     // The byte at offset (within the range, at or before the position) without moving the
     // position; 0 outside the range. Cheap while the offset is in the window.
-    unsigned char ByteAt(std::int32_t offset);
+    unsigned char ByteAt(std::int32_t offset) {
+        if (offset >= RangeStart && offset < RangeEnd && BufPos >= 0 && offset >= BufPos && offset < BufPos + LimitIndex())
+            return Buffer[offset - BufPos];
+        return ByteAtSlow(offset);
+    }
 
     // Scans forward from the position for three texts at once: a start text, the first stop text
     // after it, and a next text that bounds the search. Gives (start, stop, next) when the pair
@@ -260,6 +267,7 @@ private:
     void Fill();
     void RebaseAt(std::int32_t offset);
     bool Ensure(std::int32_t n);
+    unsigned char ByteAtSlow(std::int32_t offset);
     unsigned char ReadCharSlow();
     bool ReadByteSlow(unsigned char& c);
     unsigned char ReadClassifiedSlow(TCharClass& charClass);
