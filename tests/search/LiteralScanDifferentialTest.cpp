@@ -167,6 +167,9 @@ TEST_F(LiteralScanDifferentialTest, PlacesTheScanDecidesGiveTheWordByWordHits) {
         {"text starts and ends with the word", "the", "the", 0},
         {"one-letter pattern", "a b a ab ba a", "a", 0},
         {"case", "The THE the tHE", "The", sfCaseSensitive},
+        // The attempt starts just after the word before: in sentence mode a long run of
+        // delimiters then makes the match too long to test, and it is dropped.
+        {"long run of delimiters before the word", "x" + std::string(9000, ' ') + "the x the", "the", sfSentenceMode},
     };
     for (const auto& item : cases) {
         TSearchRec request = Request(item.Pattern, sxText, item.Flags);
