@@ -2,7 +2,7 @@
 //
 // It reads a TSynchroStream through an 8192-byte window (always followed by a NUL byte), byte by
 // byte forwards and backwards, within a byte range the caller sets; it scans the window for
-// literal texts; and it tells for every byte its TCharClass: word, delimiter, space, line break,
+// literal texts and for runs of bytes from given sets; and it tells for every byte its TCharClass: word, delimiter, space, line break,
 // markup tag or part-of-speech tag. Positions are 32-bit byte offsets from the start of the stream.
 //
 // Reading at or past the range end, at an invalid position or past the end of the data gives the

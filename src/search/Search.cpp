@@ -316,7 +316,6 @@ bool TSearch::FindLiteralNext(TSearchContext& context, TBufStream& reader, bool 
         context.MatchStart = attempt;
         std::int32_t restartPosition = attempt;
         bool firstToken = true;
-        ++WordsScanned;
         if (MatchTerms(context, 0, restartPosition, firstToken)) {
             if (Cancelled) return false;
             if (reportProgress) ReportProgress(context.MatchStart, false);
