@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/Errors.h"
 #include "tagset/ConcordConfig.h"
 
@@ -697,6 +701,117 @@ std::int32_t TBufStream::FindText(const std::string& text, bool mustEndAtBreak,
             return -1;
         scanIndex = 0;
     }
+}
+
+void TByteScan::AddPosition(const TCharSet& set) {
+    if (Positions >= MaxPositions) return;
+    const int k = Positions++;
+    int count = 0;
+    for (int c = 0; c < 256; ++c) {
+        Allowed[k][c] = set.test(c) ? 1 : 0;
+        if (Allowed[k][c] && count < VectorBytes) Bytes[k][count] = static_cast<unsigned char>(c);
+        count += Allowed[k][c];
+    }
+    ByteCounts[k] = count;
+    // Unused slots repeat the first byte, so that the vector test can always compare all of them.
+    for (int j = std::min(count, VectorBytes); j < VectorBytes; ++j) Bytes[k][j] = Bytes[k][0];
+    std::memset(Splat[k], 0, sizeof Splat[k]);
+    for (int j = 0; j < VectorBytes; ++j) std::memset(Splat[k][j], Bytes[k][j], sizeof Splat[k][j]);
+    Vectorised = true;
+    VectorWidth = 0;
+    for (int n = 0; n < Positions; ++n) {
+        Vectorised = Vectorised && ByteCounts[n] <= VectorBytes;
+        VectorWidth = std::max(VectorWidth, ByteCounts[n]);
+    }
+}
+
+namespace {
+
+#if defined(__SSE2__)
+// The first index i in [from, last - 15] (stepping by 16) where the scan's bytes follow one
+// another, comparing Width bytes per position; last + 1 when there is none in those blocks.
+template <int Width>
+std::int32_t VectorFind(const TByteScan& scan, const unsigned char* bytes, std::int32_t from, std::int32_t last,
+                        std::int32_t& stoppedAt) {
+    const int positions = scan.Positions;
+    std::int32_t i = from;
+    for (; i + 15 <= last; i += 16) {
+        __m128i all = _mm_set1_epi8(-1);
+        for (int k = 0; k < positions; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k));
+            __m128i any = _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(scan.Splat[k][0])));
+            for (int j = 1; j < Width; ++j)
+                any = _mm_or_si128(any, _mm_cmpeq_epi8(v, _mm_load_si128(reinterpret_cast<const __m128i*>(scan.Splat[k][j]))));
+            all = _mm_and_si128(all, any);
+        }
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(all));
+        if (mask != 0) return i + std::countr_zero(mask);
+    }
+    stoppedAt = i;
+    return -1;
+}
+#endif
+
+}  // namespace
+
+// The first index from from on where the scan's bytes follow one another within the readable
+// bytes, or -1.
+std::int32_t TBufStream::FindBytesInWindow(const TByteScan& scan, std::int32_t from) const {
+    const std::int32_t positions = scan.Positions;
+    const std::int32_t last = LimitIndex() - positions;  // the last index a run can start at
+    std::int32_t i = std::max(from, 0);
+#if defined(__SSE2__)
+    // Every 16-byte load stays within the readable bytes.
+    if (scan.Vectorised) {
+        std::int32_t hit = -1;
+        switch (scan.VectorWidth) {
+        case 1: hit = VectorFind<1>(scan, Buffer, i, last, i); break;
+        case 2: hit = VectorFind<2>(scan, Buffer, i, last, i); break;
+        case 3: hit = VectorFind<3>(scan, Buffer, i, last, i); break;
+        default: hit = VectorFind<4>(scan, Buffer, i, last, i); break;
+        }
+        if (hit >= 0) return hit;
+    }
+#endif
+    for (; i <= last; ++i) {
+        bool match = true;
+        for (int k = 0; k < positions && match; ++k) match = scan.Allowed[k][Buffer[i + k]] != 0;
+        if (match) return i;
+    }
+    return -1;
+}
+
+std::int32_t TBufStream::FindBytes(const TByteScan& scan, ScanCallback callback, void* context) {
+    if (scan.Positions <= 0 || BufPos < 0) return -1;
+    for (int k = 0; k < scan.Positions; ++k)
+        if (scan.ByteCounts[k] == 0) return -1;
+    const std::int32_t need = scan.Positions;
+    if (!Ensure(need)) return -1;
+    std::int32_t scanIndex = CurIndex();
+    for (;;) {
+        std::int32_t scanStart = BufPos + scanIndex;
+        std::int32_t hit = FindBytesInWindow(scan, scanIndex);
+        if (hit >= 0) {
+            Cur = Buffer + hit;
+            return BufPos + hit;
+        }
+        if (!NextScanWindow(scanStart, need - 1, need)) return -1;
+        scanIndex = 0;
+        if (callback != nullptr) {
+            bool stop = false;
+            callback(context, *this, BufPos, stop);
+            if (stop) return -1;
+        }
+    }
+}
+
+unsigned char TBufStream::ByteAtSlow(std::int32_t offset) {
+    if (offset < RangeStart || offset >= RangeEnd || BufPos < 0) return 0;
+    const std::int32_t saved = Position();
+    SetPosition(offset);
+    unsigned char c = ReadChar();
+    SetPosition(saved);
+    return c;
 }
 
 TMarkerOffsets TBufStream::FindMarkers(const std::string& startText, bool startAtBreak,

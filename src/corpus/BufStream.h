@@ -2,7 +2,7 @@
 //
 // It reads a TSynchroStream through an 8192-byte window (always followed by a NUL byte), byte by
 // byte forwards and backwards, within a byte range the caller sets; it scans the window for
-// literal texts; and it tells for every byte its TCharClass: word, delimiter, space, line break,
+// literal texts and for runs of bytes from given sets; and it tells for every byte its TCharClass: word, delimiter, space, line break,
 // markup tag or part-of-speech tag. Positions are 32-bit byte offsets from the start of the stream.
 //
 // Reading at or past the range end, at an invalid position or past the end of the data gives the
@@ -46,6 +46,25 @@ enum TCharClass : std::uint8_t {
 // that window's scan starts (-1 when the caller asked to hide it). Setting stop ends the scan
 // with the result "not found".
 using ScanCallback = void (*)(void* context, TBufStream& reader, std::int32_t offset, bool& stop);
+
+// What FindBytes looks for: a run of Positions consecutive bytes, each in its own set. A set of
+// at most VectorBytes bytes also lists them in Bytes, which lets the search test 16 bytes at a
+// time; Vectorised tells that every set does.
+struct TByteScan {
+    static constexpr int MaxPositions = 3;
+    static constexpr int VectorBytes = 4;
+    int Positions = 0;
+    std::uint8_t Allowed[MaxPositions][256] = {};  // 1 where the byte may stand at the position
+    unsigned char Bytes[MaxPositions][VectorBytes] = {};
+    int ByteCounts[MaxPositions] = {};
+    bool Vectorised = false;
+    int VectorWidth = 0;  // the most bytes of one set, when Vectorised
+    // Bytes[k][j] repeated 16 times, for the vector compares.
+    alignas(16) unsigned char Splat[MaxPositions][VectorBytes][16] = {};
+
+    // Appends a position holding the bytes of set (ignored once MaxPositions are there).
+    void AddPosition(const TCharSet& set);
+};
 
 // A start string of part-of-speech tags that stand outside their words, with its length.
 struct TWordTagStart {
@@ -186,6 +205,20 @@ public:
     // returned; otherwise -1.
     std::int32_t FindText(const std::string& text, bool mustEndAtBreak, ScanCallback callback,
                           void* context, bool hideOffset);
+    // Scans forward from the position for the first offset where the bytes of scan follow one
+    // another (all within the range). On success the position is at that offset, which is
+    // returned; otherwise -1, the position unspecified. callback is called each time the scan
+    // moves on to a new window (not for the part of the window it starts in), with the offset
+    // of that window: a caller that scans again from each place found sees it once per window.
+    std::int32_t FindBytes(const TByteScan& scan, ScanCallback callback, void* context);
+    // The byte at offset (within the range, at or before the position) without moving the
+    // position; 0 outside the range. Cheap while the offset is in the window.
+    unsigned char ByteAt(std::int32_t offset) {
+        if (offset >= RangeStart && offset < RangeEnd && BufPos >= 0 && offset >= BufPos && offset < BufPos + LimitIndex())
+            return Buffer[offset - BufPos];
+        return ByteAtSlow(offset);
+    }
+
     // Scans forward from the position for three texts at once: a start text, the first stop text
     // after it, and a next text that bounds the search. Gives (start, stop, next) when the pair
     // lies before the first next text (next only when seen in the window where stop was found),
@@ -260,6 +293,7 @@ private:
     void Fill();
     void RebaseAt(std::int32_t offset);
     bool Ensure(std::int32_t n);
+    unsigned char ByteAtSlow(std::int32_t offset);
     unsigned char ReadCharSlow();
     bool ReadByteSlow(unsigned char& c);
     unsigned char ReadClassifiedSlow(TCharClass& charClass);
@@ -275,6 +309,7 @@ private:
     bool HasStoredClass(std::int64_t index) const { return index >= Classes.StoredFrom && index < Classes.Done; }
     bool EndsAtBreakAt(std::int32_t index, std::int32_t length) const;
     std::int32_t FindInWindow(const std::string& text, bool mustEndAtBreak, std::int32_t from) const;
+    std::int32_t FindBytesInWindow(const TByteScan& scan, std::int32_t from) const;
     bool NextScanWindow(std::int32_t scanStart, std::int32_t overlap, std::int32_t minBytes);
 };
 

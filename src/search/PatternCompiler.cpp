@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/Errors.h"
+#include "search/LiteralScan.h"
 #include "search/RegExp.h"
 #include "search/Search.h"
 #include "tagset/ConcordConfig.h"
@@ -415,6 +416,7 @@ std::unique_ptr<TSearchContext> CompileContext(const TMatchTables& tables, const
     context->TermCount = static_cast<std::int32_t>(context->Terms.size());
     for (const auto& term : context->Terms)
         context->HasWordRange = context->HasWordRange || term->TermKind == tkWordRange || term->TermKind == tkAnyWords;
+    context->FirstWordScan = PlanFirstWordScan(*context);
     return context;
 }
 

@@ -104,6 +104,9 @@ public:
     // Match by plain backtracking: no remembered failures and the recursive word matcher. Slow on
     // patterns with many wildcards or word ranges; the reference the usual matching is held to.
     bool Backtracking = false;
+    // Text syntax: the byte scan for where the first word can begin (see LiteralScan.h); no
+    // positions when the pattern does not allow one.
+    TByteScan FirstWordScan;
 
     // The options and tables the pattern was compiled with; they must outlive the context.
     const ConcordConfig* Config = nullptr;

@@ -12,6 +12,7 @@
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
 #include "search/MultiPatternScan.h"
+#include "search/LiteralScan.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
 #include "search/SentenceMode.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr std::int32_t ProgressEvery = 1024;   // ReportProgress calls per display update
 constexpr std::int32_t EventsEvery = 512;      // ProgressTick calls per event processing
 constexpr std::int64_t SpeedIntervalMs = 500;  // least time between words/sec updates
+// ProgressTick calls one window of the literal scan counts for: events every eighth window.
+constexpr int TicksPerScanWindow = EventsEvery / 8;
 
 std::int64_t NowMs() {
     using namespace std::chrono;
@@ -302,6 +305,9 @@ bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportP
         return RegexFindNext(scan, reader, reportProgress, context.MatchStart, context.MatchEnd);
     }
 
+    if (LiteralScan && context.Syntax == sxText && context.FirstWordScan.Positions > 0)
+        return FindLiteralNext(context, reader, reportProgress);
+
     BeginMatching(context);
     std::int32_t restartPosition = context.MatchStart;
     bool firstToken = true;
@@ -322,6 +328,47 @@ bool TSearch::FindNext(TSearchContext& context, TBufStream& reader, bool reportP
     if (reportProgress) ReportProgress(context.MatchStart, false);
     context.MatchEnd = reader.Position();
     return true;
+}
+
+bool TSearch::FindLiteralNext(TSearchContext& context, TBufStream& reader, bool reportProgress) {
+    const std::int32_t from = context.MatchStart;
+    BeginMatching(context);
+    literalReport = reportProgress;
+    // The words passed over are not counted: no words/sec figure for this scan.
+    if (reportProgress) NoSpeed = true;
+    while (!Cancelled) {
+        const std::int32_t found = reader.FindBytes(context.FirstWordScan, LiteralScanProgress, this);
+        if (found < 0 || Cancelled) break;
+        const std::int32_t wordStart = WordStartAt(context, reader, found, from);
+        if (wordStart < 0) {
+            reader.SetPosition(found + 1);
+            continue;
+        }
+        const std::int32_t attempt = AttemptStartFor(context, reader, wordStart, from);
+        reader.SetPosition(attempt);
+        reader.ResetTagState();
+        context.MatchStart = attempt;
+        std::int32_t restartPosition = attempt;
+        bool firstToken = true;
+        if (MatchTerms(context, 0, restartPosition, firstToken)) {
+            if (Cancelled) return false;
+            if (reportProgress) ReportProgress(context.MatchStart, false);
+            context.MatchEnd = reader.Position();
+            return true;
+        }
+        if (Cancelled || context.AtRangeEnd) return false;
+        reader.SetPosition(std::max(restartPosition, found + 1));
+        reader.ResetTagState();
+    }
+    context.AtRangeEnd = true;
+    return false;
+}
+
+void TSearch::LiteralScanProgress(void* search, TBufStream&, std::int32_t offset, bool& stop) {
+    auto& self = *static_cast<TSearch*>(search);
+    if (self.literalReport) self.ReportProgress(offset, true);
+    self.ProgressTickMany(TicksPerScanWindow);
+    stop = self.Cancelled;
 }
 
 bool TSearch::CrossesSentence(TSearchContext& context, TBufStream& second) {

@@ -125,6 +125,10 @@ public:
     // (the default) instead of one pass per pattern. Either way the hits come pattern by pattern
     // within each range, each pattern's in text order.
     bool OnePassBatch = true;
+    // Whether text search looks for the literal start of a pattern's first word with a byte scan
+    // (the default) instead of trying the pattern at every word. Both find the same matches; the
+    // word-by-word way is the reference the scan is held to.
+    bool LiteralScan = true;
     bool Cancelled = false;
     // The last run stopped because it had created the maximum number of hits (Cancelled is set
     // as well); a run that the user cancelled leaves it false.
@@ -174,6 +178,11 @@ private:
     void TakeMatch(TSearchContext& context, TBufStream& first, TBufStream& second, std::int32_t fileIndex,
                    std::uint32_t maximumHits, const TAddHitProc& addHit);
     std::unique_ptr<TSearchContext> Compile(const std::string& pattern);
+    // FindNext by the byte scan of the context's first word: the usual matcher is tried only
+    // where that word can begin. Progress and events are taken care of once per scanned window.
+    bool FindLiteralNext(TSearchContext& context, TBufStream& reader, bool reportProgress);
+    static void LiteralScanProgress(void* search, TBufStream& reader, std::int32_t offset, bool& stop);
+    bool literalReport = false;  // the running FindLiteralNext reports progress
     // Sentence mode: the current match spans a sentence end (tested on the second reader).
     bool CrossesSentence(TSearchContext& context, TBufStream& second);
 

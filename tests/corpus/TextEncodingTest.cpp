@@ -94,6 +94,12 @@ const DetectCase detectCases[] = {
     {"UTF-8 chosen for ASCII", "abc", TTextEncoding::Utf8, true},
     {"UTF-8 chosen for invalid bytes", "caf\xE9", TTextEncoding::Utf8, false},
     {"cut inside the last character", "caf\xC3", TTextEncoding::Auto, false},
+    // Long ASCII runs are passed over in blocks: what follows them, at any alignment and across
+    // the reads of the file, is still seen.
+    {"UTF-8 after a long ASCII run", std::string(70001, 'a') + "caf\xC3\xA9", TTextEncoding::Auto, true},
+    {"code-page byte after a long ASCII run", std::string(65541, 'a') + "\xE9" + std::string(20, 'b'), TTextEncoding::Auto, false},
+    {"character cut by a long ASCII run", std::string(13, 'a') + "\xC3" + std::string(40, 'b'), TTextEncoding::Auto, false},
+    {"UTF-8 between ASCII runs", std::string(9, 'a') + "\xE2\x82\xAC" + std::string(65536, 'b') + "\xC3\xA9", TTextEncoding::Auto, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, Utf8Detection, testing::ValuesIn(detectCases),
