@@ -152,12 +152,7 @@ int TRegExp::SearchRange(const char* text, int length, int first, int last, bool
 }
 
 int TRegExp::FindLiteral(const char* text, int length, int from) const {
-    const auto size = static_cast<int>(literal->Chars.size());
-    if (from < 0 || from > length - size)
-        return -1;
-    const void* at = memmem(text + from, static_cast<std::size_t>(length - from), literal->Chars.data(),
-                            static_cast<std::size_t>(size));
-    return at == nullptr ? -1 : static_cast<int>(static_cast<const char*>(at) - text);
+    return FindCharRun(text, length, from, literal->Chars);
 }
 
 int TRegExp::SearchStarts(const char* text, int length, int first, int last, bool translated) {

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Lengths beyond this are treated as unbounded (a most) or as this (a fewest): both only widen
@@ -287,4 +291,37 @@ std::optional<TRequiredLiteral> FindRequiredLiteral(const std::string& pattern, 
             best = run;
     }
     return best;
+}
+
+int FindCharRun(const char* text, int length, int from, const std::string& chars) {
+    const auto size = static_cast<int>(chars.size());
+    const int lastStart = length - size;
+    if (size == 0 || from < 0 || from > lastStart)
+        return -1;
+    if (size == 1) {
+        const void* at = std::memchr(text + from, chars[0], static_cast<std::size_t>(length - from));
+        return at == nullptr ? -1 : static_cast<int>(static_cast<const char*>(at) - text);
+    }
+    int i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(chars[0]);
+    const __m128i last = _mm_set1_epi8(chars[static_cast<std::size_t>(size - 1)]);
+    // 16 start positions at a time while all of them leave room for the run.
+    for (; i + 15 <= lastStart; i += 16) {
+        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + size - 1));
+        auto candidates = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(heads, first), _mm_cmpeq_epi8(tails, last))));
+        while (candidates != 0) {
+            const int at = i + __builtin_ctz(candidates);
+            if (std::memcmp(text + at + 1, chars.data() + 1, static_cast<std::size_t>(size - 2)) == 0)
+                return at;
+            candidates &= candidates - 1;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i)
+        if (text[i] == chars[0] && std::memcmp(text + i, chars.data(), static_cast<std::size_t>(size)) == 0)
+            return i;
+    return -1;
 }

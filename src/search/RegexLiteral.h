@@ -27,6 +27,11 @@ struct TRequiredLiteral {
     int MaxLead = 0;    // the run
 };
 
+// The index of the first occurrence of chars (not empty) in text[from, length), or -1. A
+// vectorised byte search: it compares the first and the last character of chars at 16 positions
+// at a time and looks at the rest only where both agree.
+int FindCharRun(const char* text, int length, int from, const std::string& chars);
+
 // The longest run of the expression's top level that follows only parts of bounded length (among
 // runs of the same length the one with the smallest MaxLead), or none. translation: the 256-entry
 // table of the compilation, or null for none.

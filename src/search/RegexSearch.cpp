@@ -180,6 +180,18 @@ private:
     std::int32_t blockPos = 0;  // offset of block[0]
 };
 
+// The fill takes characters this many at a time where it can.
+constexpr int FillChunk = 16;
+constexpr unsigned ChunkMask = (1u << FillChunk) - 1;
+
+// The bits set in a chunk's mask (without a call: the target need not have a count instruction).
+inline unsigned BitCount(unsigned bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0F0Fu;
+    return (bits + (bits >> 8)) & 0x1Fu;
+}
+
 // The window being scanned: n characters held, k text bytes left out since the scan began.
 class TWindowFill {
 public:
@@ -211,7 +223,18 @@ public:
         unsigned lastDelimiter = lastWasDelimiter ? 1 : 0;
         const int size = cancelled ? n : RegexWindowSize;
         const unsigned char* p = bytes.Next();
+        int singly = 0;  // characters to take one at a time before the next try of a chunk
         while (n < size) {
+            if (singly == 0 && size - n >= FillChunk && bytes.End() - p >= FillChunk) {
+                if (FillPlainChunk(p, out + n, outOffsets + n, k, wordEnds, lastDelimiter)) {
+                    p += FillChunk;
+                    n += FillChunk;
+                    continue;
+                }
+                singly = FillChunk;  // past the character that stopped the chunk
+            }
+            if (singly > 0)
+                --singly;
             std::uint16_t entry = table[*p];
             if (entry & feNotStored) {
                 if (entry & feEnd) {
@@ -261,6 +284,31 @@ public:
         lastWasDelimiter = lastDelimiter != 0;
         text[Count] = 0;
         Tick(static_cast<int>(wordEnds));
+    }
+
+    // Stores FillChunk characters from p when each of them is only stored (nothing left out, no
+    // line break, no end), all with left-out count k, and counts the words they end; false,
+    // with nothing stored but characters past the window's count, when one of them is more.
+    bool FillPlainChunk(const unsigned char* p, char* out, std::int32_t* outOffsets, std::int32_t k, unsigned& wordEnds,
+                        unsigned& lastDelimiter) const {
+        std::uint16_t all = 0;
+        unsigned delimiters = 0;  // bit j: character j ends a word or lies between words
+#pragma GCC unroll 16
+        for (int j = 0; j < FillChunk; ++j) {
+            const std::uint16_t entry = fillTable[p[j]];
+            out[j] = static_cast<char>(entry & feStoredMask);
+            all |= entry;
+            delimiters |= static_cast<unsigned>((entry & feDelimiter) >> 8) << j;
+        }
+        if (all & feNotStored)
+            return false;
+        for (int j = 0; j < FillChunk; ++j)
+            outOffsets[j] = k;
+        // A word ends at each delimiter that follows a character that is not one.
+        const unsigned before = ((delimiters << 1) | lastDelimiter) & ChunkMask;
+        wordEnds += BitCount(delimiters & ~before);
+        lastDelimiter = (delimiters >> (FillChunk - 1)) & 1;
+        return true;
     }
 
     // Moves the second half of the window to the front.

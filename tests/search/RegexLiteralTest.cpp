@@ -3,6 +3,7 @@
 // matches need not contain a run or it cannot be sure of their structure.
 #include <array>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,27 @@ TEST(RegexLiteral, OrdinaryCharactersGoThroughTheTranslationEscapedOnesDoNot) {
     ExpectLiteral({"COLOU?R", "colo", 0, 0}, table.data());
     // The engine compares a character written after a backslash as it is.
     ExpectLiteral({"X\\.Y\\$", "x.y$", 0, 0}, table.data());
+}
+
+TEST(RegexLiteral, ByteSearchFindsTheFirstOccurrenceFromEveryPosition) {
+    // A small alphabet makes first and last characters agree often without the run being there;
+    // runs of every length up to past a vector's width, near the text's end too.
+    std::mt19937 random(7);
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += "abc"[random() % 3];
+    text += "\xE9\xE9" "a";
+    for (const std::string chars : {"a", "ab", "ba", "abc", "aab", "cab", "\xE9" "a", "abcabcabcabcabcabc", "caa", "zz"}) {
+        for (int length : {static_cast<int>(text.size()), 40, 17, 2}) {
+            const std::string held = text.substr(0, static_cast<std::size_t>(length));
+            for (int from = 0; from <= length + 1; ++from) {
+                const std::size_t expected = from > length ? std::string::npos : held.find(chars, static_cast<std::size_t>(from));
+                const int want = expected == std::string::npos ? -1 : static_cast<int>(expected);
+                ASSERT_EQ(FindCharRun(text.data(), length, from, chars), want)
+                    << "'" << chars << "' from " << from << " in " << length << " bytes";
+            }
+        }
+    }
 }
 
 }  // namespace
