@@ -1,5 +1,7 @@
 #include "corpus/TextEncoding.h"
 
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <unistd.h>
@@ -144,6 +146,14 @@ TUtf8Scan ScanUtf8File(const std::string& fileName) {
         }
         if (got == 0) break;
         for (ssize_t i = 0; i < got && scan.Valid; ++i) {
+            // Between sequences, ASCII bytes are skipped eight at a time.
+            if (needed == 0) {
+                std::uint64_t eight = 0;
+                while (i + 8 <= got && (std::memcpy(&eight, buffer + i, 8), (eight & 0x8080808080808080ull) == 0))
+                    i += 8;
+                if (i >= got)
+                    break;
+            }
             const auto c = static_cast<unsigned char>(buffer[i]);
             if (c >= 0x80) scan.NonAscii = true;
             if (needed > 0) {
