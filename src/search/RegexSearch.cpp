@@ -1,6 +1,7 @@
 #include "search/RegexSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "corpus/BufStream.h"
@@ -192,6 +193,11 @@ inline unsigned BitCount(unsigned bits) {
     return (bits + (bits >> 8)) & 0x1Fu;
 }
 
+// Bit 0 of each of the word's eight bytes, as bits 0 to 7.
+inline unsigned GatherLowBits(std::uint64_t bytes) {
+    return static_cast<unsigned>(((bytes & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+}
+
 // The window being scanned: n characters held, k text bytes left out since the scan began.
 class TWindowFill {
 public:
@@ -223,18 +229,15 @@ public:
         unsigned lastDelimiter = lastWasDelimiter ? 1 : 0;
         const int size = cancelled ? n : RegexWindowSize;
         const unsigned char* p = bytes.Next();
-        int singly = 0;  // characters to take one at a time before the next try of a chunk
         while (n < size) {
-            if (singly == 0 && size - n >= FillChunk && bytes.End() - p >= FillChunk) {
-                if (FillPlainChunk(p, out + n, outOffsets + n, k, wordEnds, lastDelimiter)) {
-                    p += FillChunk;
-                    n += FillChunk;
+            if (size - n >= FillChunk && bytes.End() - p >= FillChunk) {
+                const int taken = FillPlainChunk(p, out + n, outOffsets + n, k, wordEnds, lastDelimiter);
+                p += taken;
+                n += taken;
+                if (taken == FillChunk)
                     continue;
-                }
-                singly = FillChunk;  // past the character that stopped the chunk
+                // The character at p is one to take on its own.
             }
-            if (singly > 0)
-                --singly;
             std::uint16_t entry = table[*p];
             if (entry & feNotStored) {
                 if (entry & feEnd) {
@@ -286,29 +289,39 @@ public:
         Tick(static_cast<int>(wordEnds));
     }
 
-    // Stores FillChunk characters from p when each of them is only stored (nothing left out, no
-    // line break, no end), all with left-out count k, and counts the words they end; false,
-    // with nothing stored but characters past the window's count, when one of them is more.
-    bool FillPlainChunk(const unsigned char* p, char* out, std::int32_t* outOffsets, std::int32_t k, unsigned& wordEnds,
-                        unsigned& lastDelimiter) const {
-        std::uint16_t all = 0;
-        unsigned delimiters = 0;  // bit j: character j ends a word or lies between words
+    // Stores the characters from p on, up to FillChunk of them, that are only stored (nothing
+    // left out, no line break, no end): all of them with left-out count k. Counts the words they
+    // end and returns how many they are. Characters after them may have been written past the
+    // window's count.
+    int FillPlainChunk(const unsigned char* p, char* out, std::int32_t* outOffsets, std::int32_t k, unsigned& wordEnds,
+                       unsigned& lastDelimiter) const {
+        // The entries' flags, one byte per character in two words; their bits are then gathered
+        // eight at a time.
+        std::uint64_t flags[2] = {0, 0};
 #pragma GCC unroll 16
         for (int j = 0; j < FillChunk; ++j) {
             const std::uint16_t entry = fillTable[p[j]];
             out[j] = static_cast<char>(entry & feStoredMask);
-            all |= entry;
-            delimiters |= static_cast<unsigned>((entry & feDelimiter) >> 8) << j;
+            flags[j / 8] |= static_cast<std::uint64_t>(entry >> 8) << (8 * (j % 8));
         }
-        if (all & feNotStored)
-            return false;
+        static_assert(feDelimiter == 0x100 && (feNotStored >> 8) == 0x0E, "the flags' layout");
+        // bit j: character j ends a word or lies between words
+        const unsigned delimiters = GatherLowBits(flags[0]) | GatherLowBits(flags[1]) << 8;
+        // bit j: character j is more than stored
+        const unsigned special = GatherLowBits((flags[0] | flags[0] >> 1 | flags[0] >> 2) >> 1) |
+                                 GatherLowBits((flags[1] | flags[1] >> 1 | flags[1] >> 2) >> 1) << 8;
         for (int j = 0; j < FillChunk; ++j)
             outOffsets[j] = k;
+        const int taken = special == 0 ? FillChunk : std::countr_zero(special);
+        if (taken == 0)
+            return 0;
+        const unsigned takenMask = (1u << taken) - 1;
+        const unsigned takenDelimiters = delimiters & takenMask;
         // A word ends at each delimiter that follows a character that is not one.
-        const unsigned before = ((delimiters << 1) | lastDelimiter) & ChunkMask;
-        wordEnds += BitCount(delimiters & ~before);
-        lastDelimiter = (delimiters >> (FillChunk - 1)) & 1;
-        return true;
+        const unsigned before = ((takenDelimiters << 1) | lastDelimiter) & takenMask;
+        wordEnds += BitCount(takenDelimiters & ~before);
+        lastDelimiter = (takenDelimiters >> (taken - 1)) & 1;
+        return taken;
     }
 
     // Moves the second half of the window to the front.
