@@ -167,18 +167,22 @@ int TRegExp::SearchStarts(const char* text, int length, int first, int last, boo
     const int maxLead = literal->MaxLead;
     int tried = first;
     int seek = first + minLead;
+    int following = -2;  // the first occurrence after the last one tried when known (-1: none)
     while (tried <= last) {
-        int at = FindLiteral(text, length, seek);
+        int at = following >= seek || following == -1 ? following : FindLiteral(text, length, seek);
         if (at < 0)
             return -1;
         const int from = std::max(tried, at - maxLead);
         if (from > last)
             return -1;
         int to = std::min(last, at - minLead);
+        following = -2;
         while (to < last) {
             const int next = FindLiteral(text, length, at + 1);
-            if (next < 0 || next - maxLead > to + MergeGap)
+            if (next < 0 || next - maxLead > to + MergeGap) {
+                following = next;
                 break;
+            }
             at = next;
             to = std::min(last, at - minLead);
         }

@@ -304,18 +304,21 @@ int FindCharRun(const char* text, int length, int from, const std::string& chars
     }
     int i = from;
 #if defined(__SSE2__)
+    // The first, a middle and the last character must agree; the rest is compared only then.
+    const int middle = size / 2;
     const __m128i first = _mm_set1_epi8(chars[0]);
+    const __m128i inner = _mm_set1_epi8(chars[static_cast<std::size_t>(middle)]);
     const __m128i last = _mm_set1_epi8(chars[static_cast<std::size_t>(size - 1)]);
     // 16 start positions at a time while all of them leave room for the run.
     for (; i + 15 <= lastStart; i += 16) {
-        const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + size - 1));
-        auto candidates = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(heads, first), _mm_cmpeq_epi8(tails, last))));
+        const auto at = [&](int offset) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + offset)); };
+        const __m128i agree = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(0), first), _mm_cmpeq_epi8(at(middle), inner)),
+                                            _mm_cmpeq_epi8(at(size - 1), last));
+        auto candidates = static_cast<unsigned>(_mm_movemask_epi8(agree));
         while (candidates != 0) {
-            const int at = i + __builtin_ctz(candidates);
-            if (std::memcmp(text + at + 1, chars.data() + 1, static_cast<std::size_t>(size - 2)) == 0)
-                return at;
+            const int start = i + __builtin_ctz(candidates);
+            if (size <= 3 || std::memcmp(text + start + 1, chars.data() + 1, static_cast<std::size_t>(size - 2)) == 0)
+                return start;
             candidates &= candidates - 1;
         }
     }

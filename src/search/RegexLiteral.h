@@ -28,8 +28,8 @@ struct TRequiredLiteral {
 };
 
 // The index of the first occurrence of chars (not empty) in text[from, length), or -1. A
-// vectorised byte search: it compares the first and the last character of chars at 16 positions
-// at a time and looks at the rest only where both agree.
+// vectorised byte search: it compares the first, a middle and the last character of chars at 16
+// positions at a time and looks at the rest only where they agree.
 int FindCharRun(const char* text, int length, int from, const std::string& chars);
 
 // The longest run of the expression's top level that follows only parts of bounded length (among
