@@ -183,7 +183,6 @@ private:
 
 // The fill takes characters this many at a time where it can.
 constexpr int FillChunk = 16;
-constexpr unsigned ChunkMask = (1u << FillChunk) - 1;
 
 // The bits set in a chunk's mask (without a call: the target need not have a count instruction).
 inline unsigned BitCount(unsigned bits) {
