@@ -83,7 +83,6 @@ public:
     // of them; the matches are the same as when it tries every start position. On by default;
     // turning it off (to compare the two) makes every search try the start positions the fast
     // map allows.
-    const std::optional<TRequiredLiteral>& RequiredLiteral() const { return literal; }
     void SetLiteralPrefilter(bool on) { prefilter = on; }
     bool LiteralPrefilterUsed() const { return prefilter && literal.has_value() && translation != nullptr; }
 
