@@ -34,26 +34,26 @@ void ExpectLiteral(const TLiteralCase& c, const unsigned char* translation) {
 
 TEST(RegexLiteral, ExtractsTheLongestRunAfterABoundedLead) {
     const std::vector<TLiteralCase> cases = {
-        {"colou?r", "colo", 0, 0},        // the repeated letter ends the run
-        {"end\\s+of", "end", 0, 0},       // the run after \s+ has no bounded lead
+        {"colou?r", "colo", 0, 0},   // the repeated letter ends the run
+        {"end\\s+of", "end", 0, 0},  // the run after \s+ has no bounded lead
         {"[0-9]{2}th", "th", 2, 2},
-        {"\\bthe\\b", "the", 0, 0},       // assertions take no characters
+        {"\\bthe\\b", "the", 0, 0},  // assertions take no characters
         {"^The$", "The", 0, 0},
-        {"(a|bc)de", "de", 1, 2},         // alternatives inside a group
+        {"(a|bc)de", "de", 1, 2},  // alternatives inside a group
         {"x{2,5}yz", "yz", 2, 5},
         {"a{,3}bc", "bc", 0, 3},
         {"(ab){3}cd", "cd", 6, 6},
         {".{0,3}abc", "abc", 0, 3},
-        {"[]a]bc", "bc", 1, 1},           // ']' first in a bracket is a member
+        {"[]a]bc", "bc", 1, 1},  // ']' first in a bracket is a member
         {"[^]x]yz", "yz", 1, 1},
         {"[[:alpha:]]ly", "ly", 1, 1},
-        {"[a\\]b", "b", 1, 1},            // no escapes in a bracket: it ends at the first ']'
+        {"[a\\]b", "b", 1, 1},                 // no escapes in a bracket: it ends at the first ']'
         {"a\\.b\\*c\\(\\)", "a.b*c()", 0, 0},  // escaped operators are characters of the run
         {"\\$[0-9]+\\.[0-9]{2}", "$", 0, 0},
-        {"ab+cd", "a", 0, 0},             // "cd" follows an unbounded part
+        {"ab+cd", "a", 0, 0},  // "cd" follows an unbounded part
         {"w\\Wxy", "xy", 2, 2},
-        {"ab[cd]efg", "efg", 3, 3},       // the longer run wins
-        {"ab.cd", "ab", 0, 0},            // equal runs: the one with the smaller lead
+        {"ab[cd]efg", "efg", 3, 3},  // the longer run wins
+        {"ab.cd", "ab", 0, 0},       // equal runs: the one with the smaller lead
         {"()ab", "ab", 0, 0},
         {"(x|)yz", "yz", 0, 1},
     };
@@ -63,28 +63,28 @@ TEST(RegexLiteral, ExtractsTheLongestRunAfterABoundedLead) {
 
 TEST(RegexLiteral, RefusesWhatItCannotBeSureOf) {
     const std::vector<TLiteralCase> cases = {
-        {"ab|cd", nullptr, 0, 0},          // alternation at the top level
+        {"ab|cd", nullptr, 0, 0},  // alternation at the top level
         {"q?uick|", nullptr, 0, 0},
-        {"(ab|cd)", nullptr, 0, 0},        // no run at the top level
-        {"[a-z]+ing", nullptr, 0, 0},      // the only run follows an unbounded part
+        {"(ab|cd)", nullptr, 0, 0},    // no run at the top level
+        {"[a-z]+ing", nullptr, 0, 0},  // the only run follows an unbounded part
         {"x*ab", nullptr, 0, 0},
-        {"(a)\\1b", nullptr, 0, 0},        // back-reference
-        {"\\dab", nullptr, 0, 0},          // an escape the analysis does not know
-        {"a)bc", nullptr, 0, 0},           // a ')' without its '('
-        {"^*ab", nullptr, 0, 0},           // '*' after an anchor is a character to the engine
+        {"(a)\\1b", nullptr, 0, 0},  // back-reference
+        {"\\dab", nullptr, 0, 0},    // an escape the analysis does not know
+        {"a)bc", nullptr, 0, 0},     // a ')' without its '('
+        {"^*ab", nullptr, 0, 0},     // '*' after an anchor is a character to the engine
         {"\\b+ab", nullptr, 0, 0},
-        {"a**bc", nullptr, 0, 0},          // repeated repetitions
+        {"a**bc", nullptr, 0, 0},  // repeated repetitions
         {"a+?bc", nullptr, 0, 0},
         {"*ab", nullptr, 0, 0},
         {"a{x}bc", nullptr, 0, 0},
         {"a{2,1}bc", nullptr, 0, 0},
-        {"[[.a.]]bc", nullptr, 0, 0},      // collating elements and equivalence classes
+        {"[[.a.]]bc", nullptr, 0, 0},  // collating elements and equivalence classes
         {"[[=a=]]bc", nullptr, 0, 0},
-        {"[abc", nullptr, 0, 0},           // unclosed bracket
+        {"[abc", nullptr, 0, 0},  // unclosed bracket
         {"(ab", nullptr, 0, 0},
         {"ab\\", nullptr, 0, 0},
         {"", nullptr, 0, 0},
-        {"[a-z]{2}", nullptr, 0, 0},       // no run at all
+        {"[a-z]{2}", nullptr, 0, 0},  // no run at all
     };
     for (const TLiteralCase& c : cases)
         ExpectLiteral(c, nullptr);
@@ -110,8 +110,11 @@ TEST(RegexLiteral, ByteSearchFindsTheFirstOccurrenceFromEveryPosition) {
     std::string text;
     for (int i = 0; i < 300; ++i)
         text += "abc"[random() % 3];
-    text += "\xE9\xE9" "a";
-    for (const std::string chars : {"a", "ab", "ba", "abc", "aab", "cab", "\xE9" "a", "abcabcabcabcabcabc", "caa", "zz"}) {
+    text += "\xE9\xE9"
+            "a";
+    for (const std::string chars : {"a", "ab", "ba", "abc", "aab", "cab", "\xE9"
+                                                                          "a",
+                                    "abcabcabcabcabcabc", "caa", "zz"}) {
         for (int length : {static_cast<int>(text.size()), 40, 17, 2}) {
             const std::string held = text.substr(0, static_cast<std::size_t>(length));
             for (int from = 0; from <= length + 1; ++from) {

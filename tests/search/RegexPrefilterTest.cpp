@@ -98,7 +98,7 @@ struct TPrefilterCase {
 const std::vector<TPrefilterCase>& Cases() {
     static const std::vector<TPrefilterCase> cases = {
         {"colou?r", true, true},
-        {"end\\s+of", true, true},           // \s+ spans line breaks
+        {"end\\s+of", true, true},  // \s+ spans line breaks
         {"end\\s+of\\s+the", true, true},
         {"\\bthe\\b", true, true},
         {"\\<[a-z]{3}tion\\>", true, true},  // the literal after a bounded lead
@@ -106,19 +106,19 @@ const std::vector<TPrefilterCase>& Cases() {
         {"\\w\\w\\wed\\b", true, true},
         {"th.{0,30}ing", true, true},
         {"per\\s*cent", true, true},
-        {"^\\s?The", true, true},            // anchored at the window's start
-        {"^\\s*The", false, true},           // the literal follows an unbounded part
+        {"^\\s?The", true, true},   // anchored at the window's start
+        {"^\\s*The", false, true},  // the literal follows an unbounded part
         {"ing$", true, false},
-        {"U\\.S\\.", true, true},            // escaped operator characters in the literal
+        {"U\\.S\\.", true, true},  // escaped operator characters in the literal
         {"Mr\\. [A-Z]", true, true},
         {"(Mr|Mrs)\\. [A-Z]", true, true},
-        {"e-mail|email", false, false},      // alternation at the top level
-        {"(of|the) [a-z]+", true, true},     // a one-character literal after a bounded lead
-        {"(the|a)[a-z]+", false, true},      // no literal at the top level
-        {"[a-z]+ment", false, true},         // unbounded part before the only literal
+        {"e-mail|email", false, false},   // alternation at the top level
+        {"(of|the) [a-z]+", true, true},  // a one-character literal after a bounded lead
+        {"(the|a)[a-z]+", false, true},   // no literal at the top level
+        {"[a-z]+ment", false, true},      // unbounded part before the only literal
         {"[0-9]{1,2}(st|nd|rd|th)", false, true},
-        {"s\\s+[A-Z]", false, true},         // a one-character literal at the start: the fast map's work
-        {"(a)\\1", false, true},             // back-reference
+        {"s\\s+[A-Z]", false, true},  // a one-character literal at the start: the fast map's work
+        {"(a)\\1", false, true},      // back-reference
     };
     return cases;
 }
@@ -183,12 +183,12 @@ TEST(RegexPrefilter, KeepsTheLeftmostLongestMatchAndItsContext) {
         int End;
     };
     const std::vector<TCase> cases = {
-        {"[a-z]{0,3}ab", "xxxxab", 1, 6},        // the leftmost start is the lead's most before "ab"
+        {"[a-z]{0,3}ab", "xxxxab", 1, 6},  // the leftmost start is the lead's most before "ab"
         {"[a-z]{0,3}ab", "x ab", 2, 4},
         {"\\b[a-z]{2}ab", "xyzab qzab", 6, 10},  // the first "ab" has no word start 2 before it
         {"\\bab", "cab ab", 4, 6},
         {"[0-9]{2}th", "1th 12 th 123th", 11, 15},
-        {"a.{0,2}bc", "abbbc", 0, 5},            // longest match from the leftmost start
+        {"a.{0,2}bc", "abbbc", 0, 5},  // longest match from the leftmost start
         {"(x|xy)zq", "xyzq", 0, 4},
         {"ab", "a b a", -1, -1},
     };
