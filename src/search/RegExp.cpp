@@ -42,6 +42,10 @@ bool WorthLookingFor(const TRequiredLiteral& run) { return run.Chars.size() >= 2
 // Occurrences of the required literal this close after the last start positions to try are
 // tried in the same call of the engine: its cost per call outweighs trying a few more positions.
 constexpr int MergeGap = 64;
+// The engine is called for the occurrences of a literal at most once per this many start
+// positions (and at least a few times) before it is left to try the rest of the range itself.
+constexpr int BytesPerCall = 256;
+constexpr int MinCallLimit = 8;
 
 }  // namespace
 
@@ -168,7 +172,13 @@ int TRegExp::SearchStarts(const char* text, int length, int first, int last, boo
     int tried = first;
     int seek = first + minLead;
     int following = -2;  // the first occurrence after the last one tried when known (-1: none)
+    // A literal that occurs densely costs more in calls of the engine than it saves: then the
+    // engine tries the remaining starts itself.
+    const int callLimit = std::max(MinCallLimit, (last - first) / BytesPerCall);
+    int calls = 0;
     while (tried <= last) {
+        if (++calls > callLimit)
+            return SearchRange(text, length, tried, last, true);
         int at = following >= seek || following == -1 ? following : FindLiteral(text, length, seek);
         if (at < 0)
             return -1;
