@@ -1,5 +1,6 @@
 #include "search/RegExp.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -35,6 +36,17 @@ bool SafeToTranslateAhead(const unsigned char* table) {
     return true;
 }
 
+// A literal of one character that a match begins with is what the fast map finds already.
+bool WorthLookingFor(const TRequiredLiteral& run) { return run.Chars.size() >= 2 || run.MaxLead > 0; }
+
+// Occurrences of the required literal this close after the last start positions to try are
+// tried in the same call of the engine: its cost per call outweighs trying a few more positions.
+constexpr int MergeGap = 64;
+// The engine is called for the occurrences of a literal at most once per this many start
+// positions (and at least a few times) before it is left to try the rest of the range itself.
+constexpr int BytesPerCall = 256;
+constexpr int MinCallLimit = 8;
+
 }  // namespace
 
 const std::size_t TRegExp::DefaultMemoryBudget = std::size_t{KWX_DEFAULT_BUDGET_MB} << 20;
@@ -68,6 +80,11 @@ TRegExp::TRegExp(const std::string& pattern, const TCharTables& tables, bool ign
         throw std::bad_alloc();
     }
     translation = SafeToTranslateAhead(kwx_pattern_translate(buffer)) ? kwx_pattern_translate(buffer) : nullptr;
+    if (translation != nullptr) {
+        literal = FindRequiredLiteral(pattern, translation);
+        if (literal && !WorthLookingFor(*literal))
+            literal.reset();
+    }
     fastMapBuilt = kwx_pattern_compile_fastmap(buffer) == 0;
     if (ignoreCase && fastMapBuilt) {
         // A start position is tried only when its code is marked; with case ignored either case
@@ -111,12 +128,7 @@ bool TRegExp::Search(const char* text, int length, int startIndex, bool translat
             return false;
         // Start positions up to the span without matches, or to the end of the text.
         const int last = from < noMatchFrom ? noMatchFrom - 1 : length;
-        kwx_registers_clear(registers);
-        int found = kwx_pattern_search(buffer, text, length, from, last - from, registers, translated ? 1 : 0);
-        if (found == -3)
-            throw ERegExp(kwx_too_big_message());
-        if (found == -2)
-            throw ERegExp(InternalErrorText);
+        const int found = SearchStarts(text, length, from, last, translated);
         if (found < 0) {
             if (last == length)
                 return false;
@@ -131,4 +143,64 @@ bool TRegExp::Search(const char* text, int length, int startIndex, bool translat
         }
         from = found + 1;
     }
+}
+
+int TRegExp::SearchRange(const char* text, int length, int first, int last, bool translated) {
+    kwx_registers_clear(registers);
+    const int found = kwx_pattern_search(buffer, text, length, first, last - first, registers, translated ? 1 : 0);
+    if (found == -3)
+        throw ERegExp(kwx_too_big_message());
+    if (found == -2)
+        throw ERegExp(InternalErrorText);
+    return found < 0 ? -1 : found;
+}
+
+int TRegExp::FindLiteral(const char* text, int length, int from) const {
+    return FindCharRun(text, length, from, literal->Chars);
+}
+
+int TRegExp::SearchStarts(const char* text, int length, int first, int last, bool translated) {
+    if (!translated || !literal || !prefilter)
+        return SearchRange(text, length, first, last, translated);
+    // Every match holds the literal MinLead to MaxLead characters after its start, so a match
+    // starting at s or later holds an occurrence at s + MinLead or later, and the first such
+    // occurrence o rules out the starts before o - MaxLead. Invariant: no match starts in
+    // [first, tried), and every occurrence before seek lies at most MinLead after a start below
+    // tried.
+    const int minLead = literal->MinLead;
+    const int maxLead = literal->MaxLead;
+    int tried = first;
+    int seek = first + minLead;
+    int following = -2;  // the first occurrence after the last one tried when known (-1: none)
+    // A literal that occurs densely costs more in calls of the engine than it saves: then the
+    // engine tries the remaining starts itself.
+    const int callLimit = std::max(MinCallLimit, (last - first) / BytesPerCall);
+    int calls = 0;
+    while (tried <= last) {
+        if (++calls > callLimit)
+            return SearchRange(text, length, tried, last, true);
+        int at = following >= seek || following == -1 ? following : FindLiteral(text, length, seek);
+        if (at < 0)
+            return -1;
+        const int from = std::max(tried, at - maxLead);
+        if (from > last)
+            return -1;
+        int to = std::min(last, at - minLead);
+        following = -2;
+        while (to < last) {
+            const int next = FindLiteral(text, length, at + 1);
+            if (next < 0 || next - maxLead > to + MergeGap) {
+                following = next;
+                break;
+            }
+            at = next;
+            to = std::min(last, at - minLead);
+        }
+        const int found = SearchRange(text, length, from, to, true);
+        if (found >= 0)
+            return found;
+        tried = to + 1;
+        seek = std::max(at + 1, tried + minLead);
+    }
+    return -1;
 }

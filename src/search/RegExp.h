@@ -20,9 +20,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/Errors.h"
+#include "search/RegexLiteral.h"
 
 class TCharTables;
 struct re_pattern_buffer;
@@ -75,13 +77,29 @@ public:
 
     bool FastMapBuilt() const { return fastMapBuilt; }
 
+    // A run of characters every match contains (FindRequiredLiteral), when the expression has
+    // one worth looking for. RegexSearchTranslated then finds the run's occurrences with a byte
+    // search and lets the engine try only the start positions within the run's lead before each
+    // of them; the matches are the same as when it tries every start position. On by default;
+    // turning it off (to compare the two) makes every search try the start positions the fast
+    // map allows.
+    void SetLiteralPrefilter(bool on) { prefilter = on; }
+    bool LiteralPrefilterUsed() const { return prefilter && literal.has_value() && translation != nullptr; }
+
 private:
     bool Search(const char* text, int length, int startIndex, bool translated, int noMatchFrom, int noMatchTo,
                 int& matchStart, int& matchEnd);
+    // The first start in [first, last] where a match begins, or -1.
+    int SearchStarts(const char* text, int length, int first, int last, bool translated);
+    int SearchRange(const char* text, int length, int first, int last, bool translated);
+    // The first occurrence of the required literal in the translated text at from or later, or -1.
+    int FindLiteral(const char* text, int length, int from) const;
 
     re_pattern_buffer* buffer = nullptr;
     re_registers* registers = nullptr;
     const unsigned char* translation = nullptr;
     int longestMatch = -1;
     bool fastMapBuilt = false;
+    std::optional<TRequiredLiteral> literal;
+    bool prefilter = true;
 };

@@ -1,6 +1,7 @@
 #include "search/RegexSearch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "corpus/BufStream.h"
@@ -180,6 +181,22 @@ private:
     std::int32_t blockPos = 0;  // offset of block[0]
 };
 
+// The fill takes characters this many at a time where it can.
+constexpr int FillChunk = 16;
+
+// The bits set in a chunk's mask (without a call: the target need not have a count instruction).
+inline unsigned BitCount(unsigned bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0F0Fu;
+    return (bits + (bits >> 8)) & 0x1Fu;
+}
+
+// Bit 0 of each of the word's eight bytes, as bits 0 to 7.
+inline unsigned GatherLowBits(std::uint64_t bytes) {
+    return static_cast<unsigned>(((bytes & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+}
+
 // The window being scanned: n characters held, k text bytes left out since the scan began.
 class TWindowFill {
 public:
@@ -212,6 +229,14 @@ public:
         const int size = cancelled ? n : RegexWindowSize;
         const unsigned char* p = bytes.Next();
         while (n < size) {
+            if (size - n >= FillChunk && bytes.End() - p >= FillChunk) {
+                const int taken = FillPlainChunk(p, out + n, outOffsets + n, k, wordEnds, lastDelimiter);
+                p += taken;
+                n += taken;
+                if (taken == FillChunk)
+                    continue;
+                // The character at p is one to take on its own.
+            }
             std::uint16_t entry = table[*p];
             if (entry & feNotStored) {
                 if (entry & feEnd) {
@@ -261,6 +286,41 @@ public:
         lastWasDelimiter = lastDelimiter != 0;
         text[Count] = 0;
         Tick(static_cast<int>(wordEnds));
+    }
+
+    // Stores the characters from p on, up to FillChunk of them, that are only stored (nothing
+    // left out, no line break, no end): all of them with left-out count k. Counts the words they
+    // end and returns how many they are. Characters after them may have been written past the
+    // window's count.
+    int FillPlainChunk(const unsigned char* p, char* out, std::int32_t* outOffsets, std::int32_t k, unsigned& wordEnds,
+                       unsigned& lastDelimiter) const {
+        // The entries' flags, one byte per character in two words; their bits are then gathered
+        // eight at a time.
+        std::uint64_t flags[2] = {0, 0};
+#pragma GCC unroll 16
+        for (int j = 0; j < FillChunk; ++j) {
+            const std::uint16_t entry = fillTable[p[j]];
+            out[j] = static_cast<char>(entry & feStoredMask);
+            flags[j / 8] |= static_cast<std::uint64_t>(entry >> 8) << (8 * (j % 8));
+        }
+        static_assert(feDelimiter == 0x100 && (feNotStored >> 8) == 0x0E, "the flags' layout");
+        // bit j: character j ends a word or lies between words
+        const unsigned delimiters = GatherLowBits(flags[0]) | GatherLowBits(flags[1]) << 8;
+        // bit j: character j is more than stored
+        const unsigned special = GatherLowBits((flags[0] | flags[0] >> 1 | flags[0] >> 2) >> 1) |
+                                 GatherLowBits((flags[1] | flags[1] >> 1 | flags[1] >> 2) >> 1) << 8;
+        for (int j = 0; j < FillChunk; ++j)
+            outOffsets[j] = k;
+        const int taken = special == 0 ? FillChunk : std::countr_zero(special);
+        if (taken == 0)
+            return 0;
+        const unsigned takenMask = (1u << taken) - 1;
+        const unsigned takenDelimiters = delimiters & takenMask;
+        // A word ends at each delimiter that follows a character that is not one.
+        const unsigned before = ((takenDelimiters << 1) | lastDelimiter) & takenMask;
+        wordEnds += BitCount(takenDelimiters & ~before);
+        lastDelimiter = (takenDelimiters >> (taken - 1)) & 1;
+        return taken;
     }
 
     // Moves the second half of the window to the front.

@@ -111,6 +111,33 @@ TEST(Utf8Detection, AFileThatCannotBeReadIsNotUtf8) {
     EXPECT_FALSE(ReadsAsUtf8(TTextEncoding::Utf8, scan));
 }
 
+TEST(Utf8Detection, SeesANonAsciiCharacterWhereverItLiesAmongAsciiBytes) {
+    // ASCII is skipped in blocks of bytes: a character at any place within or across a block,
+    // or across the read buffer's end, must still be seen and judged.
+    TTestFolder folder;
+    struct {
+        std::string bytes;
+        bool valid;
+        std::int64_t chars;
+    } inserts[] = {{"\xC3\xA9", true, 1}, {"\xE9", false, 0}, {"\xE2\x82\xAC", true, 1}};
+    std::vector<std::size_t> places;
+    for (std::size_t place = 0; place < 20; ++place)
+        places.push_back(place);
+    for (std::size_t place = 65530; place < 65540; ++place)
+        places.push_back(place);
+    for (const auto& insert : inserts) {
+        for (std::size_t place : places) {
+            const std::string text = std::string(place, 'a') + insert.bytes + std::string(21, 'b');
+            TUtf8Scan scan = ScanUtf8File(folder.Write("t.txt", text));
+            EXPECT_TRUE(scan.NonAscii) << place;
+            EXPECT_EQ(scan.Valid, insert.valid) << place;
+            if (insert.valid) {
+                EXPECT_EQ(scan.NonAsciiChars, insert.chars) << place;
+            }
+        }
+    }
+}
+
 TEST(ScriptCodePage, PicksTheCodePageThatHoldsTheText) {
     TTestFolder folder;
     struct {

@@ -224,6 +224,26 @@ TEST(RegexScan, ReportsToItsOwnerAndStopsOnCancel) {
     EXPECT_TRUE(FindAll(text, re, options, "", 0, -1, &cancelling).empty());
 }
 
+TEST(RegexScan, TicksOncePerWordEndedInWhatItReads) {
+    // Words ended by spaces, punctuation, tabs and runs of line breaks, words that skipping
+    // characters join, and runs of delimiters that end one word only, over several windows: the
+    // fill takes plain characters in chunks and the others one at a time.
+    TTableOptions options;
+    options.UseSkipEqualChars = true;
+    auto tables = MakeTables(options);
+    TRegExp re("zebra", *tables, false);
+    const std::string unit = "ab cd, e-f\r\n\r\ngh\t;  ijklmnopqrstuvwxyz0123456789 ";  // 5 word ends
+    std::string text;
+    int units = 0;
+    for (; text.size() < 30000; ++units)
+        text += unit.substr(0, unit.size() - static_cast<std::size_t>(units % 3 == 0));
+    text += "x";
+    // A unit without its last space runs into the next one: its last word ends one unit later.
+    TRecordingOwner owner;
+    EXPECT_TRUE(FindAll(text, re, options, "-", 0, -1, &owner).empty());
+    EXPECT_EQ(owner.ticks, 5 * units - (units + 2) / 3);
+}
+
 TEST(RegExp, SearchesFromTheStartIndex) {
     auto tables = MakeTables({});
     TRegExp re("ab", *tables, false);
