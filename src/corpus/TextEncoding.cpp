@@ -1,11 +1,9 @@
 #include "corpus/TextEncoding.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstddef>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 #include "corpus/SynchroStream.h"
@@ -130,9 +128,9 @@ private:
 
 // The index of the first byte of 128 or more in bytes[from, end), or end: ASCII bytes outside a
 // sequence decide nothing, and a text is mostly made of them.
-ssize_t SkipAscii(const char* bytes, ssize_t from, ssize_t end) {
+std::ptrdiff_t SkipAscii(const char* bytes, std::ptrdiff_t from, std::ptrdiff_t end) {
     constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
-    ssize_t at = from;
+    std::ptrdiff_t at = from;
     for (; at + 32 <= end; at += 32) {
         std::uint64_t chunk[4];
         std::memcpy(chunk, bytes + at, sizeof chunk);
@@ -148,8 +146,8 @@ public:
     explicit TUtf8Checker(TUtf8Scan& scan) : scan(scan), counter(scan) {}
 
     void Feed(const char* bytes, std::size_t size) {
-        const auto end = static_cast<ssize_t>(size);
-        for (ssize_t i = 0; i < end && scan.Valid; ++i) {
+        const auto end = static_cast<std::ptrdiff_t>(size);
+        for (std::ptrdiff_t i = 0; i < end && scan.Valid; ++i) {
             if (needed == 0) {
                 i = SkipAscii(bytes, i, end);
                 if (i == end) break;
@@ -196,27 +194,6 @@ private:
 };
 
 }  // namespace
-
-TUtf8Scan ScanUtf8File(const std::string& fileName) {
-    TUtf8Scan scan;
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return scan;
-    TUtf8Checker checker(scan);
-    char buffer[65536];
-    bool failed = false;
-    while (!checker.Decided()) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            failed = got < 0;
-            break;
-        }
-        checker.Feed(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    checker.Finish(!failed);
-    return scan;
-}
 
 TUtf8Scan ScanUtf8Stream(TSynchroStream& stream) {
     TUtf8Scan scan;

@@ -76,8 +76,6 @@ struct TUtf8Scan {
 // The code pages a script choice picks among, in order of preference on a tie.
 const std::array<const char*, 6>& ScriptCodePages();
 
-// Reads fileName once and scans it. A file that cannot be read gives Readable false.
-TUtf8Scan ScanUtf8File(const std::string& fileName);
 // Scans the bytes of stream from offset 0 up to its size, the bytes its readers read; a read that
 // fails before the size gives Readable false. An invalid text is read only up to its first fault.
 TUtf8Scan ScanUtf8Stream(TSynchroStream& stream);

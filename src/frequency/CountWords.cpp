@@ -110,10 +110,17 @@ private:
         while (true) {
             const TByteKind k = kind[*p];
             if (k == bkWord) {
-                const unsigned char* start = p;
-                while (kind[*++p] == bkWord) {
-                }
-                AddBytes(start, p);
+                // The bytes go into the word as they are read; past the 64th the last place is
+                // written over and over, a store that costs less than a test that may go wrong.
+                char* word = buffers[pending];
+                std::size_t kept = length;
+                unsigned char c = *p;
+                do {
+                    word[kept] = lower[c];
+                    kept += kept < MaxFreqWordLength;
+                    c = *++p;
+                } while (kind[c] == bkWord);
+                length = kept;
                 continue;
             }
             if (k != bkDelimiter) break;
@@ -122,14 +129,6 @@ private:
             }
         }
         return static_cast<std::int32_t>(p - bytes);
-    }
-
-    // Appends the bytes of a run of word bytes to the word in hand, up to its first 64.
-    void AddBytes(const unsigned char* from, const unsigned char* to) {
-        const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(to - from), MaxFreqWordLength - length);
-        char* word = buffers[pending] + length;
-        for (std::size_t i = 0; i < take; ++i) word[i] = lower[from[i]];
-        length += take;
     }
 
     void FinishWord() {
@@ -189,7 +188,7 @@ private:
     const std::function<bool(std::int64_t)>& progress;
     char lower[256];
     TByteKind kind[256];
-    char buffers[Group][MaxFreqWordLength];
+    char buffers[Group][MaxFreqWordLength + 1];  // one byte more for ScanPiece's overflow
     std::string_view finished[Group];
     std::size_t pending = 0;  // finished words in the group; the word in hand is in buffers[pending]
     std::size_t length = 0;   // bytes kept of the word in hand (0: none in hand)
