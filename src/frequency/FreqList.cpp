@@ -49,8 +49,10 @@ inline std::uint64_t LoadTail(const char* bytes, std::size_t size) {
 }
 
 // A multiplicative hash over the word eight bytes at a time (words are short), finished so that
-// the low bits, which pick the slot, depend on every byte.
-std::uint64_t WordHash(std::string_view word) {
+// the low bits, which pick the slot, depend on every byte. head is set to the word's first eight
+// bytes (all of a shorter one) in one number: words of the same length up to eight bytes give
+// equal heads only for equal bytes.
+inline std::uint64_t WordHash(std::string_view word, std::uint64_t& head) {
     constexpr std::uint64_t k = 0x9E3779B97F4A7C15ULL;
     std::uint64_t hash = word.size() * k;
     std::size_t at = 0;
@@ -58,16 +60,12 @@ std::uint64_t WordHash(std::string_view word) {
         hash = (hash ^ Load64(word.data() + at)) * k;
         hash ^= hash >> 32;
     }
-    hash = (hash ^ LoadTail(word.data() + at, word.size() - at)) * k;
+    const std::uint64_t tail = LoadTail(word.data() + at, word.size() - at);
+    head = word.size() >= 8 ? Load64(word.data()) : tail;
+    hash = (hash ^ tail) * k;
     hash ^= hash >> 29;
     hash *= 0xBF58476D1CE4E5B9ULL;
     return hash ^ (hash >> 32);
-}
-
-// The first eight bytes of a word (all of a shorter one) in one number: words of the same length
-// up to eight bytes give equal numbers only for equal bytes.
-std::uint64_t WordHead(std::string_view word) {
-    return word.size() >= 8 ? Load64(word.data()) : LoadTail(word.data(), word.size());
 }
 
 std::uint32_t WordCheck(std::string_view word, std::uint64_t hash) {
@@ -89,7 +87,8 @@ void TFreqList::Grow() {
     const std::size_t mask = larger.size() - 1;
     for (const TSlot& slot : table) {
         if (!slot.Item) continue;
-        std::size_t at = static_cast<std::size_t>(WordHash(items[slot.Item - 1].Word)) & mask;
+        std::uint64_t head;
+        std::size_t at = static_cast<std::size_t>(WordHash(items[slot.Item - 1].Word, head)) & mask;
         while (larger[at].Item) at = (at + 1) & mask;
         larger[at] = slot;
     }
@@ -105,16 +104,17 @@ void TFreqList::AddWords(const std::string_view* words, std::size_t count) {
     constexpr std::size_t Group = 16;
     const std::size_t mask = table.size() - 1;
     std::uint64_t hashes[Group];
+    std::uint64_t heads[Group];
     for (std::size_t first = 0; first < count; first += Group) {
         const std::size_t n = std::min(Group, count - first);
         for (std::size_t i = 0; i < n; ++i) {
-            hashes[i] = WordHash(words[first + i]);
+            hashes[i] = WordHash(words[first + i], heads[i]);
             __builtin_prefetch(&table[static_cast<std::size_t>(hashes[i]) & mask]);
         }
         for (std::size_t i = 0; i < n; ++i)
             if (std::uint32_t item = table[static_cast<std::size_t>(hashes[i]) & mask].Item)
                 __builtin_prefetch(&counts[item - 1]);
-        for (std::size_t i = 0; i < n; ++i) AddHashed(words[first + i], hashes[i]);
+        for (std::size_t i = 0; i < n; ++i) AddHashed(words[first + i], hashes[i], heads[i]);
     }
     countsPending = true;
 }
@@ -126,10 +126,9 @@ void TFreqList::TakeCounts() const {
     countsPending = false;
 }
 
-void TFreqList::AddHashed(std::string_view word, std::uint64_t hash) {
+void TFreqList::AddHashed(std::string_view word, std::uint64_t hash, std::uint64_t head) {
     const std::size_t mask = table.size() - 1;
     const std::uint32_t check = WordCheck(word, hash);
-    const std::uint64_t head = WordHead(word);
     std::size_t at = static_cast<std::size_t>(hash) & mask;
     while (table[at].Item) {
         const TSlot& slot = table[at];

@@ -77,7 +77,7 @@ private:
         std::uint32_t Item = 0;
     };
     void Grow();
-    void AddHashed(std::string_view word, std::uint64_t hash);
+    void AddHashed(std::string_view word, std::uint64_t hash, std::uint64_t head);
 
     // In order of first occurrence while counting, so that the frequent words, which come early,
     // lie close together.
