@@ -1,6 +1,7 @@
 #include "frequency/CountWords.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -54,7 +55,8 @@ public:
         std::int32_t position = reader.Position();  // the stream offset of block[0]
         if (position < 0) return 0;
         const std::int32_t end = reader.RangeEnd;
-        auto block = std::make_unique_for_overwrite<unsigned char[]>(BlockSize + 1);
+        // The block's bytes, the 0 after them and eight more that a round of ScanPiece may read.
+        auto block = std::make_unique<unsigned char[]>(BlockSize + 1 + 8);
         while (position < end) {
             const auto ask = static_cast<std::int32_t>(std::min<std::int64_t>(BlockSize, std::int64_t(end) - position));
             std::int32_t from = position;
@@ -110,16 +112,25 @@ private:
         while (true) {
             const TByteKind k = kind[*p];
             if (k == bkWord) {
-                // The bytes go into the word as they are read; past the 64th the last place is
-                // written over and over, a store that costs less than a test that may go wrong.
+                // Eight bytes at a time go into the word, lower-cased, and the word goes on by as
+                // many of them as are word bytes: a word of up to seven bytes then takes one round
+                // whose end the processor foresees, where a test per byte would be mispredicted
+                // at every word's end. The bytes written beyond the word are overwritten or
+                // ignored; past the 64th byte the last eight places are written over and over.
                 char* word = buffers[pending];
                 std::size_t kept = length;
-                unsigned char c = *p;
-                do {
-                    word[kept] = lower[c];
-                    kept += kept < MaxFreqWordLength;
-                    c = *++p;
-                } while (kind[c] == bkWord);
+                while (true) {
+                    std::uint32_t wordBytes = 0;
+#pragma GCC unroll 8
+                    for (int j = 0; j < 8; ++j) {
+                        word[kept + j] = lower[p[j]];
+                        wordBytes |= std::uint32_t(kind[p[j]] == bkWord) << j;
+                    }
+                    const int run = std::countr_one(wordBytes);
+                    p += run;
+                    kept = std::min<std::size_t>(kept + run, MaxFreqWordLength);
+                    if (run < 8) break;
+                }
                 length = kept;
                 continue;
             }
@@ -188,7 +199,7 @@ private:
     const std::function<bool(std::int64_t)>& progress;
     char lower[256];
     TByteKind kind[256];
-    char buffers[Group][MaxFreqWordLength + 1];  // one byte more for ScanPiece's overflow
+    char buffers[Group][MaxFreqWordLength + 8];  // eight bytes more for ScanPiece's rounds
     std::string_view finished[Group];
     std::size_t pending = 0;  // finished words in the group; the word in hand is in buffers[pending]
     std::size_t length = 0;   // bytes kept of the word in hand (0: none in hand)
