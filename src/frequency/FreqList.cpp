@@ -101,7 +101,7 @@ void TFreqList::AddWords(const std::string_view* words, std::size_t count) {
     while ((items.size() + count) * 4 > table.size() * 3) Grow();
     // The slots of a few words are fetched together: each word's look-up then rarely waits for
     // memory, which is what a look-up in a large table mostly does.
-    constexpr std::size_t Group = 16;
+    constexpr std::size_t Group = 32;
     const std::size_t mask = table.size() - 1;
     std::uint64_t hashes[Group];
     std::uint64_t heads[Group];
