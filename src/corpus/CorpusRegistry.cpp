@@ -93,7 +93,9 @@ std::unique_ptr<TSynchroStream> CorpusRegistry::OpenLocalText(const std::string&
     encoding.Chosen = chosen;
     encoding.CodePage = currentCodePage();
     if (chosen == TTextEncoding::CodePage) return file;
-    TUtf8Scan scan = ScanUtf8File(name);
+    // The scan reads through the stream the text is read with: one open file, and exactly the
+    // bytes its readers see.
+    TUtf8Scan scan = ScanUtf8Stream(*file);
     if (!ReadsAsUtf8(chosen, scan)) {
         // Broken UTF-8 is read as the code page; the user hears of it when UTF-8 was asked for or
         // the text began as UTF-8.
@@ -138,8 +140,13 @@ bool CorpusRegistry::NamesEqual(const std::string& a, const std::string& b) cons
 }
 
 int CorpusRegistry::IndexOf(const std::string& name) const {
-    for (int i = 0; i < Count(); ++i)
-        if (NamesEqual(entries[static_cast<std::size_t>(i)]->Name, name)) return i;
+    // A file name matches only itself: the loading of a large corpus looks up every new name
+    // among all the names before it.
+    const bool url = IsUrl(name);
+    for (int i = 0; i < Count(); ++i) {
+        const std::string& entryName = entries[static_cast<std::size_t>(i)]->Name;
+        if (url ? NamesEqual(entryName, name) : entryName == name) return i;
+    }
     return -1;
 }
 

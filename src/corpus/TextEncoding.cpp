@@ -1,12 +1,12 @@
 #include "corpus/TextEncoding.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
+#include "corpus/SynchroStream.h"
 #include "platform/CodePage.h"
 
 bool ParseTextEncoding(const std::string& text, TTextEncoding& encoding) {
@@ -126,33 +126,33 @@ private:
     const std::vector<std::unique_ptr<TCodePage>>& pages;
 };
 
-}  // namespace
+// The index of the first byte of 128 or more in bytes[from, end), or end: ASCII bytes outside a
+// sequence decide nothing, and a text is mostly made of them.
+std::ptrdiff_t SkipAscii(const char* bytes, std::ptrdiff_t from, std::ptrdiff_t end) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
+    std::ptrdiff_t at = from;
+    for (; at + 32 <= end; at += 32) {
+        std::uint64_t chunk[4];
+        std::memcpy(chunk, bytes + at, sizeof chunk);
+        if (((chunk[0] | chunk[1] | chunk[2] | chunk[3]) & HighBits) != 0) break;
+    }
+    while (at < end && static_cast<unsigned char>(bytes[at]) < 0x80) ++at;
+    return at;
+}
 
-TUtf8Scan ScanUtf8File(const std::string& fileName) {
-    TUtf8Scan scan;
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return scan;
-    TScriptCounter counter(scan);
-    char32_t pending = 0;
-    char32_t least = 0;
-    int needed = 0;
-    char buffer[65536];
-    bool failed = false;
-    while (true) {
-        ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            failed = true;
-            break;
-        }
-        if (got == 0) break;
-        for (ssize_t i = 0; i < got && scan.Valid; ++i) {
-            // Runs of ASCII bytes between characters need no decoding: passed over eight at a time.
+// The scan of a file's bytes, handed over in pieces of any size.
+class TUtf8Checker {
+public:
+    explicit TUtf8Checker(TUtf8Scan& scan) : scan(scan), counter(scan) {}
+
+    void Feed(const char* bytes, std::size_t size) {
+        const auto end = static_cast<std::ptrdiff_t>(size);
+        for (std::ptrdiff_t i = 0; i < end && scan.Valid; ++i) {
             if (needed == 0) {
-                std::uint64_t eight = 0;
-                while (i + 8 <= got && (std::memcpy(&eight, buffer + i, 8), (eight & 0x8080808080808080ull) == 0)) i += 8;
-                if (i >= got) break;
+                i = SkipAscii(bytes, i, end);
+                if (i == end) break;
             }
-            const auto c = static_cast<unsigned char>(buffer[i]);
+            const auto c = static_cast<unsigned char>(bytes[i]);
             if (c >= 0x80) scan.NonAscii = true;
             if (needed > 0) {
                 if ((c & 0xC0) != 0x80) {
@@ -166,7 +166,6 @@ TUtf8Scan ScanUtf8File(const std::string& fileName) {
                     else
                         counter.Add(pending);
                 }
-            } else if (c < 0x80) {
             } else if (c >= 0xC2 && c <= 0xDF) {
                 pending = c & 0x1F, needed = 1, least = 0x80;
             } else if (c >= 0xE0 && c <= 0xEF) {
@@ -177,13 +176,42 @@ TUtf8Scan ScanUtf8File(const std::string& fileName) {
                 scan.Valid = false;
             }
         }
-        // An invalid file is read to the end only to learn whether it holds non-ASCII bytes,
-        // which it does by now.
-        if (!scan.Valid) break;
     }
-    ::close(fd);
-    if (needed > 0) scan.Valid = false;
-    scan.Readable = !failed;
+    // An invalid text is read no further: it then holds a non-ASCII byte, which is all a scan
+    // still had to learn.
+    bool Decided() const { return !scan.Valid; }
+    void Finish(bool readable) {
+        if (needed > 0) scan.Valid = false;
+        scan.Readable = readable;
+    }
+
+private:
+    TUtf8Scan& scan;
+    TScriptCounter counter;
+    char32_t pending = 0;
+    char32_t least = 0;
+    int needed = 0;
+};
+
+}  // namespace
+
+TUtf8Scan ScanUtf8Stream(TSynchroStream& stream) {
+    TUtf8Scan scan;
+    TUtf8Checker checker(scan);
+    const std::int32_t size = stream.GetSize();
+    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::int32_t>(size, 1, 1 << 16)));
+    std::int32_t position = 0;
+    bool failed = false;
+    while (position < size && !checker.Decided()) {
+        const std::int32_t ask = std::min<std::int32_t>(static_cast<std::int32_t>(buffer.size()), size - position);
+        const std::int32_t got = stream.ReadAt(buffer.data(), ask, position);
+        if (got <= 0) {
+            failed = true;
+            break;
+        }
+        checker.Feed(buffer.data(), static_cast<std::size_t>(got));
+    }
+    checker.Finish(!failed);
     return scan;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class TCodePage;
+class TSynchroStream;
 
 // How a corpus text is read: detected when it is loaded, as UTF-8, or in the language's code page.
 enum class TTextEncoding {
@@ -75,8 +76,9 @@ struct TUtf8Scan {
 // The code pages a script choice picks among, in order of preference on a tie.
 const std::array<const char*, 6>& ScriptCodePages();
 
-// Reads fileName once and scans it. A file that cannot be read gives Readable false.
-TUtf8Scan ScanUtf8File(const std::string& fileName);
+// Scans the bytes of stream from offset 0 up to its size, the bytes its readers read; a read that
+// fails before the size gives Readable false. An invalid text is read only up to its first fault.
+TUtf8Scan ScanUtf8Stream(TSynchroStream& stream);
 
 // The encoding a scan decides on: UTF-8 when it was asked for and the bytes are well-formed, or when
 // detection is asked for and the bytes are well-formed UTF-8 holding a non-ASCII byte.

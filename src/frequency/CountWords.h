@@ -34,7 +34,9 @@ class TCharTables;
 
 // Counts the words of one reader's range into list; returns the number counted. progress is called
 // every 4096th character (with the characters read so far across calls, kept in characters) and
-// returns false to stop at once, dropping the word in hand.
+// returns false to stop at once, dropping the word in hand. The range's bytes are read from the
+// reader's stream in large blocks and classified here as the reader classifies them; the reader
+// itself reads only where a tag may open, so its position afterwards is not defined.
 std::int64_t ScanWords(TBufStream& reader, TFreqList& list, const TCharTables* lowerCase, std::int64_t& characters,
                        const std::function<bool(std::int64_t wordsSoFar)>& progress);
 

@@ -59,25 +59,35 @@ public:
     void SortAlphabetically(const TCharTables& tables);
 
     std::size_t Count() const { return items.size(); }
-    const TFreqItem& Item(std::size_t index) const { return items.at(index); }
+    const TFreqItem& Item(std::size_t index) const {
+        if (countsPending) TakeCounts();
+        return items.at(index);
+    }
 
 private:
     template <typename Compare>
     void SortItems(const Compare& compare);
 
-    // One slot of the counting table: the high half of the word's hash and its item's index + 1
-    // (0: an empty slot). Eight bytes, so that the table stays small enough for the caches.
+    // One slot of the counting table: the word's first eight bytes (Head), its length in the low
+    // byte of Check with bits of its hash above it, and its item's index + 1 (0: an empty slot).
+    // A word of up to eight bytes is found from its slot alone, without a look at its item.
     struct TSlot {
-        std::uint32_t Hash = 0;
+        std::uint64_t Head = 0;
+        std::uint32_t Check = 0;
         std::uint32_t Item = 0;
     };
     void Grow();
-    void AddHashed(std::string_view word, std::uint64_t hash);
+    void AddHashed(std::string_view word, std::uint64_t hash, std::uint64_t head);
 
     // In order of first occurrence while counting, so that the frequent words, which come early,
     // lie close together.
     std::vector<TFreqItem> items;
+    // While counting, the items' counts are kept here, side by side, and go into the items when
+    // they are read: eight bytes a word stay in the caches where the items do not.
+    mutable std::vector<std::int64_t> counts;
+    mutable bool countsPending = false;
+    void TakeCounts() const;
     // The counting table: open addressing with linear probing over a power-of-two number of
-    // slots, at most half of them in use.
+    // slots, at most three quarters of them in use (a probe mostly stays within one cache line).
     std::vector<TSlot> table;
 };

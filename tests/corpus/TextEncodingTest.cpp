@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "corpus/DecodedStream.h"
+#include "corpus/SynchroStream.h"
 #include "corpus/TextEncoding.h"
 #include "platform/CodePage.h"
 #include "support/CaseLabel.h"
+#include "support/MemoryStream.h"
 #include "support/TestFolder.h"
 
 namespace {
@@ -77,10 +79,16 @@ void PrintTo(const DetectCase& c, std::ostream* out) { *out << CaseLabel(c.name)
 
 class Utf8Detection : public testing::TestWithParam<DetectCase> {};
 
+// The scan of a file holding bytes, read through the stream a corpus text is read with.
+TUtf8Scan ScanFile(TTestFolder& folder, const std::string& bytes) {
+    TFileSynchroStream stream(folder.Write("t.txt", bytes), OpenReadOnly);
+    return ScanUtf8Stream(stream);
+}
+
 TEST_P(Utf8Detection, DecidesHowTheFileIsRead) {
     const DetectCase& c = GetParam();
     TTestFolder folder;
-    TUtf8Scan scan = ScanUtf8File(folder.Write("t.txt", c.bytes));
+    TUtf8Scan scan = ScanFile(folder, c.bytes);
     EXPECT_TRUE(scan.Readable);
     EXPECT_EQ(ReadsAsUtf8(c.chosen, scan), c.utf8);
 }
@@ -94,10 +102,12 @@ const DetectCase detectCases[] = {
     {"UTF-8 chosen for ASCII", "abc", TTextEncoding::Utf8, true},
     {"UTF-8 chosen for invalid bytes", "caf\xE9", TTextEncoding::Utf8, false},
     {"cut inside the last character", "caf\xC3", TTextEncoding::Auto, false},
-    // Long ASCII runs are passed over in blocks: what follows them, at any alignment and across
-    // the reads of the file, is still seen.
-    {"UTF-8 after a long ASCII run", std::string(70001, 'a') + "caf\xC3\xA9", TTextEncoding::Auto, true},
-    {"code-page byte after a long ASCII run", std::string(65541, 'a') + "\xE9" + std::string(20, 'b'), TTextEncoding::Auto, false},
+    // Runs of ASCII are passed over in steps: what follows them is still looked at.
+    {"UTF-8 after a long ASCII run", std::string(100, 'a') + "caf\xC3\xA9" + std::string(40, 'b'), TTextEncoding::Auto, true},
+    {"code-page byte after a long ASCII run", std::string(70, 'a') + "\xE9" + std::string(40, 'b'), TTextEncoding::Auto, false},
+    {"ASCII where a continuation byte is due", "\xC3" + std::string(40, 'a'), TTextEncoding::Auto, false},
+    {"character across two reads", std::string(65535, 'a') + "\xC3\xA9" + std::string(70000, 'a'), TTextEncoding::Auto, true},
+    {"code-page byte after the first read", std::string(65536 + 40, 'a') + "\xE9", TTextEncoding::Auto, false},
     {"character cut by a long ASCII run", std::string(13, 'a') + "\xC3" + std::string(40, 'b'), TTextEncoding::Auto, false},
     {"UTF-8 between ASCII runs", std::string(9, 'a') + "\xE2\x82\xAC" + std::string(65536, 'b') + "\xC3\xA9", TTextEncoding::Auto, true},
 };
@@ -105,8 +115,10 @@ const DetectCase detectCases[] = {
 INSTANTIATE_TEST_SUITE_P(Files, Utf8Detection, testing::ValuesIn(detectCases),
                          [](const auto& info) { return TestName(info.param.name); });
 
-TEST(Utf8Detection, AFileThatCannotBeReadIsNotUtf8) {
-    TUtf8Scan scan = ScanUtf8File("/nonexistent/kwixel/t.txt");
+TEST(Utf8Detection, AStreamWhoseBytesEndBeforeItsSizeIsNotUtf8) {
+    // A stream of a size not known yet stands for one whose reads give out early.
+    TMemoryStream stream("caf\xC3\xA9", true);
+    TUtf8Scan scan = ScanUtf8Stream(stream);
     EXPECT_FALSE(scan.Readable);
     EXPECT_FALSE(ReadsAsUtf8(TTextEncoding::Utf8, scan));
 }
@@ -128,7 +140,7 @@ TEST(Utf8Detection, SeesANonAsciiCharacterWhereverItLiesAmongAsciiBytes) {
     for (const auto& insert : inserts) {
         for (std::size_t place : places) {
             const std::string text = std::string(place, 'a') + insert.bytes + std::string(21, 'b');
-            TUtf8Scan scan = ScanUtf8File(folder.Write("t.txt", text));
+            TUtf8Scan scan = ScanFile(folder, text);
             EXPECT_TRUE(scan.NonAscii) << place;
             EXPECT_EQ(scan.Valid, insert.valid) << place;
             if (insert.valid) {
@@ -153,7 +165,7 @@ TEST(ScriptCodePage, PicksTheCodePageThatHoldsTheText) {
         {"plain", "windows-1253", "windows-1253"},                                      // nothing to go by
     };
     for (const auto& c : cases) {
-        TUtf8Scan scan = ScanUtf8File(folder.Write("t.txt", c.text));
+        TUtf8Scan scan = ScanFile(folder, c.text);
         EXPECT_EQ(CodePageForScript(scan, c.current), c.expected) << c.text;
     }
 }

@@ -2,6 +2,7 @@
 // end of a file, tags with and without SkipTags, the corpus word total, and stopping part-way.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "support/FreqEntries.h"
 #include "support/MemoryStream.h"
 #include "support/OutputTestCorpus.h"
+#include "text/CharTables.h"
 
 namespace {
 
@@ -95,6 +97,102 @@ TEST(ScanWordsTest, ProgressComesEvery4096CharactersAndStoppingDropsTheWordInHan
             EXPECT_EQ(words, 3);
             EXPECT_EQ(characters, static_cast<std::int64_t>(text.size()));
             EXPECT_EQ(Entries(list), (TWordCounts{{"more", 1}, {"words", 1}, {"wordy", 1}}));
+        }
+    }
+}
+
+// The count by reading every byte through the reader's classified reads: what ScanWords must give
+// however it reads the bytes itself.
+std::map<std::string, std::int64_t> CountThroughReader(TBufStream& reader, const TCharTables* lowerCase,
+                                                       std::int64_t& characters) {
+    std::map<std::string, std::int64_t> counts;
+    std::string word;
+    bool inWord = false;
+    while (true) {
+        TCharClass charClass;
+        unsigned char c = reader.ReadClassified(charClass);
+        if (c == 0) break;
+        ++characters;
+        if (charClass == ccWord) {
+            inWord = true;
+            if (word.size() < 64) word += static_cast<char>(lowerCase ? lowerCase->LowerChar(c) : c);
+        } else if (inWord) {
+            ++counts[word];
+            word.clear();
+            inWord = false;
+        }
+    }
+    if (inWord) ++counts[word];
+    return counts;
+}
+
+// A text of about 300 000 bytes from pieces of many lengths, so that words, markup tags and word
+// tags of every kind fall across the places where a scan in blocks reads on (the 4096-byte
+// progress steps and the larger blocks of the stream).
+std::string MixedText() {
+    const char* pieces[] = {"The ", "dog/NN ", "<p>", "cat</i>Bird ", "a,b;c ", "[NN]word ", "\r\n",
+                            "Zebra_x ", "<long tag with spaces> ", "x/", "MIXED/VB,", "q", "  "};
+    std::string text;
+    std::uint32_t state = 12345;
+    while (text.size() < 300000) {
+        state = state * 1103515245u + 12345u;
+        const std::size_t pick = (state >> 16) % (sizeof pieces / sizeof pieces[0]);
+        if ((state >> 8) % 97 == 0) text += std::string(70 + (state >> 4) % 40, 'L');  // beyond 64 letters
+        text += pieces[pick];
+    }
+    return text;
+}
+
+struct TTagForm {
+    const char* Name;
+    unsigned char TagStart, TagStop;
+    TWordTagForm WordTag;
+    unsigned char Delimiter, Stop;
+    std::vector<std::string> Starts;
+};
+
+TEST(ScanWordsTest, GivesWhatTheReaderClassifiesForEveryTagForm) {
+    const TTagForm forms[] = {
+        {"no tags", 0, 0, wtNone, 0, 0, {}},
+        {"markup tags", '<', '>', wtNone, 0, 0, {}},
+        {"embedded word tags", '<', '>', wtEmbedded, '/', ' ', {}},
+        {"word tags outside", '<', '>', wtOutside, 0, ']', {"[N", "_"}},
+    };
+    const std::string text = MixedText();
+    for (const TTagForm& form : forms) {
+        for (bool foldCase : {true, false}) {
+            SCOPED_TRACE(std::string(form.Name) + (foldCase ? ", case folded" : ", case kept"));
+            TOutputTestCorpus corpus;
+            ConcordConfig& config = corpus.program->Config;
+            config.TagStart = form.TagStart;
+            config.TagStop = form.TagStop;
+            config.WordTag = form.WordTag;
+            config.wTagDelimiter = form.Delimiter;
+            config.wTagStop = form.Stop;
+            config.wTagStarts = form.Starts;
+            const TCharTables* lowerCase = foldCase ? corpus.program->CharTables.get() : nullptr;
+
+            TMemoryStream expectedStream(text);
+            TBufStream expectedReader(expectedStream, config.WordDelimiterSet());
+            expectedReader.ApplyTagSettings(config);
+            std::int64_t expectedCharacters = 0;
+            std::map<std::string, std::int64_t> expected = CountThroughReader(expectedReader, lowerCase, expectedCharacters);
+
+            TMemoryStream stream(text);
+            TBufStream reader(stream, config.WordDelimiterSet());
+            reader.ApplyTagSettings(config);
+            TFreqList list;
+            std::int64_t characters = 0;
+            std::int64_t reports = 0;
+            std::int64_t words = ScanWords(reader, list, lowerCase, characters, [&](std::int64_t) { return ++reports > 0; });
+            list.FinishCounting();
+            std::map<std::string, std::int64_t> counted;
+            std::int64_t total = 0;
+            for (const auto& [word, count] : Entries(list)) counted[word] = count, total += count;
+            EXPECT_EQ(counted, expected);
+            EXPECT_EQ(words, total);
+            EXPECT_EQ(characters, expectedCharacters);
+            EXPECT_EQ(reports, expectedCharacters / 4096);
         }
     }
 }
