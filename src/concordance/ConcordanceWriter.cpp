@@ -97,9 +97,9 @@ int TagNameWidth(const TTrackedTags& tracked) {
 }
 
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                  int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
+                  int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     if (options.Format == TConcordanceFormat::Tsv) {
-        WriteHitTsvRow(out, sources, hit, line, index, options, spans);
+        WriteHitTsvRow(out, sources, hit, line, index, options, span);
         return;
     }
     const bool relative = options.RelativeLines && options.PageNumbers;
@@ -129,10 +129,10 @@ void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcor
     block += RightAligned(std::to_string(static_cast<long long>(index) + 1), 4) + ". ";
 
     std::string text = line;
-    if (!spans.empty()) {
+    if (span) {
         // The span's start is 1-based; a span reaching outside the line is held to it.
-        std::size_t start = std::min(static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)), text.size());
-        std::size_t length = std::min(static_cast<std::size_t>(std::max(spans.front().Length, 0)), text.size() - start);
+        std::size_t start = std::min(static_cast<std::size_t>(std::max(span->Start - 1, 0)), text.size());
+        std::size_t length = std::min(static_cast<std::size_t>(std::max(span->Length, 0)), text.size() - start);
         if (options.ConcealHits) {
             text.replace(start, length, ConcealText);
         } else {
@@ -149,12 +149,12 @@ void WriteConcordanceTsvHeader(ITextOutput& out) {
 }
 
 void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                    int index, const TOutputOptions& options, const TSVFormatArray& spans) {
+                    int index, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     std::string left = line, shown, right;
-    if (!spans.empty()) {
+    if (span) {
         // The span's start is 1-based; a span reaching outside the line is held to it.
-        const std::size_t start = std::min(static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)), line.size());
-        const std::size_t length = std::min(static_cast<std::size_t>(std::max(spans.front().Length, 0)), line.size() - start);
+        const std::size_t start = std::min(static_cast<std::size_t>(std::max(span->Start - 1, 0)), line.size());
+        const std::size_t length = std::min(static_cast<std::size_t>(std::max(span->Length, 0)), line.size() - start);
         left = line.substr(0, start);
         shown = options.ConcealHits ? std::string("__________") : line.substr(start, length);
         right = line.substr(start + length);
@@ -172,7 +172,7 @@ void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConc
                                       shown,
                                       right};
     for (int word : {kwLeft3, kwLeft2, kwLeft1, kwRight1, kwRight2, kwRight3})
-        cells.push_back(hit.KeyWords[static_cast<std::size_t>(word)].value_or(std::string()));
+        cells.push_back(hit.KeyWords.Text(word));
     WriteTsvRow(out, cells);
 }
 

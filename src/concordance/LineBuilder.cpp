@@ -283,12 +283,7 @@ std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, cons
     if (dotted) text += " ...";
     std::replace(text.begin(), text.end(), '\r', ' ');
 
-    TSVFormatInfo span;
-    span.Start = static_cast<int>(hs) + (dotted ? 5 : 1);
-    span.Length = static_cast<int>(spanLength);
-    span.Center = dotted;
-    span.Font = source.HighlightFont;
-    item.HitFormat.assign(1, span);
+    item.HitFormat = THitSpan{static_cast<int>(hs) + (dotted ? 5 : 1), static_cast<int>(spanLength), dotted};
     return text;
 }
 

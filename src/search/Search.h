@@ -118,6 +118,8 @@ public:
     // it off: the hits then carry their place but no KeyWords, and the text around each hit is
     // not read again.
     bool KeyWordsWanted = true;
+    // The sort words of this run's hits, shared by them; made with the run's first hit.
+    std::shared_ptr<TWordPool> WordPool;
     bool Cancelled = false;
     // The last run stopped because it had created the maximum number of hits (Cancelled is set
     // as well); a run that the user cancelled leaves it false.

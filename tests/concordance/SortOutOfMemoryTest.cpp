@@ -33,7 +33,7 @@ TEST(SortOutOfMemory, KeepsEveryHitInItsOrder) {
     for (const char* word : {"pear", "apple", "fig"}) {
         auto item = std::make_unique<TConcordItem>();
         item->OrderIndex = list.Count();
-        item->KeyWords[skSearchTerm] = std::string(word);
+        item->KeyWords.Set(skSearchTerm, word);
         list.Add(std::move(item));
     }
 
@@ -47,8 +47,8 @@ TEST(SortOutOfMemory, KeepsEveryHitInItsOrder) {
     for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Item(i).OrderIndex, i);
 
     SortHits(environment, list, skSearchTerm, false, skNone, false, skNone, false, nullptr);
-    EXPECT_EQ(*list.Item(0).KeyWords[skSearchTerm], "apple");
-    EXPECT_EQ(*list.Item(2).KeyWords[skSearchTerm], "pear");
+    EXPECT_EQ(list.Item(0).KeyWords.Text(skSearchTerm), "apple");
+    EXPECT_EQ(list.Item(2).KeyWords.Text(skSearchTerm), "pear");
 }
 
 }  // namespace
