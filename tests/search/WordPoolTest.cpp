@@ -12,8 +12,12 @@ namespace {
 
 TEST(WordPoolTest, EachDistinctWordIsStoredOnceUnderOneNumber) {
     TWordPool pool;
-    // The empty word is a word like any other; bytes are kept as they are, NUL and high bytes too.
-    const std::vector<std::string> words = {"the", "The", "", "th", "the ", std::string("a\0b", 3), "\xE9t\xE9"};
+    // The empty word is a word like any other; bytes are kept as they are, NUL and high bytes too;
+    // words alike in their first eight bytes, or in all but the length, are told apart.
+    const std::vector<std::string> words = {"the", "The", "", "th",
+                                            "the ", std::string("a\0b", 3), std::string("a\0", 2), "a",
+                                            "\xE9t\xE9", "abcdefgh", "abcdefghX", "abcdefghY",
+                                            std::string(300, 'x'), std::string(301, 'x')};
     std::vector<TWordId> ids;
     for (const std::string& word : words) ids.push_back(pool.Intern(word));
     EXPECT_EQ(pool.Count(), words.size());
