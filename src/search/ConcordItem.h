@@ -58,7 +58,7 @@ public:
     void SetOrClear(int index, const std::optional<std::string>& word);
     void Clear(int index) { ids[Slot(index)] = TWordPool::NoWord; }
 
-    // The pool the numbers belong to; null while no word was ever set.
+    // The pool the numbers belong to; null while none was given and no word set.
     const TWordPool* Pool() const { return pool.get(); }
     // The number of the word at index in Pool(), or TWordPool::NoWord when it is absent.
     TWordId Id(int index) const { return ids[Slot(index)]; }
