@@ -59,13 +59,16 @@ std::vector<std::string> CorpusWords() {
 std::vector<TConcordItem> Hits() {
     const std::vector<std::string> words = CorpusWords();
     std::vector<TConcordItem> hits;
+    // One pool for all of them, as a search shares its words between its hits.
+    auto pool = std::make_shared<TWordPool>();
     for (std::size_t i = 0; i < HitCount; ++i) {
         const std::size_t at = 1 + i % (words.size() - 2);
         TConcordItem hit;
         hit.OrderIndex = static_cast<std::int32_t>(i);
-        hit.KeyWords[kwLeft1] = words[at - 1];
-        hit.KeyWords[kwHit] = words[at];
-        hit.KeyWords[kwRight1] = words[at + 1];
+        hit.KeyWords = TKeyWords(pool);
+        hit.KeyWords.Set(kwLeft1, words[at - 1]);
+        hit.KeyWords.Set(kwHit, words[at]);
+        hit.KeyWords.Set(kwRight1, words[at + 1]);
         hits.push_back(std::move(hit));
     }
     return hits;

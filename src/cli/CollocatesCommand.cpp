@@ -35,7 +35,7 @@ std::string JoinPatterns(const std::vector<std::string>& patterns) {
 }
 
 TCollocateWords PositionWords(const TConcordItem& hit) {
-    auto word = [&hit](int index) { return hit.KeyWords[static_cast<std::size_t>(index)].value_or(std::string()); };
+    auto word = [&hit](int index) { return hit.KeyWords.Text(index); };
     return {word(kwLeft2), word(kwLeft1), word(kwRight1), word(kwRight2)};
 }
 

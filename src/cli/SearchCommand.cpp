@@ -307,10 +307,13 @@ void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& outpu
     Program& program = job.Prog;
     TBatchFileSearch batch(program, output, job.Output, OutputSources(program));
     auto sink = [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); };
+    // Only a sort and the tab-separated rows read the sort words.
+    const bool keyWords = BatchNeedsSortWords(program.Config, job.Output);
     if (jobs > 1) {
         bool ok = true;
-        RunParallelSearch(program, {&job.Request, jobs, job.MaxHits, false}, sink, ok);
+        RunParallelSearch(program, {&job.Request, jobs, job.MaxHits, false, keyWords}, sink, ok);
     } else {
+        search.KeyWordsWanted = keyWords;
         search.RunSearch(job.MaxHits, sink);
     }
     batch.Finish();

@@ -71,7 +71,7 @@ std::string CollocationText(const TSortLevels& levels, const TConcordItem& hit) 
     for (const TAdvCollocItem& level : levels) {
         if (!IsWordPosition(level.Key)) continue;
         const int position = SortKeyPosition(level.Key);
-        if (const std::optional<std::string>& word = hit.KeyWords[level.Key]) {
+        if (const std::optional<std::string_view> word = hit.KeyWords.Get(level.Key)) {
             if (previous >= 0 && position != previous + 1) text += " ...";
             if (!text.empty()) text += ' ';
             text += *word;

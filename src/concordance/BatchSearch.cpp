@@ -36,6 +36,10 @@ bool BatchSortRequested(const ConcordConfig& config) {
            config.BatchSortLevels.has_value();
 }
 
+bool BatchNeedsSortWords(const ConcordConfig& config, const TOutputOptions& saveOptions) {
+    return BatchSortRequested(config) || saveOptions.Format == TConcordanceFormat::Tsv;
+}
+
 TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, const std::string& fileName, bool append,
                                    const TOutputOptions& saveOptions, TOutputSources sources)
     : environment(environment),
@@ -96,12 +100,17 @@ void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& s
                           const TOutputOptions& saveOptions, const TOutputSources& sources) {
     struct TCleanup {
         const TConcordanceEnvironment& environment;
+        TSearch& search;
+        bool keyWordsWanted;
         ~TCleanup() {
+            search.KeyWordsWanted = keyWordsWanted;
             environment.Busy.SearchRunning = false;
             environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, "");
         }
-    } cleanup{environment};
+    } cleanup{environment, search, search.KeyWordsWanted};
     environment.Busy.SearchRunning = true;
+    // Hits written as they are found into the text form need no sort words.
+    search.KeyWordsWanted = cleanup.keyWordsWanted && BatchNeedsSortWords(environment.Config, saveOptions);
 
     // The run state (the open file and the collected hits) is released on every way out.
     TBatchFileSearch run(environment, fileName, append, saveOptions, sources);

@@ -56,6 +56,9 @@ private:
 
 // True when the batch options ask for a sort: a sort key other than none, or a customised sort.
 bool BatchSortRequested(const ConcordConfig& config);
+// True when a batch saved with these options reads the hits' sort words: to sort them, or to
+// write them into the rows of the tab-separated form. Otherwise the search need not build them.
+bool BatchNeedsSortWords(const ConcordConfig& config, const TOutputOptions& saveOptions);
 
 // The file path of the search command, after the search was prepared: opens the file, runs the
 // search over the corpus with no hit limit into the file, sorts and writes when asked, and

@@ -10,11 +10,11 @@ std::string TConcordStrings::Get(int index) const {
     try {
         line = BuildDisplayLine(environment, item, items.Context, items.VisibleMask());
     } catch (...) {
-        item.HitFormat.clear();
+        item.HitFormat.reset();
         return LineFailedText;
     }
-    if (items.ConcealHits && !item.HitFormat.empty()) {
-        TSVFormatInfo& span = item.HitFormat.front();
+    if (items.ConcealHits && item.HitFormat) {
+        THitSpan& span = *item.HitFormat;
         std::size_t start = std::min(line.size(), static_cast<std::size_t>(std::max(span.Start - 1, 0)));
         line.replace(start, static_cast<std::size_t>(std::max(span.Length, 0)), ConcealedHitText);
         span.Length = 10;
@@ -32,8 +32,8 @@ void TConcordStrings::Insert(int, const std::string&) {
 
 std::string GetHitText(const TConcordStrings& strings, int index) {
     std::string line = strings.Get(index);
-    const TSVFormatArray& spans = strings.Items().Item(index).HitFormat;
-    if (spans.empty()) return line;
-    std::size_t start = std::min(line.size(), static_cast<std::size_t>(std::max(spans.front().Start - 1, 0)));
-    return line.substr(start, static_cast<std::size_t>(std::max(spans.front().Length, 0)));
+    const std::optional<THitSpan>& span = strings.Items().Item(index).HitFormat;
+    if (!span) return line;
+    std::size_t start = std::min(line.size(), static_cast<std::size_t>(std::max(span->Start - 1, 0)));
+    return line.substr(start, static_cast<std::size_t>(std::max(span->Length, 0)));
 }

@@ -1,6 +1,7 @@
 #include "concordance/ConcordanceHits.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordStrings.h"
@@ -35,7 +36,10 @@ int TConcordanceHits::Count() const { return items->Count(); }
 
 std::string TConcordanceHits::Line(int index, TSVFormatArray& formats) const {
     std::string text = strings->Get(index);
-    formats = items->Item(index).HitFormat;
+    formats.clear();
+    // The span is drawn in the highlight font the line was built with.
+    if (const std::optional<THitSpan>& span = items->Item(index).HitFormat)
+        formats.push_back({span->Start, span->Length, span->Center, HighlightFontInfo(environment.Config.ShownHiliteFont())});
     return text;
 }
 
@@ -74,7 +78,8 @@ std::int32_t TConcordanceHits::HitEnd(int index) const { return items->Item(inde
 std::int32_t TConcordanceHits::OrderIndex(int index) const { return items->Item(index).OrderIndex; }
 
 std::string TConcordanceHits::SortWord(int index, int keyWord) const {
-    return items->Item(index).KeyWords.at(static_cast<std::size_t>(keyWord)).value_or(std::string());
+    if (keyWord < 0 || keyWord >= KeyWordCount) throw std::out_of_range("TConcordanceHits::SortWord: no such sort word");
+    return items->Item(index).KeyWords.Text(keyWord);
 }
 
 std::string TConcordanceHits::HitText(int index) const {

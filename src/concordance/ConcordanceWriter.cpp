@@ -56,7 +56,7 @@ struct TLinePlace {
     std::size_t Start = 0;
     std::size_t Length = 0;
 };
-TLinePlace PlaceInLine(const TSVFormatInfo& span, const std::string& line) {
+TLinePlace PlaceInLine(const THitSpan& span, const std::string& line) {
     TLinePlace place;
     place.Start = std::min(static_cast<std::size_t>(std::max(span.Start - 1, 0)), line.size());
     place.Length = std::min(static_cast<std::size_t>(std::max(span.Length, 0)), line.size() - place.Start);
@@ -65,8 +65,7 @@ TLinePlace PlaceInLine(const TSVFormatInfo& span, const std::string& line) {
 
 // The sort word of hit at word (kwLeft3 .. kwRight3), empty when it does not exist.
 std::string_view SortWordOf(const TConcordItem& hit, int word) {
-    const auto& sortWord = hit.KeyWords[static_cast<std::size_t>(word)];
-    return sortWord ? std::string_view(*sortWord) : std::string_view();
+    return hit.KeyWords.Get(word).value_or(std::string_view());
 }
 
 // The buffers one thread writes its blocks through.
@@ -210,7 +209,7 @@ int TagNameWidth(const TTrackedTags& tracked) {
 namespace {
 
 void AppendHitBlock(std::string& block, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                    int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
+                    int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     const bool relative = options.RelativeLines && options.PageNumbers;
     const bool tracked = options.TrackedTags && sources.Tracked && !sources.Tracked->empty();
     THitLocation location;
@@ -253,11 +252,11 @@ void AppendHitBlock(std::string& block, const TOutputSources& sources, const TCo
     AppendRightAligned(block, std::string_view(digits, static_cast<std::size_t>(end - digits)), 4);
     block += ". ";
 
-    if (spans.empty()) {
+    if (!span) {
         block += line;
     } else {
         // The span's start is 1-based; a span reaching outside the line is held to it.
-        const TLinePlace place = PlaceInLine(spans.front(), line);
+        const TLinePlace place = PlaceInLine(*span, line);
         block.append(line, 0, place.Start);
         if (options.ConcealHits) {
             block += ConcealText;
@@ -272,12 +271,12 @@ void AppendHitBlock(std::string& block, const TOutputSources& sources, const TCo
 }
 
 void AppendTsvRow(std::string& row, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                  int index, const TOutputOptions& options, const TSVFormatArray& spans) {
+                  int index, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     const std::string_view whole(line);
     std::string_view left = whole, shown, right;
-    if (!spans.empty()) {
+    if (span) {
         // The span's start is 1-based; a span reaching outside the line is held to it.
-        const TLinePlace place = PlaceInLine(spans.front(), line);
+        const TLinePlace place = PlaceInLine(*span, line);
         left = whole.substr(0, place.Start);
         shown = options.ConcealHits ? std::string_view("__________") : whole.substr(place.Start, place.Length);
         right = whole.substr(place.Start + place.Length);
@@ -306,13 +305,13 @@ void AppendTsvRow(std::string& row, const TOutputSources& sources, const TConcor
 }  // namespace
 
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                  int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans) {
+                  int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     std::string& block = BlockBuffers().Block;
     block.clear();
     if (options.Format == TConcordanceFormat::Tsv)
-        AppendTsvRow(block, sources, hit, line, index, options, spans);
+        AppendTsvRow(block, sources, hit, line, index, options, span);
     else
-        AppendHitBlock(block, sources, hit, line, index, tagNameWidth, options, spans);
+        AppendHitBlock(block, sources, hit, line, index, tagNameWidth, options, span);
     out.Write(block);
 }
 
@@ -328,10 +327,10 @@ void WriteConcordanceTsvHeader(ITextOutput& out) {
 }
 
 void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                    int index, const TOutputOptions& options, const TSVFormatArray& spans) {
+                    int index, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     std::string& row = BlockBuffers().Block;
     row.clear();
-    AppendTsvRow(row, sources, hit, line, index, options, spans);
+    AppendTsvRow(row, sources, hit, line, index, options, span);
     out.Write(row);
 }
 

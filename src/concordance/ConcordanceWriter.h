@@ -139,7 +139,7 @@ int TagNameWidth(const TTrackedTags& tracked);
 // the line's highlight span (1-based start). tagNameWidth 0 writes the tag names unaligned. In
 // the Tsv format, the hit's row (WriteHitTsvRow) instead.
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                  int index, int tagNameWidth, const TOutputOptions& options, const TSVFormatArray& spans);
+                  int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span);
 
 // Builds the display line of hit number index and writes its block (WriteHitLine, with the line's
 // highlight span), through buffers kept from one call to the next: writing hit after hit
@@ -155,7 +155,7 @@ void WriteConcordanceTsvHeader(ITextOutput& out);
 // is cut into left context, hit and right context at its highlight span (1-based start); the line
 // number is empty while it is not known, and so is a sort word that does not exist.
 void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                    int index, const TOutputOptions& options, const TSVFormatArray& spans);
+                    int index, const TOutputOptions& options, const std::optional<THitSpan>& span);
 
 // Writes the blocks (or rows, see TOutputOptions::Format) of all hits of list in list order, at most maximumLines of them (0: all),
 // behind a progress dialog captioned "Printing" or "Saving" whose Cancel stops after the current

@@ -258,12 +258,7 @@ void BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TCont
     }
     if (dotted) text += " ...";
 
-    TSVFormatInfo span;
-    span.Start = static_cast<int>(hs) + (dotted ? 5 : 1);
-    span.Length = static_cast<int>(spanLength);
-    span.Center = dotted;
-    span.Font = source.HighlightFont;
-    item.HitFormat.assign(1, span);
+    item.HitFormat = THitSpan{static_cast<int>(hs) + (dotted ? 5 : 1), static_cast<int>(spanLength), dotted};
 }
 
 std::string BuildDisplayLine(const TLineSource& source, TConcordItem& item, const TContextSpec& context,

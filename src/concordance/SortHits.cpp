@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,8 +48,8 @@ void QuickSort(std::vector<Item>& items, std::int64_t lo, std::int64_t hi, const
 int Sign(std::int64_t value) { return value < 0 ? -1 : value > 0 ? 1
                                                                  : 0; }
 
-std::string WithoutSkipping(const std::string& word, const std::string& skipping) {
-    if (skipping.empty()) return word;
+std::string WithoutSkipping(std::string_view word, const std::string& skipping) {
+    if (skipping.empty()) return std::string(word);
     std::string kept;
     kept.reserve(word.size());
     for (char c : word)
@@ -94,11 +96,12 @@ TSortLevels EffectiveLevels(const TConcordItems& list) {
 // ---- the sort itself --------------------------------------------------------------------------
 //
 // Comparing collated words is by far the dearest part of a sort, so before sorting each hit gets,
-// per level, a rank: the distinct words of that level are put in order once with the very same
-// comparison, and equal words share a rank. Comparing two ranks gives exactly the answer the word
-// comparison would give, so the quicksort below takes the same steps as one comparing words.
+// per level, a rank: the distinct words of that level are put in order once, by keys that order
+// exactly as the word comparison does (collation keys, or the words turned round for Reverse),
+// and equal words share a rank. Comparing two ranks gives exactly the answer the word comparison
+// would give, so the quicksort below takes the same steps as one comparing words.
 
-using TRank = std::int64_t;
+using TRank = std::uint32_t;
 constexpr TRank AbsentRank = std::numeric_limits<TRank>::max();
 
 // The form of a word that, compared byte by byte from its start, orders as CompareFromEnd does.
@@ -108,39 +111,103 @@ std::string ReverseForm(const TSortEnvironment& environment, const std::string& 
     return form;
 }
 
-std::vector<TRank> WordRanks(const TSortEnvironment& environment, const TConcordItems& list, TSortKey key,
-                             bool reverse) {
-    const std::size_t count = static_cast<std::size_t>(list.Count());
-    std::unordered_map<std::string, std::size_t> index;
-    std::vector<std::string> words;
-    std::vector<std::int64_t> wordOfHit(count, -1);
-    for (std::size_t h = 0; h < count; ++h) {
-        const std::optional<std::string>& word = list.Item(static_cast<int>(h)).KeyWords[key];
-        if (!word) continue;
-        std::string form = WithoutSkipping(*word, environment.SkippingChars);
-        if (reverse) form = ReverseForm(environment, form);
-        auto [it, added] = index.try_emplace(std::move(form), words.size());
-        if (added) words.push_back(it->first);
-        wordOfHit[h] = static_cast<std::int64_t>(it->second);
+// The key of a word whose byte order is the order of the comparison of one level.
+std::string OrderKey(const TSortEnvironment& environment, std::string_view word, bool reverse) {
+    std::string kept = WithoutSkipping(word, environment.SkippingChars);
+    if (reverse) return ReverseForm(environment, kept);
+    if (environment.Tables) return environment.Tables->CollationKey(kept, environment.IgnoreCase);
+    return kept;
+}
+
+// The distinct words of one level of the hits, each once, with where each hit's word is among
+// them. The words stay in the hits' pools; a search fills one pool, but a list may hold the hits
+// of several (a further search appended, a parallel search's files).
+class TLevelWords {
+public:
+    TLevelWords(const TConcordItems& list, TSortKey key) {
+        const std::size_t count = static_cast<std::size_t>(list.Count());
+        // First the words in use, pool by pool.
+        for (std::size_t h = 0; h < count; ++h) {
+            const TKeyWords& words = list.Item(static_cast<int>(h)).KeyWords;
+            if (words.Has(key)) Used(*words.Pool())[words.Id(key)] = Unnumbered;
+        }
+        // Then each distinct word numbered once; the same word in two pools is one word.
+        std::unordered_map<std::string_view, std::uint32_t> numbers;
+        for (TPoolWords& pool : pools) {
+            for (TWordId id = 0; id < pool.Numbers.size(); ++id) {
+                if (pool.Numbers[id] != Unnumbered) continue;
+                const std::string_view word = pool.Pool->Word(id);
+                std::uint32_t number = static_cast<std::uint32_t>(Words.size());
+                if (pools.size() > 1) {
+                    auto [it, added] = numbers.try_emplace(word, number);
+                    number = it->second;
+                    if (added) Words.push_back(word);
+                } else {
+                    Words.push_back(word);
+                }
+                pool.Numbers[id] = number;
+            }
+        }
     }
 
-    auto compare = [&](const std::string& a, const std::string& b) {
-        return reverse ? Sign(a.compare(b)) : CollateWords(environment, a, b);
+    // The distinct words.
+    std::vector<std::string_view> Words;
+
+    // The number in Words of the word of words at key, or NoWord when it has none there.
+    std::uint32_t NumberOf(const TKeyWords& words, TSortKey key) {
+        if (!words.Has(key)) return TWordPool::NoWord;
+        return Used(*words.Pool())[words.Id(key)];
+    }
+
+private:
+    static constexpr std::uint32_t Unused = TWordPool::NoWord;
+    static constexpr std::uint32_t Unnumbered = TWordPool::NoWord - 1;
+
+    struct TPoolWords {
+        const TWordPool* Pool;
+        std::vector<std::uint32_t> Numbers;  // by word id: Unused, or the word's number in Words
     };
-    std::vector<std::size_t> order(words.size());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return compare(words[a], words[b]) < 0; });
-    std::vector<TRank> rankOfWord(words.size());
+
+    // The numbers of the words of pool, made on its first use; hits of one pool come in runs.
+    std::vector<std::uint32_t>& Used(const TWordPool& pool) {
+        if (last && last->Pool == &pool) return last->Numbers;
+        auto found = index.find(&pool);
+        if (found == index.end()) {
+            pools.push_back({&pool, std::vector<std::uint32_t>(pool.Count(), Unused)});
+            found = index.emplace(&pool, pools.size() - 1).first;
+        }
+        last = &pools[found->second];
+        return last->Numbers;
+    }
+
+    std::deque<TPoolWords> pools;  // a deque: last stays valid as pools are added
+    std::unordered_map<const TWordPool*, std::size_t> index;
+    TPoolWords* last = nullptr;
+};
+
+std::vector<TRank> WordRanks(const TSortEnvironment& environment, const TConcordItems& list, TSortKey key,
+                             bool reverse) {
+    TLevelWords words(list, key);
+    std::vector<std::string> keys;
+    keys.reserve(words.Words.size());
+    for (std::string_view word : words.Words) keys.push_back(OrderKey(environment, word, reverse));
+
+    std::vector<std::uint32_t> order(keys.size());
+    std::iota(order.begin(), order.end(), std::uint32_t(0));
+    std::sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    std::vector<TRank> rankOfWord(keys.size());
     TRank rank = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && compare(words[order[k - 1]], words[order[k]]) != 0) ++rank;
+        if (k > 0 && keys[order[k - 1]] != keys[order[k]]) ++rank;
         rankOfWord[order[k]] = rank;
     }
 
+    const std::size_t count = static_cast<std::size_t>(list.Count());
     std::vector<TRank> ranks(count, AbsentRank);
-    for (std::size_t h = 0; h < count; ++h)
-        if (wordOfHit[h] >= 0) ranks[h] = rankOfWord[static_cast<std::size_t>(wordOfHit[h])];
+    for (std::size_t h = 0; h < count; ++h) {
+        const std::uint32_t number = words.NumberOf(list.Item(static_cast<int>(h)).KeyWords, key);
+        if (number != TWordPool::NoWord) ranks[h] = rankOfWord[number];
+    }
     return ranks;
 }
 
@@ -148,10 +215,15 @@ std::vector<TRank> LevelRanks(const TSortEnvironment& environment, const TConcor
                               const TAdvCollocItem& level) {
     if (IsWordKey(level.Key)) return WordRanks(environment, list, level.Key, level.Reverse);
     std::vector<TRank> ranks(static_cast<std::size_t>(list.Count()), 0);
-    for (int h = 0; h < list.Count(); ++h) {
-        const TConcordItem& item = list.Item(h);
-        if (level.Key == skOriginalOrder) ranks[static_cast<std::size_t>(h)] = item.OrderIndex;
-        else if (level.Key == skLetter) ranks[static_cast<std::size_t>(h)] = item.Letter;  // 255, none, comes last
+    if (level.Key == skOriginalOrder) {
+        // The numbers less the smallest of them, which keeps their order and fits the rank.
+        std::int64_t smallest = 0;
+        for (int h = 0; h < list.Count(); ++h)
+            smallest = h == 0 ? list.Item(h).OrderIndex : std::min<std::int64_t>(smallest, list.Item(h).OrderIndex);
+        for (int h = 0; h < list.Count(); ++h)
+            ranks[static_cast<std::size_t>(h)] = static_cast<TRank>(list.Item(h).OrderIndex - smallest);
+    } else if (level.Key == skLetter) {
+        for (int h = 0; h < list.Count(); ++h) ranks[static_cast<std::size_t>(h)] = list.Item(h).Letter;  // 255, none, comes last
     }
     return ranks;
 }
@@ -234,8 +306,8 @@ int CompareByKey(const TSortEnvironment& environment, const TConcordItem& a, con
     if (key == skOriginalOrder) return Sign(std::int64_t(a.OrderIndex) - b.OrderIndex);
     if (key == skLetter) return Sign(int(a.Letter) - int(b.Letter));
     if (!IsWordKey(key)) return 0;
-    const std::optional<std::string>& wordA = a.KeyWords[key];
-    const std::optional<std::string>& wordB = b.KeyWords[key];
+    const std::optional<std::string_view> wordA = a.KeyWords.Get(key);
+    const std::optional<std::string_view> wordB = b.KeyWords.Get(key);
     if (!wordA || !wordB) return wordA ? -1 : wordB ? 1
                                                     : 0;
     std::string left = WithoutSkipping(*wordA, environment.SkippingChars);

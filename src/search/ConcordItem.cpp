@@ -51,6 +51,31 @@ std::string RegexHitText(TBufStream& reader, std::int32_t s, std::int32_t e) {
 
 }  // namespace
 
+void TKeyWords::Set(int index, std::string_view word) {
+    if (!pool) pool = std::make_shared<TWordPool>();
+    ids[Slot(index)] = pool->Intern(word);
+}
+
+void TKeyWords::SetOrClear(int index, const std::optional<std::string>& word) {
+    if (word)
+        Set(index, std::string_view(*word));
+    else
+        Clear(index);
+}
+
+std::array<std::optional<std::string>, KeyWordCount> TKeyWords::Words() const {
+    std::array<std::optional<std::string>, KeyWordCount> words;
+    for (int index = 0; index < KeyWordCount; ++index)
+        if (auto word = Get(index)) words[Slot(index)] = std::string(*word);
+    return words;
+}
+
+bool TKeyWords::operator==(const TKeyWords& other) const {
+    for (int index = 0; index < KeyWordCount; ++index)
+        if (Get(index) != other.Get(index)) return false;
+    return true;
+}
+
 void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
                    TSearchSyntax syntax) {
     const std::int32_t s = hitStart;
@@ -64,7 +89,7 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
     for (int index : {kwLeft1, kwLeft2, kwLeft3}) {
         std::string word = reader.PreviousWord();
         if (word.empty()) break;
-        item.KeyWords[index] = std::move(word);
+        item.KeyWords.Set(index, word);
     }
 
     reader.SetPosition(s);
@@ -73,7 +98,7 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
     reader.SetRange(s, e);
     reader.SetTagState(first);
     if (syntax == sxRegExp) {
-        item.KeyWords[kwHit] = RegexHitText(reader, s, e);
+        item.KeyWords.Set(kwHit, RegexHitText(reader, s, e));
     } else {
         std::string joined;
         std::string last;
@@ -82,7 +107,7 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
             joined += word;
             last = std::move(word);
         }
-        item.KeyWords[kwHit] = CutHitWords(std::move(joined), last);
+        item.KeyWords.Set(kwHit, CutHitWords(std::move(joined), last));
     }
 
     // Right words, within the 255 bytes after the hit; the 64 bytes before its end settle the tag
@@ -93,6 +118,6 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
     for (int index : {kwRight1, kwRight2, kwRight3}) {
         std::string word = reader.NextWord();
         if (word.empty()) break;
-        item.KeyWords[index] = std::move(word);
+        item.KeyWords.Set(index, word);
     }
 }

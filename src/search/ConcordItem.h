@@ -4,17 +4,20 @@
 // the corpus text whenever it is asked for. Plain data, owned by the list that holds it.
 //
 // BuildKeyWords fills the sort words of a new record once, when the search creates it; they never
-// change afterwards, so sorting reflects the text and tag settings in force at the search.
+// change afterwards, so sorting reflects the text and tag settings in force at the search. The
+// words go into the pool the record was given, which the search shares between all its hits.
 // User-interface thread (the reader it is given belongs to the calling search).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "search/SearchRec.h"
-#include "search/ViewFormat.h"
+#include "search/WordPool.h"
 
 class TBufStream;
 
@@ -30,17 +33,66 @@ enum TKeyWordIndex : int {
 };
 
 constexpr unsigned char NoLetter = 255;
+constexpr int KeyWordCount = 7;
+
+// The seven sort words of a hit, as numbers into the word pool of the search that found it, which
+// the hit shares (the pool lives as long as a hit holds it). A word that does not exist (start or
+// end of the text, or out of reach) is absent, which sorts differently from an empty word.
+class TKeyWords {
+public:
+    TKeyWords() { ids.fill(TWordPool::NoWord); }
+    // No words yet; words set later go into pool.
+    explicit TKeyWords(std::shared_ptr<TWordPool> pool) : pool(std::move(pool)) { ids.fill(TWordPool::NoWord); }
+
+    bool Has(int index) const { return ids[Slot(index)] != TWordPool::NoWord; }
+    // The word at index (a TKeyWordIndex), or nothing when it is absent.
+    std::optional<std::string_view> Get(int index) const {
+        if (!Has(index)) return std::nullopt;
+        return pool->Word(ids[Slot(index)]);
+    }
+    // The word at index; empty when it is absent.
+    std::string Text(int index) const { return Has(index) ? std::string(pool->Word(ids[Slot(index)])) : std::string(); }
+    // Sets the word at index, adding it to the pool (a pool of its own when none was given).
+    void Set(int index, std::string_view word);
+    // Sets the word at index, or makes it absent when word is nothing.
+    void SetOrClear(int index, const std::optional<std::string>& word);
+    void Clear(int index) { ids[Slot(index)] = TWordPool::NoWord; }
+
+    // The pool the numbers belong to; null while none was given and no word set.
+    const TWordPool* Pool() const { return pool.get(); }
+    // The number of the word at index in Pool(), or TWordPool::NoWord when it is absent.
+    TWordId Id(int index) const { return ids[Slot(index)]; }
+
+    // The seven words as plain strings, for comparing and showing.
+    std::array<std::optional<std::string>, KeyWordCount> Words() const;
+    // Word by word, whatever pools the two hold them in.
+    bool operator==(const TKeyWords& other) const;
+
+private:
+    static std::size_t Slot(int index) { return static_cast<std::size_t>(index); }
+
+    std::shared_ptr<TWordPool> pool;
+    std::array<TWordId, KeyWordCount> ids;
+};
+
+// Where the hit stands in the display line built last for it: Start is the 1-based character
+// index in the line, Center tells that the line is centred on the span (Characters and Words
+// lines). The line's font for the span is always the highlight font of the time of the build.
+struct THitSpan {
+    int Start = 1;
+    int Length = 0;
+    bool Center = false;
+    bool operator==(const THitSpan&) const = default;
+};
 
 struct TConcordItem {
-    // A word that does not exist (start or end of the text, or out of reach) is absent, which sorts
-    // differently from an empty word.
-    std::array<std::optional<std::string>, 7> KeyWords;
-    std::int32_t OrderIndex = 0;      // set by the window when the hit is added
-    std::int32_t FileIndex = 0;       // position of the corpus entry in the registry
-    std::int32_t HitStart = 0;        // offset of the hit's first byte
-    std::int32_t HitEnd = 0;          // offset just past its last byte
-    TSVFormatArray HitFormat;         // highlight span of the display line built last
-    unsigned char Letter = NoLetter;  // 'a'..'z' as the user assigned it
+    TKeyWords KeyWords;
+    std::int32_t OrderIndex = 0;        // set by the window when the hit is added
+    std::int32_t FileIndex = 0;         // position of the corpus entry in the registry
+    std::int32_t HitStart = 0;          // offset of the hit's first byte
+    std::int32_t HitEnd = 0;            // offset just past its last byte
+    std::optional<THitSpan> HitFormat;  // highlight span of the display line built last; none before
+    unsigned char Letter = NoLetter;    // 'a'..'z' as the user assigned it
 };
 
 // Appends c to a line buffer, folding line breaks so that any run of CR, LF and CR LF leaves one

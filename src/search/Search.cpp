@@ -187,6 +187,7 @@ void TSearch::RunSearchFiles(const std::vector<TSearchFile>& files, std::int64_t
 
     Cancelled = false;
     HitLimitReached = false;
+    WordPool.reset();  // a new pool for this run's hits: the last run's may be read elsewhere
     TotalProgress = 0;
     ProgressTicks = SpeedTicks = 0;
     tickCounter = 0;
@@ -409,7 +410,11 @@ void TSearch::CreateHit(TSearchContext& context, std::int32_t fileIndex, const T
     item->FileIndex = fileIndex;
     item->HitStart = context.MatchStart;
     item->HitEnd = context.MatchEnd;
-    if (KeyWordsWanted) BuildKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax);
+    if (KeyWordsWanted) {
+        if (!WordPool) WordPool = std::make_shared<TWordPool>();
+        item->KeyWords = TKeyWords(WordPool);
+        BuildKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax);
+    }
     addHit(std::move(item));
 }
 

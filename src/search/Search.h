@@ -129,6 +129,8 @@ public:
     // (the default) instead of trying the pattern at every word. Both find the same matches; the
     // word-by-word way is the reference the scan is held to.
     bool LiteralScan = true;
+    // The sort words of this run's hits, shared by them; made with the run's first hit.
+    std::shared_ptr<TWordPool> WordPool;
     bool Cancelled = false;
     // The last run stopped because it had created the maximum number of hits (Cancelled is set
     // as well); a run that the user cancelled leaves it false.

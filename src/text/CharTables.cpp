@@ -249,3 +249,24 @@ int TCharTables::CompareTextLocale(std::string_view a, std::string_view b, bool 
     return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1
                                                              : 0;
 }
+
+std::string TCharTables::CollationKey(std::string_view text, bool ignoreCase) const {
+    text = UpToNul(text);
+    const UCollator* collator = collators ? collators->Collator(ignoreCase) : nullptr;
+    if (!collator) return ignoreCase ? LowerCaseText(text) : std::string(text);
+    std::u16string units(text.size(), u'\0');
+    collators->Convert(text, reinterpret_cast<UChar*>(units.data()));
+    const auto length = static_cast<int32_t>(units.size());
+    // Keys of short words fit the first try; a longer one is asked for again at the size told.
+    std::string key(64, '\0');
+    int32_t needed = ucol_getSortKey(collator, reinterpret_cast<const UChar*>(units.data()), length,
+                                     reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    if (needed > static_cast<int32_t>(key.size())) {
+        key.assign(static_cast<std::size_t>(needed), '\0');
+        needed = ucol_getSortKey(collator, reinterpret_cast<const UChar*>(units.data()), length,
+                                 reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    }
+    // The key ends with a zero byte, which every key has and which orders nothing.
+    key.resize(static_cast<std::size_t>(std::max(needed - 1, 0)));
+    return key;
+}

@@ -90,6 +90,10 @@ public:
     // that differ only in case compare equal; accents still count. A text ends at its first NUL
     // byte, as a zero-terminated text would.
     int CompareTextLocale(std::string_view a, std::string_view b, bool ignoreCase) const;
+    // A byte string whose order (compared byte by byte from the start, as unsigned bytes) is the
+    // order CompareTextLocale gives the texts, equal keys for texts it finds equal. For sorting many
+    // texts: a key is worked out once per text, then compared cheaply.
+    std::string CollationKey(std::string_view text, bool ignoreCase) const;
 
 private:
     static constexpr std::uint16_t sfAlpha = 0x100;  // alphabetic, beside the cb* bits

@@ -48,7 +48,7 @@ protected:
     void AddHit(const TWords& words) {
         auto item = std::make_unique<TConcordItem>();
         item->OrderIndex = hits.Count();
-        item->KeyWords = words;
+        for (int k = 0; k < KeyWordCount; ++k) item->KeyWords.SetOrClear(k, words[static_cast<std::size_t>(k)]);
         hits.Add(std::move(item));
     }
     // Hits with only a search term and a first right word.
@@ -100,7 +100,7 @@ TEST(CollocationTextTest, JoinsTheWordsOfTheLevelsAndMarksGaps) {
     };
     for (const auto& c : cases) {
         TConcordItem hit;
-        hit.KeyWords = *c.Words;
+        for (int k = 0; k < KeyWordCount; ++k) hit.KeyWords.SetOrClear(k, (*c.Words)[static_cast<std::size_t>(k)]);
         EXPECT_EQ(CollocationText(c.Levels, hit), c.Text) << CollocationCaption(c.Levels);
     }
 }

@@ -84,6 +84,47 @@ TEST_F(BatchSearchTest, ACustomisedSortAloneStillSorts) {
     EXPECT_EQ(Written().find("   1. ... the red house and [[the]] blue car ..."), 0u);
 }
 
+TEST_F(BatchSearchTest, SortWordsAreBuiltOnlyWhereTheBatchReadsThem) {
+    struct Case {
+        const char* Name;
+        TSortKey FirstKey;
+        bool Levels;
+        TConcordanceFormat Format;
+        bool Needed;
+    };
+    const Case cases[] = {
+        {"text blocks as found", skNone, false, TConcordanceFormat::Text, false},
+        {"a sort key", kwLeft1, false, TConcordanceFormat::Text, true},
+        {"a customised sort", skNone, true, TConcordanceFormat::Text, true},
+        {"rows carry the words", skNone, false, TConcordanceFormat::Tsv, true},
+    };
+    for (const Case& c : cases) {
+        ConcordConfig config = corpus.program->Config;
+        config.BatchFirstKey = c.FirstKey;
+        if (c.Levels) config.BatchSortLevels = TSortLevels{{kwRight1, false}};
+        TOutputOptions options;
+        options.Format = c.Format;
+        EXPECT_EQ(BatchNeedsSortWords(config, options), c.Needed) << c.Name;
+    }
+
+    // Unsorted rows still show the words around each hit; the search keeps its own setting.
+    TSearchRec request;
+    request.Syntax = sxText;
+    request.Patterns = request.PatternNames = {"car"};
+    TSearch search(*corpus.program);
+    std::string errorText;
+    TErrorStage errorStage = TErrorStage::None;
+    search.PrepareSearch(request, errorText, errorStage);
+    TOutputOptions rows;
+    rows.Format = TConcordanceFormat::Tsv;
+    RunBatchSearchToFile(*corpus.program, search, output, false, rows);
+    EXPECT_NE(Written().find("\tand\tthe\tblue\t\t\t"), std::string::npos) << Written();
+    EXPECT_TRUE(search.KeyWordsWanted);
+    RunBatchSearchToFile(*corpus.program, search, output, false, {});
+    EXPECT_EQ(Written(), "   1. ... the red house and the blue [[car]] ...\r\n");
+    EXPECT_TRUE(search.KeyWordsWanted);
+}
+
 TEST_F(BatchSearchTest, AppendAddsToTheEndOtherwiseTheFileIsReplaced) {
     WriteWholeFile(output, "earlier\r\n");
     Run({"tree"}, true);

@@ -6,6 +6,7 @@
 
 #include "search/ConcordItem.h"
 #include "concordance/ConcordanceHits.h"
+#include "concordance/LineBuilder.h"
 #include "support/OutputTestCorpus.h"
 
 namespace {
@@ -82,11 +83,16 @@ TEST_F(ConcordanceHitsTest, OrderNumbersFollowArrivalAndAreNotReusedAfterADelete
 
 TEST_F(ConcordanceHitsTest, LineCopyAndConcealedText) {
     AddHouse(0);
+    corpus.program->Config.HiliteFont.Color = 0x0000C0;
     TSVFormatArray formats;
     const std::string line = hits.Line(0, formats);
     ASSERT_EQ(formats.size(), 1u);
     EXPECT_EQ(line.substr(static_cast<std::size_t>(formats[0].Start - 1), static_cast<std::size_t>(formats[0].Length)),
               "house");
+    // The view centres the line on the span and draws it in the highlight font.
+    EXPECT_TRUE(formats[0].Center);
+    EXPECT_EQ(formats[0].Font, HighlightFontInfo(corpus.program->Config.ShownHiliteFont()));
+    EXPECT_EQ(formats[0].Font.Color, 0x0000C0);
     EXPECT_NE(hits.CopyText(0).find("the [[house]] that"), std::string::npos) << hits.CopyText(0);
     // Copying a selection: its lines in the order given, each closed by CR LF; indexes past the
     // list (a selection left from before a delete) add nothing.
@@ -146,7 +152,7 @@ TEST_F(ConcordanceHitsTest, SortsByKeyAndBackToOriginalOrder) {
     const std::vector<std::string> words = {"pear", "apple", "fig"};
     for (const std::string& word : words) {
         auto hit = TOutputTestCorpus::Hit(files[0], HouseStart, HouseEnd);
-        hit->KeyWords[skSearchTerm] = word;
+        hit->KeyWords.Set(skSearchTerm, word);
         hits.Add(std::move(hit));
     }
     hits.Sort(TSortState{skSearchTerm, false, skNone, false, skNone, false}, nullptr);

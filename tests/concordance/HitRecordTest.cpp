@@ -24,7 +24,7 @@ protected:
         EXPECT_NE(at, std::string::npos);
         TConcordItem item;
         BuildKeyWords(Open(text), std::int32_t(at), std::int32_t(at + hit.size()), item, syntax);
-        return item.KeyWords;
+        return item.KeyWords.Words();
     }
 };
 
@@ -86,7 +86,7 @@ TEST_F(KeyWordsTest, EmptyHitAtTheEndOfTheText) {
     const std::string text = "one two";
     TConcordItem item;
     BuildKeyWords(Open(text), 7, 7, item, sxRegExp);
-    EXPECT_EQ(item.KeyWords, (TWords{"", none, "one", "two", none, none, none}));
+    EXPECT_EQ(item.KeyWords.Words(), (TWords{"", none, "one", "two", none, none, none}));
 }
 
 namespace {
@@ -157,7 +157,7 @@ protected:
 TEST_F(ConcordStringsTest, LinesAreBuiltFromTheCorpus) {
     ASSERT_EQ(strings.Count(), 3);
     EXPECT_EQ(strings.Get(1), "... of the house that he built ...");
-    EXPECT_EQ(list.Item(1).HitFormat[0].Start, 12);
+    EXPECT_EQ(list.Item(1).HitFormat->Start, 12);
     EXPECT_EQ(GetHitText(strings, 1), "house");
 }
 
@@ -165,8 +165,7 @@ TEST_F(ConcordStringsTest, ConcealedHitsShowTenHighlightedDashes) {
     list.ConcealHits = true;
     std::string line = strings.Get(0);
     EXPECT_EQ(line, "... of the ---------- that he built ...");
-    EXPECT_EQ(list.Item(0).HitFormat[0].Start, 12);
-    EXPECT_EQ(list.Item(0).HitFormat[0].Length, 10);
+    EXPECT_EQ(list.Item(0).HitFormat, (THitSpan{12, 10, true}));
     EXPECT_EQ(GetHitText(strings, 0), "----------");
 }
 
@@ -210,6 +209,6 @@ TEST_F(ConcordStringsTest, LineThatCannotBeBuiltReadsOutOfMemory) {
     list.Add(TOutputTestCorpus::Hit(file, 5000, 5005));
     list.ConcealHits = true;
     EXPECT_EQ(strings.Get(3), "<out of memory>");
-    EXPECT_TRUE(list.Item(3).HitFormat.empty());
+    EXPECT_FALSE(list.Item(3).HitFormat.has_value());
     EXPECT_EQ(strings.Get(0), "... of the ---------- that he built ...");
 }

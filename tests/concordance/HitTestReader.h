@@ -56,8 +56,8 @@ protected:
 
     // The shown hit of the last line: the text its span covers.
     static std::string Spanned(const std::string& line, const TConcordItem& item) {
-        if (item.HitFormat.size() != 1) return "<no span>";
-        const TSVFormatInfo& span = item.HitFormat[0];
+        if (!item.HitFormat) return "<no span>";
+        const THitSpan& span = *item.HitFormat;
         return line.substr(static_cast<std::size_t>(span.Start - 1), static_cast<std::size_t>(span.Length));
     }
 

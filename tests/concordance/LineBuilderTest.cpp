@@ -54,8 +54,8 @@ TEST_F(DisplayLineTest, ContextTypesBoundTheLine) {
         std::string line = Line(c.Text, hit.Start, hit.End, Context(c.Type, c.Size));
         EXPECT_EQ(line, c.Expected) << c.Name;
         EXPECT_EQ(Spanned(line, LastHit), c.HitText) << c.Name;
-        ASSERT_EQ(LastHit.HitFormat.size(), 1u);
-        EXPECT_EQ(LastHit.HitFormat[0].Center, c.Type <= ctWords) << c.Name;
+        ASSERT_TRUE(LastHit.HitFormat.has_value());
+        EXPECT_EQ(LastHit.HitFormat->Center, c.Type <= ctWords) << c.Name;
     }
 }
 
@@ -65,10 +65,7 @@ TEST_F(DisplayLineTest, HitSpanOfTheHouseLine) {
     for (std::int32_t size : {15, 40}) {
         std::string line = Line(text, 7, 12, Context(ctCharacters, size));
         EXPECT_EQ(line, "... of the house that he built ...");
-        ASSERT_EQ(LastHit.HitFormat.size(), 1u);
-        EXPECT_EQ(LastHit.HitFormat[0].Start, 12);
-        EXPECT_EQ(LastHit.HitFormat[0].Length, 5);
-        EXPECT_EQ(LastHit.HitFormat[0].Font.Color, program.Config.HiliteFont.Color);
+        EXPECT_EQ(LastHit.HitFormat, (THitSpan{12, 5, true}));
     }
 }
 
@@ -102,7 +99,7 @@ TEST_F(DisplayLineTest, LongHitsShowTheirTwoEnds) {
         EXPECT_EQ(line, "... " + std::string(9, 'x') + " left " + shown + " right " + std::string(8, 'y') + " ...")
             << c.Length;
         EXPECT_EQ(Spanned(line, LastHit), shown) << c.Length;
-        EXPECT_EQ(LastHit.HitFormat[0].Length, c.Whole ? static_cast<int>(c.Length) : 60);
+        EXPECT_EQ(LastHit.HitFormat->Length, c.Whole ? static_cast<int>(c.Length) : 60);
     }
 }
 
@@ -157,9 +154,7 @@ TEST_F(DisplayLineTest, HitAtTheVeryEndWithNothingShownIsAnEmptySpanAtTheEnd) {
     TRange hit = Find(text, "HIT");
     std::string line = Line(text, hit.Start, hit.End, Context(ctLines, 1), VisibleClassMask(false, false, true));
     EXPECT_EQ(line, "  ");
-    ASSERT_EQ(LastHit.HitFormat.size(), 1u);
-    EXPECT_EQ(LastHit.HitFormat[0].Start, 3);
-    EXPECT_EQ(LastHit.HitFormat[0].Length, 0);
+    EXPECT_EQ(LastHit.HitFormat, (THitSpan{3, 0, false}));
 }
 
 TEST(VisibleClassMaskTest, FlagsRemoveTheirClasses) {
@@ -240,9 +235,8 @@ TEST_F(DisplayLineTest, ALineBuiltIntoABufferReplacesWhatItHeld) {
         BuildDisplayLine(source, intoBuffer, step.Context, VisibleClassMask(false, false, false), buffer);
         TConcordItem returned = Hit(step.Hit.Start, step.Hit.End);
         EXPECT_EQ(buffer, BuildDisplayLine(source, returned, step.Context, VisibleClassMask(false, false, false)));
-        ASSERT_EQ(intoBuffer.HitFormat.size(), 1u);
-        EXPECT_EQ(intoBuffer.HitFormat[0].Start, returned.HitFormat[0].Start);
-        EXPECT_EQ(intoBuffer.HitFormat[0].Length, returned.HitFormat[0].Length);
+        ASSERT_TRUE(intoBuffer.HitFormat.has_value());
+        EXPECT_EQ(intoBuffer.HitFormat, returned.HitFormat);
     }
     EXPECT_EQ(buffer, "... t HIT  ...");
 }

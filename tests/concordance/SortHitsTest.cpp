@@ -26,14 +26,14 @@ protected:
         for (const auto& word : words) {
             auto item = std::make_unique<TConcordItem>();
             item->OrderIndex = list.Count();
-            item->KeyWords[key] = word;
+            item->KeyWords.SetOrClear(key, word);
             list.Add(std::move(item));
         }
     }
 
     std::vector<std::string> Words(TSortKey key) const {
         std::vector<std::string> words;
-        for (int i = 0; i < list.Count(); ++i) words.push_back(list.Item(i).KeyWords[key].value_or("<absent>"));
+        for (int i = 0; i < list.Count(); ++i) words.push_back(list.Item(i).KeyWords.Words()[key].value_or("<absent>"));
         return words;
     }
 
@@ -49,8 +49,8 @@ protected:
 
     int CompareWords(TSortKey key, bool reverse, const std::string& a, const std::string& b) {
         TConcordItem x, y;
-        x.KeyWords[key] = a;
-        y.KeyWords[key] = b;
+        x.KeyWords.Set(key, a);
+        y.KeyWords.Set(key, b);
         return CompareByKey(TSortEnvironment::From(program.Config, *program.CharTables), x, y, key, reverse);
     }
 
@@ -119,7 +119,7 @@ TEST_F(SortHitsTest, WordComparisonFollowsTheOptions) {
 TEST_F(SortHitsTest, LaterKeysBreakTies) {
     AddHits(skLeft1, {"b", "a", "b", "a"});
     const char* rights[] = {"y", "z", "x", "y"};
-    for (int i = 0; i < 4; ++i) list.Item(i).KeyWords[kwRight1] = rights[i];
+    for (int i = 0; i < 4; ++i) list.Item(i).KeyWords.Set(kwRight1, rights[i]);
     Sort(skLeft1, false, skRight1);
     EXPECT_EQ(Order(), (std::vector<int>{3, 1, 2, 0}));
 
@@ -164,12 +164,17 @@ TEST_F(SortHitsTest, EqualHitsEndWhereTheQuicksortLeavesThem) {
     const std::vector<std::optional<std::string>> vocabulary = {"the", "The", "THE", "cat", "Cat", "co-op",
                                                                 "coop", "dog", "ked", "talked", std::nullopt};
     std::mt19937 random(7);
-    auto fill = [&](TConcordItems& target) {
+    // The words of the hits in poolCount pools, taken in turn, as after a search and further
+    // searches appended to the list (or the files of a parallel search).
+    auto fill = [&](TConcordItems& target, int poolCount) {
         std::mt19937 copy = random;
+        std::vector<std::shared_ptr<TWordPool>> pools;
+        for (int p = 0; p < poolCount; ++p) pools.push_back(std::make_shared<TWordPool>());
         for (int h = 0; h < 400; ++h) {
             auto item = std::make_unique<TConcordItem>();
             item->OrderIndex = h;
-            for (int k = 0; k < 7; ++k) item->KeyWords[k] = vocabulary[copy() % vocabulary.size()];
+            item->KeyWords = TKeyWords(pools[static_cast<std::size_t>(h * poolCount / 400)]);
+            for (int k = 0; k < 7; ++k) item->KeyWords.SetOrClear(k, vocabulary[copy() % vocabulary.size()]);
             item->Letter = copy() % 3 == 0 ? NoLetter : static_cast<unsigned char>('a' + copy() % 4);
             target.Add(std::move(item));
         }
@@ -191,26 +196,27 @@ TEST_F(SortHitsTest, EqualHitsEndWhereTheQuicksortLeavesThem) {
         {skLeft2, false, skSearchTerm, true, true, true},
     };
     program.Config.SkippingChars = "-";
-    for (const Request& r : requests) {
-        program.Config.IgnoreCase = r.IgnoreCase;
-        program.Config.UseSkipEqualChars = r.Skip;
-        TConcordItems sorted, expected;
-        fill(sorted);
-        fill(expected);
-        SortHits(program, sorted, r.First, r.FirstReverse, r.Second, r.SecondReverse, skNone, false, nullptr);
-        expected.FirstKey = r.First;
-        expected.FirstReverse = r.FirstReverse;
-        expected.SecondKey = r.Second;
-        expected.SecondReverse = r.SecondReverse;
-        ReferenceSort(program, expected, 0, expected.Count() - 1);
-        std::vector<int> got, want;
-        for (int i = 0; i < sorted.Count(); ++i) got.push_back(sorted.Item(i).OrderIndex);
-        for (int i = 0; i < expected.Count(); ++i) want.push_back(expected.Item(i).OrderIndex);
-        EXPECT_EQ(got, want) << int(r.First) << "," << int(r.Second);
-        // And the result is in order by the comparison itself.
-        for (int i = 1; i < sorted.Count(); ++i)
-            ASSERT_LE(CompareHits(program, sorted, sorted.Item(i - 1), sorted.Item(i)), 0) << i;
-    }
+    for (const Request& r : requests)
+        for (int poolCount : {1, 3}) {
+            program.Config.IgnoreCase = r.IgnoreCase;
+            program.Config.UseSkipEqualChars = r.Skip;
+            TConcordItems sorted, expected;
+            fill(sorted, poolCount);
+            fill(expected, 1);
+            SortHits(program, sorted, r.First, r.FirstReverse, r.Second, r.SecondReverse, skNone, false, nullptr);
+            expected.FirstKey = r.First;
+            expected.FirstReverse = r.FirstReverse;
+            expected.SecondKey = r.Second;
+            expected.SecondReverse = r.SecondReverse;
+            ReferenceSort(program, expected, 0, expected.Count() - 1);
+            std::vector<int> got, want;
+            for (int i = 0; i < sorted.Count(); ++i) got.push_back(sorted.Item(i).OrderIndex);
+            for (int i = 0; i < expected.Count(); ++i) want.push_back(expected.Item(i).OrderIndex);
+            EXPECT_EQ(got, want) << int(r.First) << "," << int(r.Second) << " in " << poolCount << " pools";
+            // And the result is in order by the comparison itself.
+            for (int i = 1; i < sorted.Count(); ++i)
+                ASSERT_LE(CompareHits(program, sorted, sorted.Item(i - 1), sorted.Item(i)), 0) << i;
+        }
 }
 
 TEST_F(SortHitsTest, ManyLevelsSortAsTheQuicksortDoes) {
@@ -223,7 +229,7 @@ TEST_F(SortHitsTest, ManyLevelsSortAsTheQuicksortDoes) {
         for (int h = 0; h < 300; ++h) {
             auto item = std::make_unique<TConcordItem>();
             item->OrderIndex = static_cast<std::int32_t>(copy() % 40);
-            for (int k = 0; k < 7; ++k) item->KeyWords[k] = vocabulary[copy() % vocabulary.size()];
+            for (int k = 0; k < 7; ++k) item->KeyWords.SetOrClear(k, vocabulary[copy() % vocabulary.size()]);
             item->Letter = copy() % 2 == 0 ? NoLetter : static_cast<unsigned char>('a' + copy() % 3);
             target.Add(std::move(item));
         }

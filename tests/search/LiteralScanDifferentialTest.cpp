@@ -32,7 +32,7 @@ protected:
         EXPECT_EQ(errorStage, TErrorStage::None) << errorText;
         std::vector<THit> hits;
         searchRun.RunSearchFiles(files, total, 0, [&](std::unique_ptr<TConcordItem> item) {
-            hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords[kwHit].value_or("")});
+            hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords.Text(kwHit)});
         });
         return hits;
     }

@@ -36,7 +36,7 @@ protected:
             if (context) context->Backtracking = backtracking;
         std::vector<THit> hits;
         searchRun.RunSearchFiles(files, total, 0, [&](std::unique_ptr<TConcordItem> item) {
-            hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords[kwHit].value_or("")});
+            hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords.Text(kwHit)});
         });
         return hits;
     }

@@ -61,7 +61,7 @@ protected:
         const TProgressLog& log = *progress.Log;
         searchRun.RunSearchFiles(files, total, maximumHits, [&](std::unique_ptr<TConcordItem> item) {
             hits.push_back({log.Captions.empty() ? "" : log.Captions.back(), item->FileIndex, item->HitStart,
-                            item->HitEnd, item->KeyWords[kwHit].value_or("")});
+                            item->HitEnd, item->KeyWords.Text(kwHit)});
         });
         return hits;
     }

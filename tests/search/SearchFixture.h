@@ -61,7 +61,7 @@ protected:
         EXPECT_EQ(errorStage, TErrorStage::None) << errorText;
         std::vector<THit> hits;
         search->RunSearchFiles(files, total, maximumHits, [&](std::unique_ptr<TConcordItem> item) {
-            hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords[kwHit].value_or("<absent>")});
+            hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords.Words()[kwHit].value_or("<absent>")});
             items.push_back(std::move(item));
         });
         return hits;

@@ -96,7 +96,7 @@ TEST_F(SearchDriverTest, AbortWhileAHitIsDeliveredIsSwallowedAndTheMatchNotCount
 TEST_F(SearchDriverTest, HitCarriesItsSortWords) {
     Run("one two three four five six seven eight", Request("four five"));
     ASSERT_EQ(items.size(), 1u);
-    const auto& words = items[0]->KeyWords;
+    const auto words = items[0]->KeyWords.Words();
     EXPECT_EQ(words[kwHit], "four five");
     EXPECT_EQ(words[kwLeft1], "three");
     EXPECT_EQ(words[kwLeft2], "two");
@@ -108,9 +108,9 @@ TEST_F(SearchDriverTest, HitCarriesItsSortWords) {
     items.clear();
     Run("first second", Request("first"));
     ASSERT_EQ(items.size(), 1u);
-    EXPECT_FALSE(items[0]->KeyWords[kwLeft1].has_value());
-    EXPECT_EQ(items[0]->KeyWords[kwRight1], "second");
-    EXPECT_FALSE(items[0]->KeyWords[kwRight2].has_value());
+    EXPECT_FALSE(items[0]->KeyWords.Has(kwLeft1));
+    EXPECT_EQ(items[0]->KeyWords.Get(kwRight1), "second");
+    EXPECT_FALSE(items[0]->KeyWords.Has(kwRight2));
 }
 
 TEST_F(SearchDriverTest, LongHitTextKeepsItsLastWord) {
@@ -223,7 +223,7 @@ TEST_F(SearchDriverTest, RunSearchWalksTheCorpusRegistryInOrder) {
     searchRun.PrepareSearch(Request("cat"), errorText, stage);
     std::vector<THit> hits;
     searchRun.RunSearch(0, [&](std::unique_ptr<TConcordItem> item) {
-        hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords[kwHit].value_or("")});
+        hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords.Text(kwHit)});
     });
     EXPECT_EQ(hits, (std::vector<THit>{{0, 4, 7, "cat"}, {1, 2, 5, "cat"}, {1, 11, 14, "cat"}}));
     const auto& labels = progress.Log->Labels;

@@ -2,10 +2,16 @@
 // adjustment, the translation table and the locale comparison.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tagset/ConcordConfig.h"
 #include "text/CharTables.h"
 
 namespace {
+
+int Sign(int value) { return value < 0 ? -1 : value > 0 ? 1
+                                                        : 0; }
 
 ConcordConfig DefaultOptions() {
     ConcordConfig config;
@@ -206,6 +212,9 @@ TEST_P(CompareTextLocaleTest, Compares) {
     Build(item.Id);
     EXPECT_EQ(tables.CompareTextLocale(item.A, item.B, item.IgnoreCase), item.Expected);
     EXPECT_EQ(tables.CompareTextLocale(item.B, item.A, item.IgnoreCase), -item.Expected);
+    // The collation keys of the two texts, compared as bytes, give the same answer.
+    EXPECT_EQ(Sign(tables.CollationKey(item.A, item.IgnoreCase).compare(tables.CollationKey(item.B, item.IgnoreCase))),
+              item.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CompareTextLocaleTest,
@@ -228,6 +237,27 @@ INSTANTIATE_TEST_SUITE_P(Locales, CompareTextLocaleTest,
 TEST_F(CharTablesTest, CompareTextLocaleStopsAtNul) {
     Build(0x0409);
     EXPECT_EQ(tables.CompareTextLocale(std::string("abc\0x", 5), "abc", false), 0);
+    EXPECT_EQ(tables.CollationKey(std::string("abc\0x", 5), false), tables.CollationKey("abc", false));
+}
+
+TEST_F(CharTablesTest, CollationKeysOrderEveryPairAsTheComparisonDoes) {
+    // Words as sorting meets them: case variants, accents, hyphens and apostrophes that collation
+    // passes over at first, digits, contractions of the languages, the empty word.
+    const std::vector<std::string> words = {"", "a", "A", "ab", "Ab", "co-op", "coop", "Coop", "co'op", "don't",
+                                            "dont", "1960", "19th", "\xE9t\xE9", "ete", "Ete", "\xC9T\xC9", "chata",
+                                            "hrad", "Ch", "cz", "llama", "luz", "\xE5", "z", "\xE0\xE1", "\xC0\xC1",
+                                            "-", "--", "x-", "the", "The", "THE", "th\xE9"};
+    for (std::uint16_t language : {0x0409, 0x0405, 0x0419, 0x041D, 0x040A}) {
+        Build(language);
+        for (bool ignoreCase : {false, true}) {
+            std::vector<std::string> keys;
+            for (const std::string& word : words) keys.push_back(tables.CollationKey(word, ignoreCase));
+            for (std::size_t a = 0; a < words.size(); ++a)
+                for (std::size_t b = 0; b < words.size(); ++b)
+                    ASSERT_EQ(Sign(keys[a].compare(keys[b])), tables.CompareTextLocale(words[a], words[b], ignoreCase))
+                        << std::hex << language << " " << ignoreCase << " '" << words[a] << "' '" << words[b] << "'";
+        }
+    }
 }
 
 }  // namespace
