@@ -55,7 +55,7 @@ struct TFileResult {
     std::int64_t Matches = 0;  // with CountOnly the hits are not kept, only counted
     TRecordedMessages Messages;
     std::exception_ptr Error;
-    bool Done = false;
+    std::atomic<bool> Done{false};  // set by the worker once the fields above are final
 };
 
 // One worker's own search state.
@@ -74,7 +74,7 @@ public:
             CorpusEntry& entry = registry.Entry(i);
             files.push_back({entry.Name, false, entry.Stream.get()});
         }
-        results.resize(files.size());
+        results = std::vector<TFileResult>(files.size());
     }
 
     // Compiles the patterns once per worker, here on the main thread, with every match kept.
@@ -120,7 +120,7 @@ public:
             ~TJoin() {
                 {
                     std::lock_guard<std::mutex> lock(owner.mutex);
-                    owner.stop = true;
+                    owner.stop.store(true);
                 }
                 owner.room.notify_all();
                 for (auto& thread : threads) thread.join();
@@ -131,15 +131,18 @@ public:
 
 private:
     void Work(TWorker& worker) {
-        while (!stop) {
+        while (!stop.load()) {
             const std::size_t i = next++;
             if (i >= files.size()) return;
-            // The hits of files far ahead of the writer would only pile up in memory.
-            {
+            // The hits of files far ahead of the writer would only pile up in memory. The bound is
+            // read without the lock; only a worker that has to wait takes it.
+            if (!HasRoom(i)) {
                 std::unique_lock<std::mutex> lock(mutex);
-                room.wait(lock, [this, i] { return stop || i < handedOver + FilesAhead * workers.size(); });
+                ++roomWaiters;
+                room.wait(lock, [this, i] { return stop.load() || HasRoom(i); });
+                --roomWaiters;
             }
-            if (stop) return;
+            if (stop.load()) return;
             TFileResult& result = results[i];
             worker.Ui.Messages = &result.Messages;
             try {
@@ -151,12 +154,18 @@ private:
             } catch (...) {
                 result.Error = std::current_exception();
             }
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                result.Done = true;
+            result.Done.store(true);
+            // Only the file the writer waits for wakes it; the others it finds done when it gets there.
+            if (waitingFor.load() == i) {
+                { std::lock_guard<std::mutex> lock(mutex); }
+                done.notify_one();
             }
-            done.notify_all();
         }
+    }
+
+    // A counting run keeps no hits, so its workers need no bound.
+    bool HasRoom(std::size_t i) const {
+        return run.CountOnly || i < handedOver.load() + FilesAhead * workers.size();
     }
 
     // Goes through the files in order as one sequential search goes through them.
@@ -165,14 +174,19 @@ private:
         std::int64_t hits = 0;
         for (std::size_t i = 0; i < files.size(); ++i) {
             TFileResult& result = results[i];
-            {
-                std::lock_guard<std::mutex> lock(mutex);
-                handedOver = i;
+            handedOver.store(i);
+            // Workers that ran ahead are woken together once a worker's share of room has come
+            // free, not for every file, and always before the writer itself goes to sleep.
+            const bool writerWaits = !result.Done.load();
+            if ((writerWaits || i % workers.size() == 0) && roomWaiters.load() > 0) {
+                { std::lock_guard<std::mutex> lock(mutex); }
+                room.notify_all();
             }
-            room.notify_all();
-            {
+            if (writerWaits) {
                 std::unique_lock<std::mutex> lock(mutex);
-                done.wait(lock, [&result] { return result.Done; });
+                waitingFor.store(i);
+                done.wait(lock, [&result] { return result.Done.load(); });
+                waitingFor.store(NoFile);
             }
             result.Messages.ShowThrough(*program.Ui.Messages);
             if (result.Error) std::rethrow_exception(result.Error);
@@ -206,10 +220,19 @@ private:
     // How many files each worker may search ahead of the file being handed over.
     static constexpr std::size_t FilesAhead = 4;
     std::atomic<bool> stop{false};
+    // Waking a thread costs more than searching a small file, so the threads sleep only when they
+    // must and are woken only when what they wait for has come: a worker that has run too far
+    // ahead waits on room, the writer waits on done for the one file it needs next. Each side
+    // publishes its state in an atomic and then reads the other's (sequentially consistent), and
+    // notifies after passing through the mutex, so a wake-up cannot fall between a waiter's test
+    // and its sleep.
+    static constexpr std::size_t NoFile = static_cast<std::size_t>(-1);
     std::mutex mutex;
-    std::condition_variable done;  // a file's search has ended
+    std::condition_variable done;  // the file the writer waits for has been searched
     std::condition_variable room;  // the handing over has moved on (or the run stops)
-    std::size_t handedOver = 0;    // the files before it are handed over; under mutex
+    std::atomic<std::size_t> handedOver{0};     // the files before it are handed over
+    std::atomic<std::size_t> waitingFor{NoFile};  // the file the writer sleeps on, if any
+    std::atomic<unsigned> roomWaiters{0};       // workers asleep on room; changed under mutex
 };
 
 }  // namespace

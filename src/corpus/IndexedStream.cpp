@@ -206,6 +206,7 @@ void TIndexedStream::AppendRecord(const std::vector<std::int64_t>& values) {
     std::vector<std::int32_t> record(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) record[i] = OffsetValue(values[i], IndexFileName);
     if (RecordCount % RecordsPerSample == 0) StoreSample(record.data());
+    DropPartialBlocks();
     for (std::int32_t value : record) PutValue(pending, value);
     ++RecordCount;
     if (pending.size() >= FlushSize) Flush();
@@ -223,16 +224,39 @@ void TIndexedStream::ReadBytes(void* buffer, std::size_t count, std::int64_t off
     if (!ReadAllAt(fd, buffer, count, offset)) throw EFileError(ReadErrorText(IndexFileName));
 }
 
+void TIndexedStream::DropPartialBlocks() {
+    for (TCachedBlock& block : cache)
+        if (block.First >= 0 && block.Count < RecordsPerSample) block.First = -1;
+}
+
+const std::vector<std::int32_t>& TIndexedStream::Block(std::int32_t first) {
+    for (TCachedBlock& block : cache)
+        if (block.First == first) return block.Values;
+    TCachedBlock& block = cache[nextVictim];
+    nextVictim = (nextVictim + 1) % CachedBlocks;
+    block.First = -1;  // stays empty if the read fails
+    const std::int32_t count = std::min(RecordsPerSample, RecordCount - first);
+    const std::size_t values = static_cast<std::size_t>(count) * Width;
+    block.Values.resize(values);
+    ReadBytes(block.Values.data(), values * 4, static_cast<std::int64_t>(first) * Width * 4);
+    // Decoded in place: each value's own four bytes become the value.
+    for (std::int32_t& value : block.Values) {
+        unsigned char bytes[4];
+        std::memcpy(bytes, &value, 4);
+        value = GetValue(bytes);
+    }
+    block.Count = count;
+    block.First = first;
+    return block.Values;
+}
+
 std::int32_t TIndexedStream::FindRecordInColumn(std::int64_t position, std::int32_t column) {
     if (column < 0 || column >= Width || SampleCount <= 0 || RecordCount <= 0) return -1;
     const std::int32_t sample = SearchColumn(Samples.data() + column, SampleCount, Width, position);
     if (sample < 0) return -1;
     const std::int32_t first = sample * RecordsPerSample;
     const std::int32_t count = std::min(RecordsPerSample, RecordCount - first);
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(count) * Width * 4);
-    ReadBytes(bytes.data(), bytes.size(), static_cast<std::int64_t>(first) * Width * 4);
-    std::vector<std::int32_t> block(static_cast<std::size_t>(count) * Width);
-    for (std::size_t i = 0; i < block.size(); ++i) block[i] = GetValue(bytes.data() + 4 * i);
+    const std::vector<std::int32_t>& block = Block(first);
     // The block's first record is its sample, at most position.
     return first + std::max(SearchColumn(block.data() + column, count, Width, position), 0);
 }
@@ -240,6 +264,9 @@ std::int32_t TIndexedStream::FindRecordInColumn(std::int64_t position, std::int3
 std::int32_t TIndexedStream::ReadValue(std::int32_t record, std::int32_t column) {
     if (record < 0 || record >= RecordCount || column < 0 || column >= Width)
         throw EFileError(ReadErrorText(IndexFileName));
+    const std::int32_t first = record - record % RecordsPerSample;
+    for (const TCachedBlock& block : cache)
+        if (block.First == first) return block.Values[static_cast<std::size_t>(record - first) * Width + column];
     unsigned char bytes[4];
     ReadBytes(bytes, sizeof bytes, (static_cast<std::int64_t>(record) * Width + column) * 4);
     return GetValue(bytes);

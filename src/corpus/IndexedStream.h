@@ -8,6 +8,10 @@
 // and may have been copied from anywhere: it is checked against the sizes of both files before
 // anything is allocated or read, and a file that does not fit is refused.
 //
+// The blocks last read are kept decoded (a few of them, each at most 8192 bytes), so that the
+// lookups for hits that lie close together read the file once. Records appended later reach
+// the lookups: a cached block that was not full when read is dropped on the next append.
+//
 // Offsets are 32-bit in the file format: a value that does not fit (a corpus file of 2 GiB or
 // more) is refused instead of being written wrapped. Errors raise EFileError with the program's
 // message text. One object per index; user-interface thread only.
@@ -64,8 +68,21 @@ private:
     void Flush();
     void StoreSample(const std::int32_t* record);
     void ReadBytes(void* buffer, std::size_t count, std::int64_t offset);
+    // The block that starts at record first (a multiple of RecordsPerSample), decoded; read from
+    // the file unless it is cached.
+    const std::vector<std::int32_t>& Block(std::int32_t first);
+    void DropPartialBlocks();
+
+    struct TCachedBlock {
+        std::int32_t First = -1;  // -1: empty slot
+        std::int32_t Count = 0;   // records held
+        std::vector<std::int32_t> Values;
+    };
+    static constexpr std::size_t CachedBlocks = 2;
 
     int fd = -1;
+    TCachedBlock cache[CachedBlocks];
+    std::size_t nextVictim = 0;  // the slot the next block read replaces
     std::vector<unsigned char> pending;  // appended bytes not yet written
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "base/Errors.h"
@@ -63,16 +64,24 @@ public:
     // stream has just opened its file: it becomes the most recent, and the least recently used
     // others are parked until the set fits the capacity again.
     void Admit(TFileSynchroStream& stream) {
-        std::lock_guard<std::mutex> guard(mutex);
-        if (stream.inPool) recent.erase(stream.poolSlot);
-        recent.push_front(&stream);
-        stream.poolSlot = recent.begin();
-        stream.inPool = true;
-        ParkBeyond(static_cast<std::size_t>(capacity), &stream);
+        std::vector<int> parked;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            if (stream.inPool) recent.erase(stream.poolSlot);
+            recent.push_front(&stream);
+            stream.poolSlot = recent.begin();
+            stream.inPool = true;
+            ParkBeyond(static_cast<std::size_t>(capacity), &stream, parked);
+        }
+        CloseAll(parked);
     }
 
+    // The order is only a hint for parking: when another thread holds the pool, the move to
+    // the front is left out rather than waited for (threads that read many files each would
+    // otherwise queue here on every read). Parking never takes a stream that is in use.
     void Touch(TFileSynchroStream& stream) {
-        std::lock_guard<std::mutex> guard(mutex);
+        std::unique_lock<std::mutex> guard(mutex, std::try_to_lock);
+        if (!guard.owns_lock()) return;
         if (stream.inPool && stream.poolSlot != recent.begin()) recent.splice(recent.begin(), recent, stream.poolSlot);
     }
 
@@ -85,24 +94,36 @@ public:
 
     // The process ran out of descriptors: parks every idle stream but keep.
     void ParkIdle(TFileSynchroStream* keep) {
-        std::lock_guard<std::mutex> guard(mutex);
-        ParkBeyond(0, keep);
+        std::vector<int> parked;
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            ParkBeyond(0, keep, parked);
+        }
+        CloseAll(parked);
     }
 
 private:
     TOpenFilePool() : capacity(ComputeOpenFileCapacity()) {}
 
-    void ParkBeyond(std::size_t limit, TFileSynchroStream* keep) {
+    // Parks streams from the least recently used end; their descriptors go to parked, to be
+    // closed once the pool's mutex is released (closing is a system call, and every stream that
+    // opens its file waits for the mutex).
+    void ParkBeyond(std::size_t limit, TFileSynchroStream* keep, std::vector<int>& parked) {
         auto it = recent.end();
         while (recent.size() > limit && it != recent.begin()) {
             --it;
             TFileSynchroStream* candidate = *it;
             if (candidate == keep || !candidate->TryLock()) continue;
-            candidate->Park();
+            parked.push_back(candidate->Park());
             candidate->inPool = false;
             it = recent.erase(it);
             candidate->Unlock();
         }
+    }
+
+    static void CloseAll(const std::vector<int>& descriptors) {
+        for (int fd : descriptors)
+            if (fd >= 0) ::close(fd);
     }
 
     std::mutex mutex;
@@ -172,12 +193,11 @@ TFileSynchroStream::~TFileSynchroStream() {
     if (Handle >= 0) ::close(Handle);
 }
 
-void TFileSynchroStream::Park() {
-    if (Handle < 0) return;
+int TFileSynchroStream::Park() {
+    if (Handle < 0) return -1;
     off_t position = ::lseek(Handle, 0, SEEK_CUR);
     parkedPosition = position < 0 ? 0 : position;
-    ::close(Handle);
-    Handle = -1;
+    return std::exchange(Handle, -1);
 }
 
 void TFileSynchroStream::EnsureOpen() {

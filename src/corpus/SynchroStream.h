@@ -112,8 +112,9 @@ private:
     // Makes Handle usable: a parked stream reopens FileName, checks that it is still the file it
     // opened first and goes back to its file position. Caller holds the lock.
     void EnsureOpen();
-    // Closes Handle and remembers the file position. Caller holds the lock.
-    void Park();
+    // Gives up Handle and remembers the file position; the descriptor is handed back for the
+    // caller to close (-1 when the file was not open). Caller holds the lock.
+    int Park();
     // Opens name in the stream's mode; when the process is out of descriptors, parks every idle
     // stream and tries once more. Raises the open error.
     int OpenFile(const std::string& name);

@@ -175,3 +175,61 @@ TEST(IndexedStream, TemporaryFilesArePrivateAndNamedByTheirPrefix) {
     ASSERT_EQ(::stat(a.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
+
+// The blocks kept from earlier lookups must give the answers a fresh read gives: for lookups that
+// jump between blocks (as for a sorted concordance), on every block border, before the first and
+// after the last record, and after records were appended to a block that had been read while it
+// was the last, still partial one.
+TEST(IndexedStream, LookupsFromKeptBlocksMatchTheRecordsInAnyOrderAndAfterAppends) {
+    TTestFolder folder;
+    const std::int32_t perBlock = 2048;  // records per block at width 1
+    // Record r holds first + 3r: the gaps between values leave room to probe both sides of each.
+    std::int64_t first = 10;
+    std::vector<std::vector<std::int64_t>> records;
+    auto index = TIndexedStream::CreateIndex(folder.File("LNT"), 1);
+    ASSERT_EQ(index->RecordsPerSample, perBlock);
+    auto append = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int64_t value = static_cast<std::int64_t>(records.size()) * 3 + first;
+            records.push_back({value});
+            index->AppendOffset(value);
+        }
+    };
+    auto probes = [&] {
+        std::vector<std::int64_t> positions = {-5, 0, 9, 10, 11, records.back()[0], records.back()[0] + 1000};
+        for (std::size_t block = 0; block * perBlock < records.size(); ++block)
+            for (std::size_t record : {block * perBlock, block * perBlock + perBlock - 1})
+                if (record < records.size())
+                    for (std::int64_t delta : {-1, 0, 1}) positions.push_back(records[record][0] + delta);
+        // Back and forth between the first, the last and the middle blocks.
+        for (std::size_t k = 0; k < 64; ++k)
+            positions.push_back(records[(k * 7919) % records.size()][0] + static_cast<std::int64_t>(k % 3) - 1);
+        return positions;
+    };
+    auto expectAll = [&](TIndexedStream& lookups, const char* stage) {
+        SCOPED_TRACE(stage);
+        for (std::int64_t position : probes()) {
+            const std::int32_t expected = LastAtMost(records, position, 0);
+            ASSERT_EQ(lookups.FindRecord(position), expected) << "position " << position;
+            if (expected >= 0) ASSERT_EQ(lookups.ReadValue(expected), records[static_cast<std::size_t>(expected)][0]);
+        }
+    };
+
+    append(perBlock + 100);  // one full block and a partial one
+    expectAll(*index, "partial last block");
+    append(perBlock - 100);  // fills the block read while partial
+    expectAll(*index, "filled last block");
+    append(1);  // a new block of one record
+    expectAll(*index, "one-record last block");
+
+    // A saved copy read back, then replaced by a different index under the same name.
+    const std::string copy = folder.File("copy.tmp");
+    index->SaveIndexCopy(copy);
+    expectAll(*TIndexedStream::OpenIndex(copy), "saved copy");
+    records.clear();
+    first = 4;
+    index = TIndexedStream::CreateIndex(folder.File("LNT2"), 1);
+    append(perBlock / 2);
+    index->SaveIndexCopy(copy);
+    expectAll(*TIndexedStream::OpenIndex(copy), "replaced copy");
+}
