@@ -398,7 +398,12 @@ std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment
             if (options.SkipTags) reader.ApplyTagSettings(environment.Config);
             TByteKind kind[256];
             ClassifyOutsideTags(reader, kind);
-            starts = PieceStarts(*entry.Stream, size, kind, CountThreads());
+            try {
+                starts = PieceStarts(*entry.Stream, size, kind, CountThreads());
+            } catch (...) {
+                // The file's own count meets the error again, in its turn among the texts.
+                starts = {0};
+            }
         }
         for (std::size_t p = 0; p < starts.size(); ++p) {
             TCountTask& task = store.emplace_back();
