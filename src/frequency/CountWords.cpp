@@ -1,14 +1,22 @@
 #include "frequency/CountWords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "corpus/BufStream.h"
 #include "corpus/CorpusNames.h"
@@ -34,6 +42,20 @@ enum TByteKind : std::uint8_t {
     bkStop,       // a NUL byte: the end of the text, or the mark after the bytes of a piece
 };
 
+TByteKind KindOf(const TBufStream& reader, unsigned char c) {
+    if (c == 0) return bkStop;
+    if (reader.WordTagMode == wtEmbedded && c == reader.WordTagDelimiter) return bkReader;
+    if (reader.WordTagMode == wtOutside && reader.WordTagFirstChars.test(c)) return bkReader;
+    if (c == reader.TagStartChar) return bkReader;
+    if (reader.Delimiters.test(c)) return bkDelimiter;
+    return bkWord;
+}
+
+// The kind of every byte outside tags under the reader's settings.
+void ClassifyOutsideTags(const TBufStream& reader, TByteKind (&kind)[256]) {
+    for (int c = 0; c < 256; ++c) kind[c] = KindOf(reader, static_cast<unsigned char>(c));
+}
+
 // The words of one reader's range, counted from blocks of the stream's bytes read straight into a
 // buffer of its own. A byte whose class outside tags follows from the byte alone is classified
 // here from the reader's settings, by the same rules as the reader's own table; at any other byte
@@ -41,15 +63,20 @@ enum TByteKind : std::uint8_t {
 // bytes it read. Every byte so gets the class a classified read of the whole range gives it.
 class TWordScanner {
 public:
+    // With plainOnly the scan counts only ranges whose every byte is a word byte or a delimiter:
+    // at the first other byte it stops, with StoppedShort set, and what it counted is not the
+    // range's count.
     TWordScanner(TBufStream& reader, TFreqList& list, const TCharTables* lowerCase, std::int64_t& characters,
-                 const std::function<bool(std::int64_t)>& progress)
-        : reader(reader), list(list), characters(characters), progress(progress) {
+                 const std::function<bool(std::int64_t)>& progress, bool plainOnly = false)
+        : reader(reader), list(list), characters(characters), progress(progress), plainOnly(plainOnly) {
+        ClassifyOutsideTags(reader, kind);
         for (int c = 0; c < 256; ++c) {
             const auto byte = static_cast<unsigned char>(c);
             lower[c] = static_cast<char>(lowerCase ? lowerCase->LowerChar(byte) : byte);
-            kind[c] = KindOf(byte);
         }
     }
+
+    bool StoppedShort = false;
 
     std::int64_t Run() {
         std::int32_t position = reader.Position();  // the stream offset of block[0]
@@ -78,6 +105,10 @@ public:
                     if (!Report()) return words;
                     continue;
                 }
+                if (plainOnly) {
+                    StoppedShort = true;
+                    return words;
+                }
                 if (block[at] == 0) return Finish();
                 if (!ReadWithReader(position + at)) return words;
                 const std::int32_t resumed = reader.Position();
@@ -94,15 +125,6 @@ private:
     // Finished words wait in a small group and go to the list together; the group is always
     // handed over before a progress report, so a stop drops only the word in hand.
     static constexpr std::size_t Group = 32;
-
-    TByteKind KindOf(unsigned char c) const {
-        if (c == 0) return bkStop;
-        if (reader.WordTagMode == wtEmbedded && c == reader.WordTagDelimiter) return bkReader;
-        if (reader.WordTagMode == wtOutside && reader.WordTagFirstChars.test(c)) return bkReader;
-        if (c == reader.TagStartChar) return bkReader;
-        if (reader.Delimiters.test(c)) return bkDelimiter;
-        return bkWord;
-    }
 
     // Scans the bytes of a piece, which a 0 follows; returns how many it scanned: all unless a NUL
     // byte of the text or a byte for the reader comes first. A word running on to the end stays
@@ -205,6 +227,7 @@ private:
     std::size_t length = 0;   // bytes kept of the word in hand (0: none in hand)
     std::int64_t words = 0;
     bool readerEnded = false;
+    const bool plainOnly;
 };
 
 }  // namespace
@@ -225,9 +248,98 @@ void TCorpusCountProgress::ScanningText(const std::string& name) {
     form->SetProgressLabel("Scanning " + (IsUrl(name) ? name : std::filesystem::path(name).filename().string()) + "...");
 }
 
+namespace {
+
+// One piece of the parallel count: a whole text, counted into the list of the thread that takes
+// it, or a range of a large one, counted into a list of its own (kept only when the range could be
+// counted apart). A range starts at a delimiter and ends before one (or at the text's end), so
+// that no word spans two pieces.
+struct TCountTask {
+    int Entry = 0;
+    bool Whole = true;
+    std::int32_t Start = 0, End = 0;
+    TFreqList List;
+    std::int64_t Words = 0;
+    bool StoppedShort = false;  // a range met a byte that only a pass from the text's start may class
+    std::exception_ptr Error;
+};
+
+// A text is cut when it is at least two pieces of this size, into at most one piece per thread.
+constexpr std::int32_t LeastPiece = 1 << 20;
+constexpr unsigned MostThreads = 8;
+constexpr std::int32_t CutSearch = 4096;  // bytes looked at for a delimiter after a nominal cut
+
+unsigned CountThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads); }
+
+// Where the pieces of a local file of size bytes begin, after the first at 0: each nominal cut
+// moves on to the next delimiter; a cut with a tag, a NUL byte or no delimiter in reach is dropped.
+std::vector<std::int32_t> PieceStarts(TSynchroStream& stream, std::int32_t size, const TByteKind (&kind)[256],
+                                      unsigned threads) {
+    std::vector<std::int32_t> starts{0};
+    const std::int64_t pieces = std::min<std::int64_t>(threads, size / LeastPiece);
+    if (pieces < 2) return starts;
+    unsigned char bytes[CutSearch];
+    for (std::int64_t i = 1; i < pieces; ++i) {
+        std::int32_t from = static_cast<std::int32_t>(size * i / pieces);
+        if (from <= starts.back()) continue;
+        const std::int32_t nominal = from;
+        const std::int32_t got = stream.ReadAt(bytes, CutSearch, from);
+        for (std::int32_t at = 0; at < got; ++at) {
+            const TByteKind k = kind[bytes[at]];
+            if (k == bkWord) continue;
+            if (k == bkDelimiter) starts.push_back(nominal + at);
+            break;
+        }
+    }
+    return starts;
+}
+
+// Runs every task on a few threads, each with a list of its own for whole texts, which comes
+// back in lists. The calling thread meanwhile calls poll about every 50 ms with
+// the index of the task begun last; when poll returns false, stop is set and the tasks still
+// running end at their next progress check.
+void RunTasks(std::vector<TCountTask*>& tasks, const std::function<void(TCountTask&, TFreqList&)>& count,
+              const std::function<bool(std::size_t)>& poll, std::atomic<bool>& stop,
+              std::deque<TFreqList>& lists) {
+    if (tasks.empty()) return;
+    std::atomic<std::size_t> next{0}, begun{0};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t running = std::min<std::size_t>(CountThreads(), tasks.size());
+    auto work = [&](TFreqList* own) {
+        for (std::size_t i; !stop && (i = next++) < tasks.size();) {
+            begun = i;
+            try {
+                count(*tasks[i], *own);
+            } catch (...) {
+                tasks[i]->Error = std::current_exception();
+            }
+        }
+        std::lock_guard<std::mutex> guard(mutex);
+        if (--running == 0) finished.notify_one();
+    };
+    std::vector<std::thread> threads;
+    const std::size_t threadCount = running;
+    for (std::size_t t = 0; t < threadCount; ++t) threads.emplace_back(work, &lists.emplace_back());
+    bool polling = true;
+    while (true) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return running == 0; })) break;
+        lock.unlock();
+        if (polling && !poll(begun)) {
+            stop = true;
+            polling = false;
+        }
+    }
+    for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace
+
 std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment) {
     auto list = std::make_unique<TFreqList>();
-    std::int64_t characters = 0, words = 0, wordsAtReport = 0;
+    std::atomic<std::int64_t> characters{0}, counted{0};
+    std::int64_t wordsAtReport = 0;
     std::int64_t lastReport = NowMs();
     CorpusRegistry& registry = environment.Registry;
     const std::int64_t totalSize = registry.TotalCorpusSize();
@@ -236,7 +348,12 @@ std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment
     TCorpusCountProgress dialog(*environment.Ui.Progress);
 
     bool cancelled = false;
-    auto progress = [&](std::int64_t wordsInFile) {
+    int labelled = -1;
+    auto progress = [&](int entry) {
+        if (entry != labelled) {
+            dialog.ScanningText(registry.Entry(entry).Name);
+            labelled = entry;
+        }
         std::int64_t now = NowMs();
         if (now - lastReport <= ReportAfterMs) return true;
         dialog->ProcessEvents();
@@ -246,28 +363,112 @@ std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment
         }
         if (totalSize > 0 && totalSize != UnknownSize)
             dialog->SetPosition(static_cast<int>(std::lround(static_cast<double>(characters) / static_cast<double>(totalSize) * 100.0)));
-        std::int64_t counted = words + wordsInFile;
+        const std::int64_t words = counted;
         char speed[48];
         std::snprintf(speed, sizeof speed, "%lld words/sec",
-                      static_cast<long long>(std::llround(static_cast<double>(counted - wordsAtReport) /
+                      static_cast<long long>(std::llround(static_cast<double>(words - wordsAtReport) /
                                                           (static_cast<double>(now - lastReport) / 1000.0))));
         dialog->SetSpecialText(speed);
         lastReport = now;
-        wordsAtReport = counted;
+        wordsAtReport = words;
         dialog->ProcessEvents();
         return true;
     };
 
     const TCharTables* lowerCase = options.IgnoreCase ? &environment.CharTables : nullptr;
-    TCharSet delimiters = environment.Config.WordDelimiterSet();
+    const TCharSet delimiters = environment.Config.WordDelimiterSet();
+    std::vector<TSynchroStream*> streams;
+    for (int i = 0; i < registry.Count(); ++i) streams.push_back(registry.Entry(i).Stream.get());
+    if (!streams.empty()) progress(0);
+
+    // Each text is counted on its own, from its start, as a pass over the texts one after another
+    // counts it; a large local file is cut into pieces at delimiters, and its pieces count what a
+    // pass over the whole file counts as long as none holds a byte whose class may depend on the
+    // bytes before it (a tag may open there, or a NUL byte ends the text): when one does, the
+    // file is counted again in one piece.
+    std::deque<TCountTask> store;
+    std::vector<TCountTask*> tasks;
     for (int i = 0; i < registry.Count(); ++i) {
-        CorpusEntry& entry = registry.Entry(i);
-        TBufStream reader(*entry.Stream, delimiters);
-        if (options.SkipTags) reader.ApplyTagSettings(environment.Config);
-        dialog.ScanningText(entry.Name);
-        words += ScanWords(reader, *list, lowerCase, characters, progress);
-        if (cancelled) return nullptr;
+        const CorpusEntry& entry = registry.Entry(i);
+        const auto* file = dynamic_cast<const TFileSynchroStream*>(entry.Stream.get());
+        const std::int32_t size = entry.Stream->GetSize();
+        std::vector<std::int32_t> starts{0};
+        if (file && !IsUrl(entry.Name) && size != UnknownSize && size >= 2 * LeastPiece) {
+            TBufStream reader(*entry.Stream, delimiters);
+            if (options.SkipTags) reader.ApplyTagSettings(environment.Config);
+            TByteKind kind[256];
+            ClassifyOutsideTags(reader, kind);
+            try {
+                starts = PieceStarts(*entry.Stream, size, kind, CountThreads());
+            } catch (...) {
+                // The file's own count meets the error again, in its turn among the texts.
+                starts = {0};
+            }
+        }
+        for (std::size_t p = 0; p < starts.size(); ++p) {
+            TCountTask& task = store.emplace_back();
+            task.Entry = i;
+            task.Whole = starts.size() == 1;
+            task.Start = starts[p];
+            task.End = p + 1 < starts.size() ? starts[p + 1] : size;
+            tasks.push_back(&task);
+        }
     }
+
+    std::atomic<bool> stop{false};
+    auto count = [&](TCountTask& task, TFreqList& threadList) {
+        TBufStream reader(*streams[static_cast<std::size_t>(task.Entry)], delimiters);
+        if (options.SkipTags) reader.ApplyTagSettings(environment.Config);
+        if (!task.Whole) reader.SetRange(task.Start, task.End);
+        std::int64_t read = 0, readReported = 0, wordsReported = 0;
+        const std::function<bool(std::int64_t)> report = [&](std::int64_t wordsSoFar) {
+            characters += read - readReported;
+            counted += wordsSoFar - wordsReported;
+            readReported = read;
+            wordsReported = wordsSoFar;
+            return !stop;
+        };
+        TWordScanner scanner(reader, task.Whole ? threadList : task.List, lowerCase, read, report, !task.Whole);
+        task.Words = scanner.Run();
+        task.StoppedShort = scanner.StoppedShort;
+        report(task.Words);
+    };
+    auto poll = [&](std::size_t begun) { return progress(tasks[begun]->Entry); };
+
+    std::deque<TFreqList> threadLists;
+    RunTasks(tasks, count, poll, stop, threadLists);
+    if (cancelled) return nullptr;
+    // The files whose pieces could not be counted apart, each again in one piece.
+    std::vector<TCountTask*> again;
+    for (TCountTask* task : tasks)
+        if (task->StoppedShort && !task->Error && (again.empty() || again.back()->Entry != task->Entry)) {
+            TCountTask& whole = store.emplace_back();
+            whole.Entry = task->Entry;
+            whole.End = streams[static_cast<std::size_t>(task->Entry)]->GetSize();
+            again.push_back(&whole);
+        }
+    RunTasks(again, count, [&](std::size_t begun) { return progress(again[begun]->Entry); }, stop, threadLists);
+    if (cancelled) return nullptr;
+
+    // The first error of the texts in corpus order is the one a pass in that order meets first.
+    std::vector<bool> recounted(streams.size(), false);
+    for (const TCountTask* task : again) recounted[static_cast<std::size_t>(task->Entry)] = true;
+    std::exception_ptr error;
+    int errorEntry = INT_MAX;
+    for (const TCountTask& task : store)
+        if (task.Error && task.Entry < errorEntry) {
+            error = task.Error;
+            errorEntry = task.Entry;
+        }
+    if (error) std::rethrow_exception(error);
+
+    std::int64_t words = 0;
+    for (const TCountTask& task : store) {
+        if (recounted[static_cast<std::size_t>(task.Entry)] && !task.Whole) continue;
+        if (!task.Whole) list->MergeFrom(task.List);
+        words += task.Words;
+    }
+    for (const TFreqList& threadList : threadLists) list->MergeFrom(threadList);
     environment.CorpusWordTotal = words;
     list->FinishCounting();
     list->SortByFrequency(environment.CharTables);

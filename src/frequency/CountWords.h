@@ -4,7 +4,6 @@
 // exactly when SkipTags is on, so tags then end words and are never part of one. A word counts by
 // its first 64 characters (the rest of the run does not start another word) and is folded to
 // lower case when IgnoreCase is on. A file's scan ends at its end or at its first NUL byte.
-// Runs on the user-interface thread, which it keeps alive through the progress dialog.
 #pragma once
 
 #include <cstdint>
@@ -59,5 +58,8 @@ private:
 
 // Counts the whole corpus with the progress dialog "Counting words in corpus"; the list comes back
 // in frequency order, and environment.CorpusWordTotal is set to the number of running words. Null
-// when the user cancelled (the total then keeps its value).
+// when the user cancelled (the total then keeps its value). The texts, and the pieces of a large
+// local file, are counted on a few worker threads into lists of their own, merged at the end; the
+// calling thread meanwhile keeps the dialog alive and passes on a cancel. The counts are those of
+// one pass over the texts in corpus order, and an error is the one such a pass meets first.
 std::unique_ptr<TFreqList> CountCorpusWords(const TCountEnvironment& environment);

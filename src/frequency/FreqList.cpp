@@ -114,7 +114,18 @@ void TFreqList::AddWords(const std::string_view* words, std::size_t count) {
         for (std::size_t i = 0; i < n; ++i)
             if (std::uint32_t item = table[static_cast<std::size_t>(hashes[i]) & mask].Item)
                 __builtin_prefetch(&counts[item - 1]);
-        for (std::size_t i = 0; i < n; ++i) AddHashed(words[first + i], hashes[i], heads[i]);
+        for (std::size_t i = 0; i < n; ++i) AddHashed(words[first + i], hashes[i], heads[i], 1);
+    }
+    countsPending = true;
+}
+
+void TFreqList::MergeFrom(const TFreqList& other) {
+    if (other.countsPending) other.TakeCounts();
+    for (const TFreqItem& item : other.items) {
+        if ((items.size() + 1) * 4 > table.size() * 3) Grow();
+        std::uint64_t head;
+        const std::uint64_t hash = WordHash(item.Word, head);
+        AddHashed(item.Word, hash, head, item.Count);
     }
     countsPending = true;
 }
@@ -126,7 +137,7 @@ void TFreqList::TakeCounts() const {
     countsPending = false;
 }
 
-void TFreqList::AddHashed(std::string_view word, std::uint64_t hash, std::uint64_t head) {
+void TFreqList::AddHashed(std::string_view word, std::uint64_t hash, std::uint64_t head, std::int64_t count) {
     const std::size_t mask = table.size() - 1;
     const std::uint32_t check = WordCheck(word, hash);
     std::size_t at = static_cast<std::size_t>(hash) & mask;
@@ -136,15 +147,15 @@ void TFreqList::AddHashed(std::string_view word, std::uint64_t hash, std::uint64
             const std::size_t item = slot.Item - 1;
             if (word.size() <= 8 || (items[item].Word.size() == word.size() &&
                                      SameBytes(items[item].Word.data() + 8, word.data() + 8, word.size() - 8))) {
-                ++counts[item];
+                counts[item] += count;
                 return;
             }
         }
         at = (at + 1) & mask;
     }
-    counts.push_back(1);
+    counts.push_back(count);
     try {
-        items.push_back(TFreqItem{std::string(word), 1});
+        items.push_back(TFreqItem{std::string(word), count});
     } catch (...) {
         counts.pop_back();
         throw;

@@ -48,6 +48,8 @@ public:
     void AddWord(std::string_view word);
     // Counts one occurrence of each of count words, in order (faster than one by one).
     void AddWords(const std::string_view* words, std::size_t count);
+    // Adds the counts of every word of other (still counting) to this list's.
+    void MergeFrom(const TFreqList& other);
     // Ends counting: the entries go into ascending byte order and the hash table is freed.
     void FinishCounting();
     // Binary search over the byte-ordered list (after FinishCounting, before any other sort): true
@@ -77,7 +79,7 @@ private:
         std::uint32_t Item = 0;
     };
     void Grow();
-    void AddHashed(std::string_view word, std::uint64_t hash, std::uint64_t head);
+    void AddHashed(std::string_view word, std::uint64_t hash, std::uint64_t head, std::int64_t count);
 
     // In order of first occurrence while counting, so that the frequent words, which come early,
     // lie close together.

@@ -197,4 +197,76 @@ TEST(ScanWordsTest, GivesWhatTheReaderClassifiesForEveryTagForm) {
     }
 }
 
+// Large local files are counted in pieces on several threads; the counts must be those of one pass
+// from each file's start, also where a tag or a NUL byte lies far into a file (a piece cannot be
+// counted apart then), where no delimiter lies near a cut, and with files of both kinds together.
+std::string PlainText(std::size_t size, std::uint32_t seed) {
+    const char* pieces[] = {"The ", "dog ", "cat, ", "Bird. ", "a ", "wordy ", "\r\n", "ZEBRA ", "x", "q", "  ", "Night's "};
+    std::string text;
+    std::uint32_t state = seed;
+    while (text.size() < size) {
+        state = state * 1103515245u + 12345u;
+        text += pieces[(state >> 16) % (sizeof pieces / sizeof pieces[0])];
+        if ((state >> 8) % 5003 == 0) text += std::string(70 + (state >> 4) % 40, 'L');  // beyond 64 letters
+        if ((state >> 8) % 7919 == 0) text += std::to_string(state);                    // a word seen once
+    }
+    return text;
+}
+
+TEST(CountLargeFilesTest, CountAsOnePassFromTheirStart) {
+    const std::size_t large = 2600000;
+    std::string withTag = PlainText(large, 7);
+    withTag.replace(2100000, 9, "<b q>word");
+    std::string withNul = PlainText(large, 9);
+    withNul[1900000] = '\0';
+    const struct {
+        const char* Name;
+        std::vector<std::string> Files;
+    } cases[] = {
+        {"plain text", {PlainText(large, 1)}},
+        {"a tag far into the file", {withTag}},
+        {"a NUL byte far into the file", {withNul}},
+        {"no delimiter anywhere", {std::string(large, 'w')}},
+        {"large and small files", {PlainText(large, 3), "<i>the</i> dog", PlainText(large / 2, 5), withTag}},
+    };
+    for (const auto& c : cases) {
+        for (bool foldCase : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (foldCase ? ", case folded" : ", case kept"));
+            TOutputTestCorpus corpus;
+            Program& program = *corpus.program;
+            program.Config.TagStart = '<';
+            program.Config.TagStop = '>';
+            RebuildCharTables(program);
+            program.FreqOptions.IgnoreCase = foldCase;
+            const TCharTables* lowerCase = foldCase ? program.CharTables.get() : nullptr;
+            std::map<std::string, std::int64_t> expected;
+            std::int64_t expectedTotal = 0;
+            for (std::size_t i = 0; i < c.Files.size(); ++i) {
+                corpus.AddFile("f" + std::to_string(i) + ".txt", c.Files[i]);
+                // The reader's pass ends at the first NUL byte, as the count does.
+                const std::string text = c.Files[i].substr(0, c.Files[i].find('\0'));
+                TMemoryStream stream(text);
+                TBufStream reader(stream, program.Config.WordDelimiterSet());
+                reader.ApplyTagSettings(program.Config);
+                std::int64_t characters = 0;
+                for (const auto& [word, count] : CountThroughReader(reader, lowerCase, characters)) {
+                    expected[word] += count;
+                    expectedTotal += count;
+                }
+            }
+            TRecordingProgressFactory progress;
+            program.SetUserInterface(&corpus.messages, &progress);
+            program.AddObserver(&corpus.mainWindow);
+
+            std::unique_ptr<TFreqList> list = CountCorpusWords(program);
+            ASSERT_NE(list, nullptr);
+            std::map<std::string, std::int64_t> counted;
+            for (const auto& [word, count] : Entries(*list)) counted[word] = count;
+            EXPECT_EQ(counted, expected);
+            EXPECT_EQ(counted.size(), list->Count());  // no word twice
+            EXPECT_EQ(program.CorpusWordTotal, expectedTotal);
+        }
+    }
+}
+
 }  // namespace
