@@ -19,6 +19,8 @@ constexpr std::int64_t ClassifyLimit = TBufStream::BufferSize;
 constexpr std::int64_t LongHitPart = 256;
 // Bytes before the window that only settle the tag state of what follows.
 constexpr std::int64_t TagSettling = 64;
+// What the entry's reader reads at least after a far jump: both reaches and what it keeps behind.
+constexpr std::int32_t LineJumpRead = 2 * LineReach + TBufStream::KeepBehind + 1024;
 constexpr std::size_t MaxShownHit = 60;
 constexpr std::size_t ShownHitHead = 27;
 constexpr std::size_t ShownHitTail = 28;
@@ -277,6 +279,8 @@ void BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& 
                       TClassMask mask, std::string& text) {
     TBufStream& reader = *environment.Registry.Entry(item.FileIndex).Reader;
     PrepareEntryReader(environment.Config, reader);
+    // Lines of a sorted list hop about the text: each needs the bytes within LineReach of its hit.
+    reader.FarJumpRead = LineJumpRead;
     // The sentence rule copies the exception words; only Sentence contexts need it.
     std::optional<TSentenceRule> rule;
     if (context.Type == ctSentence) rule.emplace(environment.Sentence());

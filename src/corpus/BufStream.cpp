@@ -125,8 +125,8 @@ void TBufStream::UpdateLimit() {
 // (Limit keeps them out of reach): a reader whose range is set again and again around nearby
 // places, as hit after hit is built, then finds the next place already held instead of
 // reading a few bytes from the stream each time.
-void TBufStream::Fill() {
-    std::int64_t ask = BufferSize - Count;
+void TBufStream::Fill(std::int32_t most) {
+    std::int64_t ask = std::min<std::int64_t>(BufferSize, most) - Count;
     ask = std::clamp<std::int64_t>(ask, 0, BufferSize);
     std::int32_t readFrom = BufPos + Count;
     std::int32_t got = 0;
@@ -141,7 +141,7 @@ void TBufStream::Fill() {
 
 // Makes the window start at offset, keeping the bytes already held from there on, and fills
 // the rest. The caller sets Cur.
-void TBufStream::RebaseAt(std::int32_t offset) {
+void TBufStream::RebaseAt(std::int32_t offset, std::int32_t most) {
     // The classes still to be worked out read the range's bytes where they are now.
     CompleteClasses();
     if (BufPos >= 0 && offset >= BufPos && std::int64_t(offset) <= std::int64_t(BufPos) + Count) {
@@ -155,7 +155,8 @@ void TBufStream::RebaseAt(std::int32_t offset) {
     }
     BufPos = offset;
     Classes.Origin = std::int64_t(RangeStart) - BufPos;
-    Fill();
+    // Only a window that starts afresh is filled partly; one that keeps bytes fills up.
+    Fill(Count == 0 ? most : BufferSize);
     UpdateLimit();
 }
 
@@ -176,7 +177,9 @@ void TBufStream::SetPosition(std::int32_t offset) {
         UpdateLimit();
         return;
     }
-    RebaseAt(offset < KeepBehind ? 0 : offset - KeepBehind);
+    const std::int32_t base = offset < KeepBehind ? 0 : offset - KeepBehind;
+    const bool far = BufPos < 0 || offset < BufPos || std::int64_t(offset) >= std::int64_t(BufPos) + Count + BufferSize;
+    RebaseAt(base, far && FarJumpRead > 0 ? std::max(FarJumpRead, offset - base + 1) : BufferSize);
     Cur = Buffer + (offset - BufPos);
 }
 

@@ -146,6 +146,12 @@ public:
     std::int32_t Position() const { return BufPos < 0 ? -1 : BufPos + CurIndex(); }
     // Goes to offset; a negative offset makes the position invalid until the next SetPosition.
     void SetPosition(std::int32_t offset);
+    // How many bytes a far jump reads at least (0: the whole window, the default). A far jump is a
+    // SetPosition or SetRange before the window or more than a window past it. A reader that hops
+    // about the text, as the lines of a sorted concordance do, then reads about what one place
+    // needs instead of a whole window each time; whatever is read later is fetched as it is asked
+    // for, so every byte read is the same either way.
+    std::int32_t FarJumpRead = 0;
     std::int32_t StreamSize() { return Stream.GetSize(); }
 
     // The byte at the position, which then advances; 0 at the end (see above).
@@ -290,8 +296,8 @@ private:
     TCharClass StoredClassAtCur() const { return Classes.Store[(Cur - Buffer) - Classes.Origin]; }
     void RebuildPlainClasses();
     void UpdateLimit();
-    void Fill();
-    void RebaseAt(std::int32_t offset);
+    void Fill(std::int32_t most = BufferSize);
+    void RebaseAt(std::int32_t offset, std::int32_t most = BufferSize);
     bool Ensure(std::int32_t n);
     unsigned char ByteAtSlow(std::int32_t offset);
     unsigned char ReadCharSlow();

@@ -75,10 +75,43 @@ public:
     using TMemoryStream::TMemoryStream;
     std::int32_t Read(void* buffer, std::int32_t count) override {
         ++Reads;
-        return TMemoryStream::Read(buffer, count);
+        const std::int32_t got = TMemoryStream::Read(buffer, count);
+        Bytes += got;
+        return got;
     }
     int Reads = 0;
+    std::int64_t Bytes = 0;
 };
+
+TEST(BufStreamRead, FarJumpsReadLessAndTheSameBytes) {
+    // A reader that hops about the text, as the lines of a sorted list do, reads little at each
+    // far jump; whatever it then reads further on, backwards, or as a range longer than the jump
+    // read, is what a reader that fills whole windows reads.
+    const std::string text = NumberedBytes(300000);
+    TCountingMemoryStream hoppingStream(text), fillingStream(text);
+    TBufStream hopping(hoppingStream, DefaultDelimiters());
+    TBufStream filling(fillingStream, DefaultDelimiters());
+    hopping.FarJumpRead = 1000;
+    struct {
+        std::int32_t Start, Length;
+    } places[] = {{150000, 20}, {10, 3000}, {299990, 10}, {200000, 8192}, {100, 5}, {200500, 700},
+                  {60000, 1}, {299000, 1000}, {0, 9000}, {180000, 2500}, {90000, 40}, {90100, 40}};
+    for (int round = 0; round < 50; ++round) {
+        for (const auto& place : places) {
+            const std::int32_t start = (place.Start + round * 997) % 300000;
+            const std::int32_t end = std::min<std::int32_t>(start + place.Length, 300000);
+            for (TBufStream* reader : {&hopping, &filling}) reader->SetRange(start, end);
+            const std::string got = ReadAll(hopping);
+            ASSERT_EQ(got, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start))) << start;
+            ASSERT_EQ(got, ReadAll(filling)) << start;
+            // One step back from the end, and the byte before the start.
+            hopping.SetPosition(end - 1);
+            filling.SetPosition(end - 1);
+            ASSERT_EQ(hopping.ReadCharBack(), filling.ReadCharBack()) << start;
+        }
+    }
+    EXPECT_LT(hoppingStream.Bytes * 4, fillingStream.Bytes * 3);
+}
 
 TEST(BufStreamRead, ShortRangesOneAfterAnotherReadTheStreamAWindowAtATime) {
     // As hit after hit is built: a short range at each place, a little further on each time. Each
