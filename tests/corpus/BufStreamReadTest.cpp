@@ -94,8 +94,7 @@ TEST(BufStreamRead, FarJumpsReadLessAndTheSameBytes) {
     hopping.FarJumpRead = 1000;
     struct {
         std::int32_t Start, Length;
-    } places[] = {{150000, 20}, {10, 3000}, {299990, 10}, {200000, 8192}, {100, 5}, {200500, 700},
-                  {60000, 1}, {299000, 1000}, {0, 9000}, {180000, 2500}, {90000, 40}, {90100, 40}};
+    } places[] = {{150000, 20}, {10, 3000}, {299990, 10}, {200000, 8192}, {100, 5}, {200500, 700}, {60000, 1}, {299000, 1000}, {0, 9000}, {180000, 2500}, {90000, 40}, {90100, 40}};
     for (int round = 0; round < 50; ++round) {
         for (const auto& place : places) {
             const std::int32_t start = (place.Start + round * 997) % 300000;
