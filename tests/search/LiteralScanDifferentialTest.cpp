@@ -16,24 +16,12 @@ namespace {
 class LiteralScanDifferentialTest : public TSearchFixture {
 protected:
     std::vector<THit> RunWith(const std::vector<std::string>& texts, const TSearchRec& request, bool literalScan) {
-        std::vector<std::unique_ptr<TRegexTestStream>> streams;
-        std::vector<TSearchFile> files;
-        std::int64_t total = 0;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            streams.push_back(std::make_unique<TRegexTestStream>(texts[i]));
-            files.push_back({"text" + std::to_string(i) + ".txt", false, streams.back().get()});
-            total += static_cast<std::int64_t>(texts[i].size());
-        }
-        TSearch searchRun(program);
-        searchRun.LiteralScan = literalScan;
-        std::string errorText;
-        TErrorStage errorStage = TErrorStage::None;
-        searchRun.PrepareSearch(request, errorText, errorStage);
-        EXPECT_EQ(errorStage, TErrorStage::None) << errorText;
         std::vector<THit> hits;
-        searchRun.RunSearchFiles(files, total, 0, [&](std::unique_ptr<TConcordItem> item) {
-            hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords.Text(kwHit)});
-        });
+        RunOver(
+            texts, request, 0, [&](TSearch& run) { run.LiteralScan = literalScan; },
+            [&](std::unique_ptr<TConcordItem> item) {
+                hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords.Text(kwHit)});
+            });
         return hits;
     }
 
@@ -50,17 +38,6 @@ protected:
         const std::vector<THit> expected = RunWith(texts, request, false);
         const std::vector<THit> found = RunWith(texts, request, true);
         EXPECT_EQ(found, expected) << label << ": " << found.size() << " hits, word by word " << expected.size();
-    }
-
-    static std::vector<std::string> SampleTexts(const std::string& form, std::size_t count) {
-        std::vector<std::filesystem::path> names;
-        for (const auto& entry : std::filesystem::directory_iterator(clirun::BrownFolder(form)))
-            if (entry.path().extension() == ".txt") names.push_back(entry.path());
-        std::sort(names.begin(), names.end());
-        names.resize(std::min(names.size(), count));
-        std::vector<std::string> texts;
-        for (const auto& name : names) texts.push_back(ReadWholeFile(name.string()));
-        return texts;
     }
 };
 

@@ -42,27 +42,15 @@ protected:
     // patterns the one-pass scan took.
     std::vector<TBatchHit> RunBatch(const std::vector<std::string>& texts, const TSearchRec& request, bool onePass,
                                     std::uint32_t maximumHits, std::size_t* servedCount = nullptr) {
-        std::vector<std::unique_ptr<TRegexTestStream>> streams;
-        std::vector<TSearchFile> files;
-        std::int64_t total = 0;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            streams.push_back(std::make_unique<TRegexTestStream>(texts[i]));
-            files.push_back({"text" + std::to_string(i) + ".txt", false, streams.back().get()});
-            total += static_cast<std::int64_t>(texts[i].size());
-        }
-        TSearch searchRun(program);
-        searchRun.OnePassBatch = onePass;
-        std::string errorText;
-        TErrorStage errorStage = TErrorStage::None;
-        searchRun.PrepareSearch(request, errorText, errorStage);
-        EXPECT_EQ(errorStage, TErrorStage::None) << errorText;
-        if (servedCount) *servedCount = TMultiPatternScan(searchRun.PatternContexts).ServedCount();
         std::vector<TBatchHit> hits;
         const TProgressLog& log = *progress.Log;
-        searchRun.RunSearchFiles(files, total, maximumHits, [&](std::unique_ptr<TConcordItem> item) {
-            hits.push_back({log.Captions.empty() ? "" : log.Captions.back(), item->FileIndex, item->HitStart,
-                            item->HitEnd, item->KeyWords.Text(kwHit)});
-        });
+        RunOver(
+            texts, request, maximumHits, [&](TSearch& run) { run.OnePassBatch = onePass; },
+            [&](std::unique_ptr<TConcordItem> item) {
+                hits.push_back({log.Captions.empty() ? "" : log.Captions.back(), item->FileIndex, item->HitStart,
+                                item->HitEnd, item->KeyWords.Text(kwHit)});
+            });
+        if (servedCount) *servedCount = TMultiPatternScan(search->PatternContexts).ServedCount();
         return hits;
     }
 
@@ -76,18 +64,6 @@ protected:
         ASSERT_EQ(found.size(), expected.size()) << label;
         for (std::size_t i = 0; i < found.size(); ++i)
             ASSERT_EQ(found[i], expected[i]) << label << ": hit " << i << " of " << found.size();
-    }
-
-    // The first count texts of a sample corpus folder, in name order.
-    static std::vector<std::string> SampleTexts(const std::string& form, std::size_t count) {
-        std::vector<std::filesystem::path> names;
-        for (const auto& entry : std::filesystem::directory_iterator(clirun::BrownFolder(form)))
-            if (entry.path().extension() == ".txt") names.push_back(entry.path());
-        std::sort(names.begin(), names.end());
-        names.resize(std::min(names.size(), count));
-        std::vector<std::string> texts;
-        for (const auto& name : names) texts.push_back(ReadWholeFile(name.string()));
-        return texts;
     }
 };
 

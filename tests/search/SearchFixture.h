@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/Program.h"
 #include "search/Search.h"
+#include "support/CliRun.h"
 #include "support/FakeMessages.h"
 #include "support/RegexTestStream.h"
+#include "support/TestFolder.h"
 #include "text/CharTables.h"
 
 struct THit {
@@ -43,9 +48,11 @@ protected:
         return request;
     }
 
-    // Runs request over texts (file i holds texts[i]) and returns the hits in order of delivery.
-    std::vector<THit> RunFiles(const std::vector<std::string>& texts, const TSearchRec& request,
-                               std::uint32_t maximumHits = 0) {
+    // Runs request over texts (file i holds texts[i]) with a new search, which configure may set
+    // up before it is prepared; each hit goes to take in order of delivery.
+    void RunOver(const std::vector<std::string>& texts, const TSearchRec& request, std::uint32_t maximumHits,
+                 const std::function<void(TSearch&)>& configure,
+                 const std::function<void(std::unique_ptr<TConcordItem>)>& take) {
         std::vector<std::unique_ptr<TRegexTestStream>> streams;
         std::vector<TSearchFile> files;
         std::int64_t total = 0;
@@ -55,16 +62,35 @@ protected:
             total += static_cast<std::int64_t>(texts[i].size());
         }
         search = std::make_unique<TSearch>(program);
+        if (configure) configure(*search);
         std::string errorText;
         TErrorStage errorStage = TErrorStage::None;
         search->PrepareSearch(request, errorText, errorStage);
         EXPECT_EQ(errorStage, TErrorStage::None) << errorText;
+        search->RunSearchFiles(files, total, maximumHits, take);
+    }
+
+    // Runs request over texts (file i holds texts[i]) and returns the hits in order of delivery.
+    std::vector<THit> RunFiles(const std::vector<std::string>& texts, const TSearchRec& request,
+                               std::uint32_t maximumHits = 0) {
         std::vector<THit> hits;
-        search->RunSearchFiles(files, total, maximumHits, [&](std::unique_ptr<TConcordItem> item) {
+        RunOver(texts, request, maximumHits, nullptr, [&](std::unique_ptr<TConcordItem> item) {
             hits.push_back({item->FileIndex, item->HitStart, item->HitEnd, item->KeyWords.Words()[kwHit].value_or("<absent>")});
             items.push_back(std::move(item));
         });
         return hits;
+    }
+
+    // The first count texts of a sample corpus folder ("plain" or "tagged"), in name order.
+    static std::vector<std::string> SampleTexts(const std::string& form, std::size_t count) {
+        std::vector<std::filesystem::path> names;
+        for (const auto& entry : std::filesystem::directory_iterator(clirun::BrownFolder(form)))
+            if (entry.path().extension() == ".txt") names.push_back(entry.path());
+        std::sort(names.begin(), names.end());
+        names.resize(std::min(names.size(), count));
+        std::vector<std::string> texts;
+        for (const auto& name : names) texts.push_back(ReadWholeFile(name.string()));
+        return texts;
     }
 
     std::vector<THit> Run(const std::string& text, const TSearchRec& request) { return RunFiles({text}, request); }
