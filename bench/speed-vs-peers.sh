@@ -90,7 +90,7 @@ if [ ! -s "$PATTERNS" ]; then
   "$CLI" freq --no-settings --min 1 "$PLAIN" | tr -d '\r' | awk 'NR > 2 { print $3 }' | grep -E '^[a-z]+$' |
     sed -n 40,1039p > "$PATTERNS"
 fi
-median "$CLI" search --no-settings --jobs 1 --patterns "$PATTERNS" --count "$PLAIN"
+median sh -c "'$CLI' search --no-settings --jobs 1 --patterns '$PATTERNS' --count '$PLAIN' > /dev/null"
 row "search --jobs 1 --patterns 1000 words --count (plain)" "$MEDIAN" "-" "-" "-" "<3s" "$PEAK"
 median "$CLI" search --no-settings --jobs 1 --patterns "$PATTERNS" "$PLAIN" --output "$OUT"
 row "search --jobs 1 --patterns 1000 words --output F (plain)" "$MEDIAN" "-" "-" "-" "<3s" "$PEAK"
