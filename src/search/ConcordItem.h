@@ -6,7 +6,9 @@
 // BuildKeyWords fills the sort words of a new record once, when the search creates it; they never
 // change afterwards, so sorting reflects the text and tag settings in force at the search. The
 // words go into the pool the record was given, which the search shares between all its hits.
-// User-interface thread (the reader it is given belongs to the calling search).
+// Runs on the thread of the search that creates the record (the user-interface thread, or a
+// worker of the command line's parallel search, which keeps one pool per file so that no pool is
+// written while another thread reads it); the reader it is given belongs to that search.
 #pragma once
 
 #include <array>
