@@ -80,15 +80,6 @@ std::vector<std::string> AllHits(TRegExp& re, const TCharSet& skip) {
     return hits;
 }
 
-std::unique_ptr<TCharTables> Tables(bool ignoreCase, bool skipping) {
-    auto tables = std::make_unique<TCharTables>();
-    ConcordConfig config;
-    config.IgnoreCase = ignoreCase;
-    config.UseSkipEqualChars = skipping;
-    EXPECT_TRUE(tables->RebuildCharTables(0x0409, config));
-    return tables;
-}
-
 struct TPrefilterCase {
     const char* Pattern;
     bool Prefiltered;  // the analysis finds a literal worth looking for
@@ -127,7 +118,7 @@ TEST(RegexPrefilter, FindsOverTheSampleCorpusWhatThePlainSearchFinds) {
     ASSERT_TRUE(std::filesystem::is_directory(BrownPlain)) << BrownPlain;
     for (bool ignoreCase : {false, true}) {
         for (bool skipping : {false, true}) {
-            auto tables = Tables(ignoreCase, skipping);
+            auto tables = RegexTestTables(ignoreCase, skipping);
             const TCharSet skip = skipping ? SetOf("-'") : TCharSet();
             for (const TPrefilterCase& c : Cases()) {
                 const std::string label = std::string(c.Pattern) + (ignoreCase ? ", case ignored" : "") +
@@ -175,7 +166,7 @@ TEST(RegexPrefilter, LooksForEscapedCharactersAsTheEngineComparesThem) {
 TEST(RegexPrefilter, KeepsTheLeftmostLongestMatchAndItsContext) {
     // Start positions around several occurrences of the literal, with leads of different lengths
     // and word boundaries that look at the byte before the first start tried.
-    auto tables = Tables(false, false);
+    auto tables = RegexTestTables(false, false);
     struct TCase {
         const char* Pattern;
         const char* Text;

@@ -163,15 +163,6 @@ std::string MixedText(std::size_t size, unsigned seed) {
     return text;
 }
 
-std::unique_ptr<TCharTables> Tables(bool ignoreCase, bool skipping) {
-    auto tables = std::make_unique<TCharTables>();
-    ConcordConfig config;
-    config.IgnoreCase = ignoreCase;
-    config.UseSkipEqualChars = skipping;
-    EXPECT_TRUE(tables->RebuildCharTables(0x0409, config));
-    return tables;
-}
-
 // Bounded and unbounded lengths, anchors and word boundaries whose context lies on both sides of
 // a window's end, empty matches, and expressions that match nearly everywhere (so that almost
 // every scan takes over the window of the one before).
@@ -216,7 +207,7 @@ TEST(RegexScanEquivalence, FindsWhatThePlainScanFinds) {
     const std::vector<TInputCase> inputs = Inputs();
     for (bool ignoreCase : {true, false}) {
         for (const TInputCase& input : inputs) {
-            auto tables = Tables(ignoreCase, !input.Input.SkipChars.empty());
+            auto tables = RegexTestTables(ignoreCase, !input.Input.SkipChars.empty());
             for (const char* pattern : Patterns) {
                 TRegExp re(pattern, *tables, ignoreCase);
                 const std::vector<std::string> expected = AllHits(input.Input, re, true);
@@ -233,7 +224,7 @@ TEST(RegexScanEquivalence, MatchesAtEveryPlaceAroundTheWindowsEnds) {
     // windows end at 8192 and 12288. With line breaks the windows hold fewer bytes than that.
     const std::vector<std::string> patterns = {"needle", "needle\\b", "needle\\B", "\\Bneedle", "needle$",
                                                "needles?", "ne{2}dle\\>"};
-    auto tables = Tables(false, false);
+    auto tables = RegexTestTables(false, false);
     struct TFiller {
         std::string Unit;
         std::vector<std::size_t> Places;
@@ -278,7 +269,7 @@ TEST(RegexScanEquivalence, LongestMatchBoundsEveryMatch) {
         {"(ab|c)*", -1},
         {"a.{0,200}b", 202},
     };
-    auto tables = Tables(true, false);
+    auto tables = RegexTestTables(true, false);
     for (const TCase& c : cases) {
         TRegExp re(c.Pattern, *tables, true);
         EXPECT_EQ(re.LongestMatch(), c.Longest) << c.Pattern;
@@ -295,7 +286,7 @@ public:
 };
 
 TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit) {
-    auto tables = Tables(false, false);
+    auto tables = RegexTestTables(false, false);
     TRegExp re("ab", *tables, false);
     TGrowingStream stream;
     stream.Append("ab ");
@@ -319,7 +310,7 @@ TEST(RegexScan, GoesOnIntoTextThatArrivedAfterTheLastHit) {
 }
 
 TEST(RegexScan, GoingOnInAShorterRangeReadsNothingBeyondIt) {
-    auto tables = Tables(false, false);
+    auto tables = RegexTestTables(false, false);
     TRegExp re("ab", *tables, false);
     const std::string text = "ab ab ab";
     TRegexTestStream stream(text);
