@@ -326,14 +326,6 @@ void WriteConcordanceTsvHeader(ITextOutput& out) {
     WriteTsvRow(out, {"file", "number", "offset", "line", "left", "hit", "right", "L3", "L2", "L1", "R1", "R2", "R3"});
 }
 
-void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                    int index, const TOutputOptions& options, const std::optional<THitSpan>& span) {
-    std::string& row = BlockBuffers().Block;
-    row.clear();
-    AppendTsvRow(row, sources, hit, line, index, options, span);
-    out.Write(row);
-}
-
 void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordItems& list,
                       const TOutputOptions& options, const TContextSpec& context, TClassMask mask, bool printing,
                       int maximumLines, IProgressFactory& progress) {

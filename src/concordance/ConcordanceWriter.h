@@ -137,7 +137,9 @@ int TagNameWidth(const TTrackedTags& tracked);
 
 // Writes the block of hit number index (0-based; printed as index + 1) with its display line and
 // the line's highlight span (1-based start). tagNameWidth 0 writes the tag names unaligned. In
-// the Tsv format, the hit's row (WriteHitTsvRow) instead.
+// the Tsv format, the hit's row instead: the line cut into left context, hit and right context at
+// its highlight span; the line number empty while it is not known, and so is a sort word that does
+// not exist.
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
                   int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span);
 
@@ -150,12 +152,6 @@ void WriteHitBlock(ITextOutput& out, const TOutputSources& sources, TConcordItem
 // The header row of the tab-separated form: file, number, offset, line, left, hit, right and the
 // six sort words around the hit, L3 L2 L1 R1 R2 R3.
 void WriteConcordanceTsvHeader(ITextOutput& out);
-
-// The row of hit number index (0-based; written as index + 1) in the tab-separated form: the line
-// is cut into left context, hit and right context at its highlight span (1-based start); the line
-// number is empty while it is not known, and so is a sort word that does not exist.
-void WriteHitTsvRow(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
-                    int index, const TOutputOptions& options, const std::optional<THitSpan>& span);
 
 // Writes the blocks (or rows, see TOutputOptions::Format) of all hits of list in list order, at most maximumLines of them (0: all),
 // behind a progress dialog captioned "Printing" or "Saving" whose Cancel stops after the current

@@ -284,7 +284,7 @@ void BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& 
     // The sentence rule copies the exception words; only Sentence contexts need it.
     std::optional<TSentenceRule> rule;
     if (context.Type == ctSentence) rule.emplace(environment.Sentence());
-    TLineSource source{reader, rule ? &*rule : nullptr, HighlightFontInfo(environment.Config.ShownHiliteFont())};
+    TLineSource source{reader, rule ? &*rule : nullptr};
     BuildDisplayLine(source, item, context, mask, text);
 }
 

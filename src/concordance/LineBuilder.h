@@ -35,11 +35,10 @@ inline bool ClassVisible(TClassMask mask, unsigned charClass) {
 TSVFontInfo HighlightFontInfo(const TFontSpec& font);
 
 // What a display line is built from besides the hit: the reader of the hit's file, the sentence
-// rule (needed by Sentence contexts only; may be null otherwise) and the highlight font.
+// rule (needed by Sentence contexts only; may be null otherwise).
 struct TLineSource {
     TBufStream& Reader;
     const TSentenceRule* Sentences = nullptr;
-    TSVFontInfo HighlightFont;
 };
 
 // The display line of item for a context and a class mask, read through source.Reader as it is

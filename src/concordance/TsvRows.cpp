@@ -2,12 +2,6 @@
 
 #include "concordance/ConcordanceWriter.h"
 
-std::string TsvCell(std::string text) {
-    for (char& c : text)
-        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-    return text;
-}
-
 void AppendTsvCell(std::string& line, std::string_view text) {
     const std::size_t from = line.size();
     line += text;

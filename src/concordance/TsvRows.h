@@ -10,13 +10,10 @@
 
 class ITextOutput;
 
-// text with every tab, CR and LF replaced by a space.
-std::string TsvCell(std::string text);
-
 // Appends text to line as a cell: every tab, CR and LF as a space.
 void AppendTsvCell(std::string& line, std::string_view text);
 
-// The cells as one line: each made a TsvCell, joined by tabs, then CR LF.
+// The cells as one line: each appended as AppendTsvCell does, joined by tabs, then CR LF.
 std::string TsvLine(const std::vector<std::string>& cells);
 
 // True when fileName ends in ".tsv", in any case: a list window saves such a file as rows.

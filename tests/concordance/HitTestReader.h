@@ -49,7 +49,7 @@ protected:
                      TClassMask mask = VisibleClassMask(false, false, false)) {
         TBufStream& textReader = Open(text);
         TSentenceRule rule(program);
-        TLineSource source{textReader, &rule, HighlightFontInfo(program.Config.HiliteFont)};
+        TLineSource source{textReader, &rule};
         LastHit = Hit(start, end);
         return BuildDisplayLine(source, LastHit, context, mask);
     }

@@ -221,7 +221,7 @@ TEST_F(DisplayLineTest, ALineBuiltIntoABufferReplacesWhatItHeld) {
     const std::string text = std::string(600, 'x') + " long hit here " + std::string(100, 'y') + "\r\nshort HIT\r\n";
     TBufStream& textReader = Open(text);
     TSentenceRule rule(program);
-    TLineSource source{textReader, &rule, HighlightFontInfo(program.Config.HiliteFont)};
+    TLineSource source{textReader, &rule};
     TRange longHit = Find(text, "long hit here");
     TRange shortHit = Find(text, "HIT");
     struct TStep {
