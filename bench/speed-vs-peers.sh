@@ -77,8 +77,7 @@ done
 versus "search --syntax regex --count '[a-z]' (20 MB line)" \
   "'$CLI' search --no-settings --syntax regex --count '[a-z]' '$LONGLINE' > /dev/null" \
   "grep -o -E '[a-z]' | wc -l" "grep -o -E '[a-z]' '$LONGLINE' | wc -l > /dev/null" 3.0
-if "$CLI" search --help 2>&1 | grep -q -- '--jobs'; then JOBS="--jobs 8 "; else JOBS=""; fi
-versus "search ${JOBS}--count the (plain)" "'$CLI' search --no-settings ${JOBS}--count the '$PLAIN' > /dev/null" \
+versus "search --jobs 8 --count the (plain)" "'$CLI' search --no-settings --jobs 8 --count the '$PLAIN' > /dev/null" \
   "rg -o -i -w the | wc -l (its threads)" "rg -o -i -w the '$PLAIN' | wc -l > /dev/null" 1.0
 
 median "$CLI" search --no-settings the --sort 1r,0,1l "$CORPUS" --output "$OUT"

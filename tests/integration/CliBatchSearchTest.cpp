@@ -19,16 +19,6 @@ using namespace clirun;
 
 namespace {
 
-// The first count texts of the plain sample corpus, in name order.
-std::vector<std::string> SampleFiles(std::size_t count) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(BrownFolder("plain")))
-        if (entry.path().extension() == ".txt") names.push_back(entry.path().string());
-    std::sort(names.begin(), names.end());
-    names.resize(std::min(names.size(), count));
-    return names;
-}
-
 // "file<TAB>offset" of each hit of the per-pattern search, in the order of delivery.
 std::vector<std::string> PerPatternHits(const std::vector<std::string>& files, const std::vector<std::string>& patterns,
                                         int every, std::uint32_t limit, const std::string& folder) {
@@ -78,7 +68,7 @@ TEST(CliBatchSearch, EveryNthAndTheHitLimitGiveTheHitsOfOnePassPerPattern) {
     std::string list;
     for (const std::string& pattern : patterns) list += pattern + "\n";
     const std::string listFile = folder.Write("patterns.txt", list);
-    const std::vector<std::string> files = SampleFiles(30);
+    const std::vector<std::string> files = BrownFiles("plain", 30);
     ASSERT_EQ(files.size(), 30u);
 
     struct TCase {

@@ -17,6 +17,7 @@
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
 #include "support/RegexTestScan.h"
+#include "support/TestFolder.h"
 #include "support/RegexTestStream.h"
 #include "tagset/ConcordConfig.h"
 #include "text/CharTables.h"
@@ -24,13 +25,6 @@
 namespace {
 
 const std::string BrownPlain = std::string(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Every fourth text of the sample corpus, in name order.
 const std::vector<std::string>& SampleTexts() {
@@ -41,7 +35,7 @@ const std::vector<std::string>& SampleTexts() {
         std::sort(paths.begin(), paths.end());
         std::vector<std::string> result;
         for (std::size_t i = 0; i < paths.size(); i += 4)
-            result.push_back(ReadFile(paths[i]));
+            result.push_back(ReadWholeFile(paths[i].string()));
         return result;
     }();
     return texts;

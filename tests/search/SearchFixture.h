@@ -83,13 +83,8 @@ protected:
 
     // The first count texts of a sample corpus folder ("plain" or "tagged"), in name order.
     static std::vector<std::string> SampleTexts(const std::string& form, std::size_t count) {
-        std::vector<std::filesystem::path> names;
-        for (const auto& entry : std::filesystem::directory_iterator(clirun::BrownFolder(form)))
-            if (entry.path().extension() == ".txt") names.push_back(entry.path());
-        std::sort(names.begin(), names.end());
-        names.resize(std::min(names.size(), count));
         std::vector<std::string> texts;
-        for (const auto& name : names) texts.push_back(ReadWholeFile(name.string()));
+        for (const auto& name : clirun::BrownFiles(form, count)) texts.push_back(ReadWholeFile(name));
         return texts;
     }
 

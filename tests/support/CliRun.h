@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -180,6 +181,16 @@ inline std::vector<std::string> HitLines(const std::string& output) {
 
 inline std::string BrownFolder(const std::string& form) {
     return std::string(KWIXEL_SOURCE_DIR) + "/data/brown/" + form;
+}
+
+// The paths of the first count texts of a sample corpus folder ("plain" or "tagged"), in name order.
+inline std::vector<std::string> BrownFiles(const std::string& form, std::size_t count) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(BrownFolder(form)))
+        if (entry.path().extension() == ".txt") names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    names.resize(std::min(names.size(), count));
+    return names;
 }
 
 }  // namespace clirun
