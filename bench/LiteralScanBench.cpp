@@ -28,7 +28,7 @@ void BM_CountHits(benchmark::State& state, bool literalScan) {
     std::int64_t hits = 0;
     for (auto _ : state) {
         TSearch search(program);
-        search.KeyWordsWanted = false;
+        search.KeyWordsWanted = TKeyWordSet::None();
         search.LiteralScan = literalScan;
         std::string errorText;
         TErrorStage errorStage = TErrorStage::None;

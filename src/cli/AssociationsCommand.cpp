@@ -44,7 +44,7 @@ int RunAssociations(TCliSession& session, const TParsedArguments& arguments) {
     if (!ApplyListingOptions(program, arguments)) return 1;
     return RunSearchListing(session, arguments, "associations", [&](TSearch& search, TSearchJob& job, TTextFileOutput& output) {
         std::vector<THitPlace> hits;
-        search.KeyWordsWanted = false;  // only the hits' places are read
+        search.KeyWordsWanted = TKeyWordSet::None();  // only the hits' places are read
         search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) {
             hits.push_back({hit->FileIndex, hit->HitStart, hit->HitEnd});
         });

@@ -47,7 +47,7 @@ int RunDistribution(TCliSession& session, const TParsedArguments& arguments) {
         CollectQuietly(program, true, false, false, false);
         if (!EnsureLineIndexes(registry)) throw std::runtime_error("The line index of a corpus file could not be made.");
         TConcordItems hits;
-        search.KeyWordsWanted = false;  // only the hits' places are read
+        search.KeyWordsWanted = TKeyWordSet::None();  // only the hits' places are read
         search.RunSearch(job.MaxHits, [&hits](std::unique_ptr<TConcordItem> hit) { hits.Add(std::move(hit)); });
         const TDistribItems items = ComputeDistribution(DistributionFiles(registry), static_cast<std::int32_t>(file) - 1,
                                                         DistributionHits(hits), step);

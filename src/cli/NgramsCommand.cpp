@@ -84,7 +84,7 @@ int RunNgrams(TCliSession& session, const TParsedArguments& arguments) {
         }
         return RunSearchListing(session, search, "ngrams", [&](TSearch& searcher, TSearchJob& job, TTextFileOutput& output) {
             std::vector<std::vector<THitPlace>> hitsByText(static_cast<std::size_t>(program.Registry->Count()));
-            searcher.KeyWordsWanted = false;  // only the hits' places are read
+            searcher.KeyWordsWanted = TKeyWordSet::None();  // only the hits' places are read
             searcher.RunSearch(job.MaxHits, [&hitsByText](std::unique_ptr<TConcordItem> hit) {
                 hitsByText.at(static_cast<std::size_t>(hit->FileIndex)).push_back({hit->FileIndex, hit->HitStart, hit->HitEnd});
             });

@@ -98,7 +98,7 @@ public:
                 TSearchEnvironment{shared.Config, shared.CharTables, shared.Registry, worker->Ui, shared.LanguageId,
                                    shared.SentDelimiters, shared.SmartAbbrDetect, shared.SentenceExceptions});
             worker->Search = std::make_unique<TSearch>(*worker->Environment);
-            worker->Search->KeyWordsWanted = !run.CountOnly && run.KeyWords;
+            worker->Search->KeyWordsWanted = run.CountOnly ? TKeyWordSet::None() : run.KeyWords;
             std::string errorText;
             TErrorStage stage = TErrorStage::None;
             worker->Search->PrepareSearch(*run.Request, errorText, stage);

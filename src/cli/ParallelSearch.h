@@ -26,7 +26,7 @@ struct TParallelSearchRun {
     unsigned Jobs = 1;          // worker threads, at least 1
     std::uint32_t MaxHits = 0;  // 0: no limit
     bool CountOnly = false;     // the hits are only counted: no sort words are built
-    bool KeyWords = true;       // the hits get their sort words (unless CountOnly)
+    TKeyWordSet KeyWords = TKeyWordSet::All();  // the sort words the hits get (none when CountOnly)
 };
 
 // Searches the corpus of program as described; hands every kept hit to addHit in the order of a

@@ -303,12 +303,15 @@ namespace {
 
 // Writes the hits into output exactly as the batch search saved to a file writes them: as they
 // are found, or, with a sort, all of them sorted once the search has ended.
-void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& output, unsigned jobs) {
+// jobs files are searched at once; threads may build a sorted batch's words and lines.
+void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& output, unsigned jobs, unsigned threads) {
     Program& program = job.Prog;
     TBatchFileSearch batch(program, output, job.Output, OutputSources(program));
+    batch.SetSearchSyntax(job.Request.Syntax);
+    batch.SetWorkThreads(threads);
     auto sink = [&batch](std::unique_ptr<TConcordItem> hit) { batch.BatchSink(std::move(hit)); };
-    // Only a sort and the tab-separated rows read the sort words.
-    const bool keyWords = BatchNeedsSortWords(program.Config, job.Output);
+    // Only a sort and the tab-separated rows read the sort words; a sorted batch builds them itself.
+    const TKeyWordSet keyWords = BatchSearchWords(program.Config, job.Output);
     if (jobs > 1) {
         bool ok = true;
         RunParallelSearch(program, {&job.Request, jobs, job.MaxHits, false, keyWords}, sink, ok);
@@ -319,12 +322,16 @@ void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& outpu
     batch.Finish();
 }
 
-// --jobs N: how many files are searched at once; by default as many as the machine has cores.
-// One job where the corpus cannot be searched in parallel (texts at a URL, a single file).
-unsigned SearchJobs(Program& program, const TParsedArguments& arguments) {
-    unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
-    if (arguments.Has("jobs")) jobs = static_cast<unsigned>(ParseNumber("jobs", arguments.Value("jobs"), 1, 256));
-    return jobs > 1 && ParallelSearchPossible(program) ? jobs : 1;
+// --jobs N: how many threads the run uses; by default as many as the machine has cores.
+unsigned WorkThreads(const TParsedArguments& arguments) {
+    if (arguments.Has("jobs")) return static_cast<unsigned>(ParseNumber("jobs", arguments.Value("jobs"), 1, 256));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// How many files are searched at once: the threads, or one where the corpus cannot be searched
+// in parallel (texts at a URL, a single file).
+unsigned SearchJobs(Program& program, unsigned threads) {
+    return threads > 1 && ParallelSearchPossible(program) ? threads : 1;
 }
 
 bool WritesStandardOutput(const TParsedArguments& arguments) {
@@ -355,11 +362,12 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
 
     TSearch search(program);
     if (!PrepareSearchJob(search, job)) return 1;
-    const unsigned jobs = SearchJobs(program, arguments);
+    const unsigned threads = WorkThreads(arguments);
+    const unsigned jobs = SearchJobs(program, threads);
     auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (job.CountOnly) {
         std::int64_t count = 0;
-        search.KeyWordsWanted = false;  // the hits are only counted
+        search.KeyWordsWanted = TKeyWordSet::None();  // the hits are only counted
         if (jobs > 1) {
             bool ok = true;
             count = RunParallelSearch(
@@ -371,12 +379,12 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     } else if (!toFile) {
         TTextFileOutput output(stdout, StandardOutputName);
         PrepareOutput(program, output);
-        WriteSearchResults(job, search, output, jobs);
+        WriteSearchResults(job, search, output, jobs, threads);
     } else {
         // A run that fails leaves the old file as it was.
         TOutputFile file(job.OutputFile);
         PrepareOutput(program, file.Output());
-        WriteSearchResults(job, search, file.Output(), jobs);
+        WriteSearchResults(job, search, file.Output(), jobs, threads);
         if (failed()) return 1;
         file.Commit();
     }
@@ -399,7 +407,8 @@ const TSubCommand& SearchSubCommand() {
         "      --text-start S --text-stop S, with --heading-pattern P  --left P [--right P]\n"
         "      --sentence-delimiters TEXT  --smart-abbreviations  --exceptions FILE\n"
         "      --format tsv (one tab-separated row per hit under a header row)\n"
-        "      --jobs N (files searched at once; default: the number of cores)",
+        "      --jobs N (threads: files searched at once, a sort's words and lines built;\n"
+        "      default: the number of cores)",
         SearchCommandOptions(),
         RunSearchCommand,
         WritesStandardOutput,

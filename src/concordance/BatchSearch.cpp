@@ -1,11 +1,14 @@
 #include "concordance/BatchSearch.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <thread>
 
 #include "base/Errors.h"
 #include "concordance/LineBuilder.h"
 #include "concordance/SortHits.h"
+#include "concordance/SortWordsBuilder.h"
 #include "search/Search.h"
 #include "tagset/ConcordConfig.h"
 
@@ -36,8 +39,22 @@ bool BatchSortRequested(const ConcordConfig& config) {
            config.BatchSortLevels.has_value();
 }
 
-bool BatchNeedsSortWords(const ConcordConfig& config, const TOutputOptions& saveOptions) {
-    return BatchSortRequested(config) || saveOptions.Format == TConcordanceFormat::Tsv;
+TKeyWordSet BatchSortWords(const ConcordConfig& config, const TOutputOptions& saveOptions) {
+    if (saveOptions.Format == TConcordanceFormat::Tsv) return TKeyWordSet::All();
+    TKeyWordSet words = TKeyWordSet::None();
+    auto add = [&words](TSortKey key) {
+        if (key < KeyWordCount) words.Add(key);
+    };
+    if (config.BatchSortLevels) {
+        for (const TAdvCollocItem& level : *config.BatchSortLevels) add(level.Key);
+    } else {
+        for (TSortKey key : {config.BatchFirstKey, config.BatchSecondKey, config.BatchThirdKey}) add(key);
+    }
+    return words;
+}
+
+TKeyWordSet BatchSearchWords(const ConcordConfig& config, const TOutputOptions& saveOptions) {
+    return BatchSortRequested(config) ? TKeyWordSet::None() : BatchSortWords(config, saveOptions);
 }
 
 TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, const std::string& fileName, bool append,
@@ -47,7 +64,8 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, c
       output(*ownOutput),
       options(saveOptions),
       sources(std::move(sources)),
-      sorted(BatchSortRequested(environment.Config)) {
+      sorted(BatchSortRequested(environment.Config)),
+      workThreads(std::max(1u, std::thread::hardware_concurrency())) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
     // Rows appended to an existing file go under the header it has.
     if (options.Format == TConcordanceFormat::Tsv && !(append && HoldsBytes(fileName))) WriteConcordanceTsvHeader(output);
@@ -59,7 +77,8 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, T
       output(output),
       options(saveOptions),
       sources(std::move(sources)),
-      sorted(BatchSortRequested(environment.Config)) {
+      sorted(BatchSortRequested(environment.Config)),
+      workThreads(std::max(1u, std::thread::hardware_concurrency())) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
     if (options.Format == TConcordanceFormat::Tsv) WriteConcordanceTsvHeader(output);
 }
@@ -85,15 +104,39 @@ void TBatchFileSearch::Finish() {
     if (sorted) {
         const ConcordConfig& config = environment.Config;
         environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Sorting batch matches... (Press Escape to stop)");
+        BuildSortWords(environment, collected, searchSyntax, BatchSortWords(config, options), workThreads);
         SortHits(TSortEnvironment::From(environment.Config, environment.CharTables), collected, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
                  config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse,
                  config.BatchSortLevels ? &*config.BatchSortLevels : nullptr);
         environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Saving batch matches...");
         environment.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
-        WriteConcordance(output, sources, collected, options, config.BatchContext, BatchMask(config), false, 0,
+        // The collected hits are this run's alone, so their lines may be built on several threads.
+        TOutputSources threaded = sources;
+        threaded.LineThreads = workThreads;
+        threaded.ThreadLines = [this] {
+            auto lines = std::make_shared<TOwnReaderLines>(environment);
+            return [lines](TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) {
+                lines->Build(hit, context, mask, line);
+            };
+        };
+        WriteConcordance(output, threaded, collected, options, config.BatchContext, BatchMask(config), false, 0,
                          *environment.Ui.Progress);
+        FreeCollected();
     }
     output.Close();
+}
+
+void TBatchFileSearch::FreeCollected() {
+    // Freed in the order they were found, which is the order they were made in: the allocator
+    // then goes through its memory forward instead of hopping about it in the sorted order.
+    std::vector<std::unique_ptr<TConcordItem>> records = collected.Release();
+    std::vector<std::unique_ptr<TConcordItem>> found(records.size());
+    for (std::unique_ptr<TConcordItem>& record : records) {
+        const auto index = static_cast<std::size_t>(record->OrderIndex);
+        found[index] = std::move(record);
+    }
+    records.clear();
+    for (std::unique_ptr<TConcordItem>& record : found) record.reset();
 }
 
 void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& search, const std::string& fileName, bool append,
@@ -101,7 +144,7 @@ void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& s
     struct TCleanup {
         const TConcordanceEnvironment& environment;
         TSearch& search;
-        bool keyWordsWanted;
+        TKeyWordSet keyWordsWanted;
         ~TCleanup() {
             search.KeyWordsWanted = keyWordsWanted;
             environment.Busy.SearchRunning = false;
@@ -109,11 +152,13 @@ void RunBatchSearchToFile(const TConcordanceEnvironment& environment, TSearch& s
         }
     } cleanup{environment, search, search.KeyWordsWanted};
     environment.Busy.SearchRunning = true;
-    // Hits written as they are found into the text form need no sort words.
-    search.KeyWordsWanted = cleanup.keyWordsWanted && BatchNeedsSortWords(environment.Config, saveOptions);
+    // Hits written as they are found into the text form need no sort words, and a sorted batch
+    // builds them after the search.
+    search.KeyWordsWanted = cleanup.keyWordsWanted & BatchSearchWords(environment.Config, saveOptions);
 
     // The run state (the open file and the collected hits) is released on every way out.
     TBatchFileSearch run(environment, fileName, append, saveOptions, sources);
+    run.SetSearchSyntax(search.Request.Syntax);
     search.RunSearch(NoHitLimit, [&run](std::unique_ptr<TConcordItem> hit) { run.BatchSink(std::move(hit)); });
     run.Finish();
 }

@@ -39,10 +39,19 @@ public:
     // the file (raising EFileError when the last of it cannot be written).
     void Finish();
 
+    // How many threads may build the sort words and lines of a sorted batch side by side (by
+    // default as many as the machine has cores). The writing itself stays on the calling thread.
+    void SetWorkThreads(unsigned threads) { workThreads = threads; }
+    // The syntax of the search whose hits come in (text by default): a sorted batch builds their
+    // sort words after the search (see BatchSearchWords) as that search would have built them.
+    void SetSearchSyntax(TSearchSyntax syntax) { searchSyntax = syntax; }
+
     bool BatchSorted() const { return sorted; }
     std::int32_t BatchHitCount() const { return hitCount; }
 
 private:
+    void FreeCollected();
+
     TConcordanceEnvironment environment;
     std::unique_ptr<TTextFileOutput> ownOutput;  // only when the run opened the file itself
     TTextFileOutput& output;
@@ -52,13 +61,20 @@ private:
     TConcordItems collected;  // only when sorted
     int tagNameWidth = 0;
     std::int32_t hitCount = 0;
+    unsigned workThreads;
+    TSearchSyntax searchSyntax = sxText;
 };
 
 // True when the batch options ask for a sort: a sort key other than none, or a customised sort.
 bool BatchSortRequested(const ConcordConfig& config);
-// True when a batch saved with these options reads the hits' sort words: to sort them, or to
-// write them into the rows of the tab-separated form. Otherwise the search need not build them.
-bool BatchNeedsSortWords(const ConcordConfig& config, const TOutputOptions& saveOptions);
+// The sort words a batch saved with these options reads: those its sort compares (the levels of a
+// customised sort, else the three keys), or all of them for the rows of the tab-separated form,
+// which show them. The search need not build the others.
+TKeyWordSet BatchSortWords(const ConcordConfig& config, const TOutputOptions& saveOptions);
+// The sort words the search itself builds for such a batch: none when it is sorted, as Finish
+// builds the words the sort needs once all hits are in, several hits at a time; else the words
+// the rows show as the hits are written.
+TKeyWordSet BatchSearchWords(const ConcordConfig& config, const TOutputOptions& saveOptions);
 
 // The file path of the search command, after the search was prepared: opens the file, runs the
 // search over the corpus with no hit limit into the file, sorts and writes when asked, and

@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceEnvironment.h"
+#include "concordance/StretchWriter.h"
 #include "concordance/TsvRows.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
@@ -56,7 +57,7 @@ struct TLinePlace {
     std::size_t Start = 0;
     std::size_t Length = 0;
 };
-TLinePlace PlaceInLine(const THitSpan& span, const std::string& line) {
+TLinePlace PlaceInLine(const THitSpan& span, std::string_view line) {
     TLinePlace place;
     place.Start = std::min(static_cast<std::size_t>(std::max(span.Start - 1, 0)), line.size());
     place.Length = std::min(static_cast<std::size_t>(std::max(span.Length, 0)), line.size() - place.Start);
@@ -208,7 +209,7 @@ int TagNameWidth(const TTrackedTags& tracked) {
 
 namespace {
 
-void AppendHitBlock(std::string& block, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+void AppendHitBlock(std::string& block, const TOutputSources& sources, const TConcordItem& hit, std::string_view line,
                     int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     const bool relative = options.RelativeLines && options.PageNumbers;
     const bool tracked = options.TrackedTags && sources.Tracked && !sources.Tracked->empty();
@@ -270,7 +271,7 @@ void AppendHitBlock(std::string& block, const TOutputSources& sources, const TCo
     block += LineEnd;
 }
 
-void AppendTsvRow(std::string& row, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
+void AppendTsvRow(std::string& row, const TOutputSources& sources, const TConcordItem& hit, std::string_view line,
                   int index, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     const std::string_view whole(line);
     std::string_view left = whole, shown, right;
@@ -304,14 +305,19 @@ void AppendTsvRow(std::string& row, const TOutputSources& sources, const TConcor
 
 }  // namespace
 
+void AppendHitLine(std::string& text, const TOutputSources& sources, const TConcordItem& hit, std::string_view line,
+                   int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span) {
+    if (options.Format == TConcordanceFormat::Tsv)
+        AppendTsvRow(text, sources, hit, line, index, options, span);
+    else
+        AppendHitBlock(text, sources, hit, line, index, tagNameWidth, options, span);
+}
+
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
                   int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span) {
     std::string& block = BlockBuffers().Block;
     block.clear();
-    if (options.Format == TConcordanceFormat::Tsv)
-        AppendTsvRow(block, sources, hit, line, index, options, span);
-    else
-        AppendHitBlock(block, sources, hit, line, index, tagNameWidth, options, span);
+    AppendHitLine(block, sources, hit, line, index, tagNameWidth, options, span);
     out.Write(block);
 }
 
@@ -343,11 +349,6 @@ void WriteConcordance(ITextOutput& out, const TOutputSources& sources, TConcordI
         ~THideOnExit() { form.Hide(); }
     } hide{*dialog};
 
-    for (int i = 0; i < list.Count(); ++i) {
-        dialog->ProcessEvents();
-        if (dialog->CancelRequest() != 0) break;
-        dialog->SetPosition(i);
-        if (maximumLines > 0 && i >= maximumLines) break;
-        WriteHitBlock(out, sources, list.Item(i), context, mask, i, width, options);
-    }
+    const int count = maximumLines > 0 ? std::min(maximumLines, list.Count()) : list.Count();
+    WriteInStretches(out, sources, list, {options, context, mask, width}, count, *dialog);
 }

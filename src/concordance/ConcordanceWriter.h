@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "concordance/HitInfoLookup.h"
 #include "concordance/LineBuilder.h"
@@ -122,6 +123,11 @@ struct TOutputSources {
     const TTrackedTags* Tracked = nullptr;
     // Builds a hit's display line (and sets its HitFormat).
     TLineBuildFunction BuildLine;
+    // Makes a line builder for another thread, which gives the lines BuildLine gives through
+    // readers of its own; with LineThreads above 1, WriteConcordance builds lines on that many
+    // threads side by side. Only for a list nothing else reads or changes while it is written.
+    std::function<TLineBuildFunction::TInto()> ThreadLines;
+    unsigned LineThreads = 1;
 };
 
 // The sources of a program: the registry's names, its tracked tags, its hit lookup and its display
@@ -142,6 +148,10 @@ int TagNameWidth(const TTrackedTags& tracked);
 // not exist.
 void WriteHitLine(ITextOutput& out, const TOutputSources& sources, const TConcordItem& hit, const std::string& line,
                   int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span);
+
+// Appends what WriteHitLine writes to text.
+void AppendHitLine(std::string& text, const TOutputSources& sources, const TConcordItem& hit, std::string_view line,
+                   int index, int tagNameWidth, const TOutputOptions& options, const std::optional<THitSpan>& span);
 
 // Builds the display line of hit number index and writes its block (WriteHitLine, with the line's
 // highlight span), through buffers kept from one call to the next: writing hit after hit

@@ -288,6 +288,32 @@ void BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& 
     BuildDisplayLine(source, item, context, mask, text);
 }
 
+TOwnReaderLines::TOwnReaderLines(const TConcordanceEnvironment& environment)
+    : environment(environment), rule(std::make_unique<TSentenceRule>(environment.Sentence())) {
+    // The words of a line are those the entry's own reader delimits.
+    for (int i = 0; i < environment.Registry.Count(); ++i)
+        delimiters.push_back(environment.Registry.Entry(i).Reader ? environment.Registry.Entry(i).Reader->WordDelimiters()
+                                                                  : environment.Config.WordDelimiterSet());
+}
+
+TOwnReaderLines::~TOwnReaderLines() = default;
+
+void TOwnReaderLines::Build(TConcordItem& item, const TContextSpec& context, TClassMask mask, std::string& text) {
+    if (!reader || item.FileIndex != fileIndex) {
+        reader.reset();
+        twin.reset();
+        TSynchroStream& stream = *environment.Registry.Entry(item.FileIndex).Stream;
+        // A stream of its own spares the threads each other's lock; one without a twin is shared.
+        twin = stream.OpenTwin();
+        reader = std::make_unique<TBufStream>(twin ? *twin : stream, delimiters.at(static_cast<std::size_t>(item.FileIndex)));
+        fileIndex = item.FileIndex;
+        reader->FarJumpRead = LineJumpRead;
+    }
+    PrepareEntryReader(environment.Config, *reader);
+    TLineSource source{*reader, context.Type == ctSentence ? rule.get() : nullptr};
+    BuildDisplayLine(source, item, context, mask, text);
+}
+
 std::string BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& item, const TContextSpec& context,
                              TClassMask mask) {
     std::string text;

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "corpus/BufStream.h"
 #include "search/ConcordItem.h"
@@ -73,3 +75,26 @@ std::string BuildBigContext(const TConcordanceEnvironment& environment, std::int
 // Gives reader the program's current tag settings and clears its tag state, as every line and
 // context built from a corpus entry's reader needs first.
 void PrepareEntryReader(const ConcordConfig& config, TBufStream& reader);
+
+// Display lines built as the environment's BuildDisplayLine builds them, but through readers of
+// its own (one file at a time), so that several threads can build lines of one list side by
+// side, each with its builder, while nothing else changes the corpus or the settings. The
+// settings and the sentence rule are taken when the builder is made, on the thread that makes it;
+// after that it belongs to the one thread that builds with it.
+class TOwnReaderLines {
+public:
+    explicit TOwnReaderLines(const TConcordanceEnvironment& environment);
+    ~TOwnReaderLines();
+    TOwnReaderLines(const TOwnReaderLines&) = delete;
+    TOwnReaderLines& operator=(const TOwnReaderLines&) = delete;
+
+    void Build(TConcordItem& item, const TContextSpec& context, TClassMask mask, std::string& text);
+
+private:
+    const TConcordanceEnvironment& environment;
+    std::vector<TCharSet> delimiters;  // of each entry's own reader
+    std::unique_ptr<TSentenceRule> rule;
+    std::int32_t fileIndex = -1;
+    std::unique_ptr<TSynchroStream> twin;  // of file fileIndex, when its stream has one
+    std::unique_ptr<TBufStream> reader;    // of file fileIndex
+};

@@ -139,6 +139,7 @@ public:
     void ApplyTagSettings(const ConcordConfig& config);
     // Replaces the word-delimiter set (the classification follows it from the next byte on).
     void SetDelimiters(const TCharSet& delimiters);
+    const TCharSet& WordDelimiters() const { return Delimiters; }
 
     // Sets the range [start, end) and goes to start; clears the classes and the tag state.
     void SetRange(std::int32_t start, std::int32_t end);

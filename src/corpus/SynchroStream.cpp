@@ -187,6 +187,14 @@ TFileSynchroStream::TFileSynchroStream(const std::string& fileName, std::uint16_
     TOpenFilePool::Instance().Admit(*this);
 }
 
+std::unique_ptr<TSynchroStream> TFileSynchroStream::OpenTwin() {
+    if (Mode != OpenReadOnly) return nullptr;
+    auto twin = std::make_unique<TFileSynchroStream>(FileName, OpenReadOnly);
+    if (twin->device != device || twin->inode != inode) throw EFileError(ChangedFileText(FileName));
+    twin->Size = Size;
+    return twin;
+}
+
 TFileSynchroStream::~TFileSynchroStream() {
     TLockGuard guard(*this);
     TOpenFilePool::Instance().Leave(*this);

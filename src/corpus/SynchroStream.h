@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
     virtual std::int32_t Read(void* buffer, std::int32_t count) = 0;  // 0 at the end
     virtual std::int32_t Write(const void* buffer, std::int32_t count) = 0;
     virtual std::int32_t Seek(std::int32_t offset, int origin) = 0;  // origin 0 start, 1 current, 2 end
+
+    // A stream of its own over the same bytes, which one more thread reads side by side with this
+    // one without sharing its lock; null when the stream has none (the default).
+    virtual std::unique_ptr<TSynchroStream> OpenTwin() { return nullptr; }
 
     // Enter and leave the stream's critical section; re-entrant on the same thread.
     void Lock() { criticalSection.lock(); }
@@ -91,6 +96,10 @@ public:
     // to write to file: %s."; either way the stream is unchanged. A target that is the stream's
     // own file is left as it is.
     void CopyTo(const std::string& targetName);
+    // A read-only stream has a twin: its file opened once more by name, which must still be the
+    // file this stream opened (else ChangedFileText is raised), of this stream's size. A stream
+    // that may be written has none.
+    std::unique_ptr<TSynchroStream> OpenTwin() override;
     // Under the lock: continues on otherName, which the caller guarantees holds the same bytes,
     // at the position of the end of the data. "Unable to open file: %s." leaves the stream as it was.
     void SwitchTo(const std::string& otherName);

@@ -1,6 +1,7 @@
 #include "search/ConcordItem.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "corpus/BufStream.h"
 #include "search/SearchRec.h"
@@ -49,6 +50,18 @@ std::string RegexHitText(TBufStream& reader, std::int32_t s, std::int32_t e) {
     return text;
 }
 
+// The words of the range the reader is set to, joined and cut as CutHitWords does.
+std::string HitWords(TBufStream& reader) {
+    std::string joined;
+    std::string last;
+    for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
+        if (!joined.empty()) joined += ' ';
+        joined += word;
+        last = std::move(word);
+    }
+    return CutHitWords(std::move(joined), last);
+}
+
 }  // namespace
 
 void TKeyWords::Set(int index, std::string_view word) {
@@ -77,19 +90,31 @@ bool TKeyWords::operator==(const TKeyWords& other) const {
 }
 
 void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
-                   TSearchSyntax syntax) {
+                   TSearchSyntax syntax, TKeyWordSet wanted) {
     const std::int32_t s = hitStart;
     const std::int32_t e = std::max(hitEnd, hitStart);
     const std::int32_t size = reader.StreamSize();
+    // The words on a side are found one after the other, so the farthest wanted one sets how many.
+    auto reach = [&wanted](std::initializer_list<int> side) {
+        int count = 0, place = 0;
+        for (int index : side) {
+            ++place;
+            if (wanted.Has(index)) count = place;
+        }
+        return count;
+    };
 
     // Left words, within the 255 bytes before the hit. The byte at s is classified too, for the
     // tag state the hit starts in; an empty hit at the very end of the text has no such byte.
     reader.ClassifyRange(std::max(0, s - KeyWordReach), std::min(s + 1, std::max(size, s)));
     reader.SetPosition(s);
+    const int left = reach({kwLeft1, kwLeft2, kwLeft3});
+    int place = 0;
     for (int index : {kwLeft1, kwLeft2, kwLeft3}) {
+        if (++place > left) break;
         std::string word = reader.PreviousWord();
         if (word.empty()) break;
-        item.KeyWords.Set(index, word);
+        if (wanted.Has(index)) item.KeyWords.Set(index, word);
     }
 
     reader.SetPosition(s);
@@ -97,27 +122,20 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
     reader.ReadClassified(first);
     reader.SetRange(s, e);
     reader.SetTagState(first);
-    if (syntax == sxRegExp) {
-        item.KeyWords.Set(kwHit, RegexHitText(reader, s, e));
-    } else {
-        std::string joined;
-        std::string last;
-        for (std::string word = reader.NextWord(); !word.empty(); word = reader.NextWord()) {
-            if (!joined.empty()) joined += ' ';
-            joined += word;
-            last = std::move(word);
-        }
-        item.KeyWords.Set(kwHit, CutHitWords(std::move(joined), last));
-    }
+    if (wanted.Has(kwHit)) item.KeyWords.Set(kwHit, syntax == sxRegExp ? RegexHitText(reader, s, e) : HitWords(reader));
 
     // Right words, within the 255 bytes after the hit; the 64 bytes before its end settle the tag
     // state of what follows.
+    const int right = reach({kwRight1, kwRight2, kwRight3});
+    if (right == 0) return;
     reader.ClassifyRange(std::max(0, e - 64),
                          static_cast<std::int32_t>(std::min<std::int64_t>(size, std::int64_t(e) + KeyWordReach)));
     reader.SetPosition(e);
+    place = 0;
     for (int index : {kwRight1, kwRight2, kwRight3}) {
+        if (++place > right) break;
         std::string word = reader.NextWord();
         if (word.empty()) break;
-        item.KeyWords.Set(index, word);
+        if (wanted.Has(index)) item.KeyWords.Set(index, word);
     }
 }

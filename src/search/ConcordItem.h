@@ -37,6 +37,27 @@ enum TKeyWordIndex : int {
 constexpr unsigned char NoLetter = 255;
 constexpr int KeyWordCount = 7;
 
+// Which of the seven sort words a search builds for its hits: all of them for a list that may be
+// sorted any way later, only those a sort already chosen compares, or none for hits that are only
+// counted or written as they are found.
+class TKeyWordSet {
+public:
+    static TKeyWordSet All() { return TKeyWordSet(AllBits); }
+    static TKeyWordSet None() { return TKeyWordSet(0); }
+
+    bool Has(int index) const { return (bits >> index & 1u) != 0; }
+    bool Any() const { return bits != 0; }
+    void Add(int index) { bits = static_cast<std::uint8_t>(bits | 1u << index); }
+    // The words wanted by both.
+    TKeyWordSet operator&(TKeyWordSet other) const { return TKeyWordSet(static_cast<std::uint8_t>(bits & other.bits)); }
+    bool operator==(const TKeyWordSet&) const = default;
+
+private:
+    static constexpr std::uint8_t AllBits = (1u << KeyWordCount) - 1;
+    explicit TKeyWordSet(std::uint8_t bits) : bits(bits) {}
+    std::uint8_t bits;
+};
+
 // The seven sort words of a hit, as numbers into the word pool of the search that found it, which
 // the hit shares (the pool lives as long as a hit holds it). A word that does not exist (start or
 // end of the text, or out of reach) is absent, which sorts differently from an empty word.
@@ -115,7 +136,8 @@ constexpr std::size_t MaxHitTextLength = 60;
 // How far from the hit its neighbouring sort words are looked for, in bytes.
 constexpr std::int32_t KeyWordReach = 255;
 
-// Fills item.KeyWords from the text around [hitStart, hitEnd) as reader sees it: up to three words
+// Fills the words of wanted in item.KeyWords from the text around [hitStart, hitEnd) as reader
+// sees it (the others stay absent): up to three words
 // on either side, found within 255 bytes of the hit (fewer at the start or end of the text; the
 // missing ones stay absent), and the hit text: for a regular-expression search (syntax 1) the hit's
 // characters with line breaks folded to single spaces, for text and tag searches the words inside
@@ -123,4 +145,4 @@ constexpr std::int32_t KeyWordReach = 255;
 // ends stay visible. Changes the reader's range and position. Raises the reader's error when the
 // bytes around the hit cannot be read.
 void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEnd, TConcordItem& item,
-                   TSearchSyntax syntax);
+                   TSearchSyntax syntax, TKeyWordSet wanted = TKeyWordSet::All());

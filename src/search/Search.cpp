@@ -410,10 +410,10 @@ void TSearch::CreateHit(TSearchContext& context, std::int32_t fileIndex, const T
     item->FileIndex = fileIndex;
     item->HitStart = context.MatchStart;
     item->HitEnd = context.MatchEnd;
-    if (KeyWordsWanted) {
+    if (KeyWordsWanted.Any()) {
         if (!WordPool) WordPool = std::make_shared<TWordPool>();
         item->KeyWords = TKeyWords(WordPool);
-        BuildKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax);
+        BuildKeyWords(reader, item->HitStart, item->HitEnd, *item, context.Syntax, KeyWordsWanted);
     }
     addHit(std::move(item));
 }

@@ -117,10 +117,10 @@ public:
 
     TSearchEnvironment environment;
     TSearchRec Request;
-    // Whether a hit gets its sort words (the default). A caller that only counts the hits turns
-    // it off: the hits then carry their place but no KeyWords, and the text around each hit is
-    // not read again.
-    bool KeyWordsWanted = true;
+    // Which sort words a hit gets (all of them by default). A caller that only counts the hits
+    // wants none: the hits then carry their place but no KeyWords, and the text around each hit
+    // is not read again; one that sorts by a chosen request wants only the words it compares.
+    TKeyWordSet KeyWordsWanted = TKeyWordSet::All();
     // Whether the single-word patterns of a batch are all searched in one pass over each range
     // (the default) instead of one pass per pattern. Either way the hits come pattern by pattern
     // within each range, each pattern's in text order.

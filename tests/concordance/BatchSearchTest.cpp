@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "concordance/BatchSearch.h"
+#include "concordance/SortKeys.h"
 #include "search/Search.h"
 #include "support/OutputTestCorpus.h"
 
@@ -85,26 +86,36 @@ TEST_F(BatchSearchTest, ACustomisedSortAloneStillSorts) {
 }
 
 TEST_F(BatchSearchTest, SortWordsAreBuiltOnlyWhereTheBatchReadsThem) {
+    auto words = [](std::initializer_list<int> indexes) {
+        TKeyWordSet set = TKeyWordSet::None();
+        for (int index : indexes) set.Add(index);
+        return set;
+    };
     struct Case {
         const char* Name;
         TSortKey FirstKey;
+        TSortKey SecondKey;
         bool Levels;
         TConcordanceFormat Format;
-        bool Needed;
+        TKeyWordSet Needed;
     };
     const Case cases[] = {
-        {"text blocks as found", skNone, false, TConcordanceFormat::Text, false},
-        {"a sort key", kwLeft1, false, TConcordanceFormat::Text, true},
-        {"a customised sort", skNone, true, TConcordanceFormat::Text, true},
-        {"rows carry the words", skNone, false, TConcordanceFormat::Tsv, true},
+        {"text blocks as found", skNone, skNone, false, TConcordanceFormat::Text, TKeyWordSet::None()},
+        {"the words of the keys", kwLeft1, kwHit, false, TConcordanceFormat::Text, words({kwLeft1, kwHit})},
+        {"order and letter read no word", skOriginalOrder, skLetter, false, TConcordanceFormat::Text, TKeyWordSet::None()},
+        {"a customised sort's levels replace the keys", kwLeft1, skNone, true, TConcordanceFormat::Text,
+         words({kwRight1, kwLeft3})},
+        {"rows carry all the words", skNone, skNone, false, TConcordanceFormat::Tsv, TKeyWordSet::All()},
+        {"rows of a sorted batch too", kwLeft1, skNone, false, TConcordanceFormat::Tsv, TKeyWordSet::All()},
     };
     for (const Case& c : cases) {
         ConcordConfig config = corpus.program->Config;
         config.BatchFirstKey = c.FirstKey;
-        if (c.Levels) config.BatchSortLevels = TSortLevels{{kwRight1, false}};
+        config.BatchSecondKey = c.SecondKey;
+        if (c.Levels) config.BatchSortLevels = TSortLevels{{kwRight1, false}, {skOriginalOrder, false}, {kwLeft3, true}};
         TOutputOptions options;
         options.Format = c.Format;
-        EXPECT_EQ(BatchNeedsSortWords(config, options), c.Needed) << c.Name;
+        EXPECT_TRUE(BatchSortWords(config, options) == c.Needed) << c.Name;
     }
 
     // Unsorted rows still show the words around each hit; the search keeps its own setting.
@@ -119,10 +130,10 @@ TEST_F(BatchSearchTest, SortWordsAreBuiltOnlyWhereTheBatchReadsThem) {
     rows.Format = TConcordanceFormat::Tsv;
     RunBatchSearchToFile(*corpus.program, search, output, false, rows);
     EXPECT_NE(Written().find("\tand\tthe\tblue\t\t\t"), std::string::npos) << Written();
-    EXPECT_TRUE(search.KeyWordsWanted);
+    EXPECT_TRUE(search.KeyWordsWanted == TKeyWordSet::All());
     RunBatchSearchToFile(*corpus.program, search, output, false, {});
     EXPECT_EQ(Written(), "   1. ... the red house and the blue [[car]] ...\r\n");
-    EXPECT_TRUE(search.KeyWordsWanted);
+    EXPECT_TRUE(search.KeyWordsWanted == TKeyWordSet::All());
 }
 
 TEST_F(BatchSearchTest, AppendAddsToTheEndOtherwiseTheFileIsReplaced) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,29 @@ TEST_F(KeyWordsTest, EmptyHitAtTheEndOfTheText) {
     TConcordItem item;
     BuildKeyWords(Open(text), 7, 7, item, sxRegExp);
     EXPECT_EQ(item.KeyWords.Words(), (TWords{"", none, "one", "two", none, none, none}));
+}
+
+TEST_F(KeyWordsTest, OnlyTheWantedWordsAreBuiltAndTheyAreTheSame) {
+    // A sort that compares a few words gets just those, each as a full build gives it; the words
+    // nearer the hit are still stepped over to reach a farther one.
+    UseAngleTags();
+    const std::string texts[] = {"one <b>two</b>, three four HIT five <i>six</i>. seven eight",
+                                 "HIT one", "one HIT"};
+    const std::initializer_list<int> subsets[] = {
+        {}, {kwHit}, {kwLeft1}, {kwLeft3}, {kwRight3}, {kwRight1, kwHit, kwLeft1}, {kwLeft2, kwRight2}};
+    for (const std::string& text : texts) {
+        const TWords all = KeyWords(text, "HIT");
+        const auto at = static_cast<std::int32_t>(text.find("HIT"));
+        for (const auto& subset : subsets) {
+            TKeyWordSet wanted = TKeyWordSet::None();
+            for (int index : subset) wanted.Add(index);
+            TConcordItem item;
+            BuildKeyWords(Open(text), at, at + 3, item, sxText, wanted);
+            TWords expected;
+            for (int index : subset) expected[static_cast<std::size_t>(index)] = all[static_cast<std::size_t>(index)];
+            EXPECT_EQ(item.KeyWords.Words(), expected) << text << " / " << subset.size() << " words";
+        }
+    }
 }
 
 namespace {

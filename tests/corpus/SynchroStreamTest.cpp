@@ -314,6 +314,44 @@ TEST(FileSynchroStream, AParkedFileThatWasRemovedOrReplacedIsNotRead) {
     EXPECT_EQ(ReadAtText(third, position, 64), "held bytes");
 }
 
+TEST(FileSynchroStream, ATwinReadsTheSameFileAsFarAsTheStreamSeesIt) {
+    TTestFolder folder;
+    const std::string name = folder.Write("text.txt", Pattern(5000));
+    TFileSynchroStream stream(name, OpenReadOnly);
+    // The file grows after the stream measured it: the twin still ends where the stream ends.
+    {
+        std::ofstream more(name, std::ios::binary | std::ios::app);
+        more << "appended later";
+    }
+    std::unique_ptr<TSynchroStream> twin = stream.OpenTwin();
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->GetSize(), 5000);
+    std::int32_t position = 4000;
+    EXPECT_EQ(ReadAtText(*twin, position, 64), Pattern(5000).substr(4000, 64));
+    // Each reads at its own place, without the other's lock.
+    stream.Lock();
+    std::thread reader([&twin] {
+        std::int32_t at = 10;
+        EXPECT_EQ(ReadAtText(*twin, at, 5), Pattern(5000).substr(10, 5));
+    });
+    reader.join();
+    stream.Unlock();
+
+    // Another file renamed over the name is not taken for the stream's own.
+    folder.Write("new.tmp", "another text");
+    ASSERT_EQ(std::rename(folder.File("new.tmp").c_str(), name.c_str()), 0);
+    try {
+        stream.OpenTwin();
+        FAIL() << "opened a twin of a replaced file";
+    } catch (const EFileError& error) {
+        EXPECT_EQ(std::string(error.what()), ChangedFileText(name));
+    }
+
+    // A stream that may be written has none.
+    TFileSynchroStream written(folder.Write("kept.txt", "kept"), OpenReadWrite);
+    EXPECT_EQ(written.OpenTwin(), nullptr);
+}
+
 TEST(FileSynchroStream, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     TTestFolder folder;
     const std::string fifo = folder.File("fifo");

@@ -29,7 +29,7 @@ std::vector<std::string> PerPatternHits(const std::vector<std::string>& files, c
     program.Registry->LoadCorpusFiles(files);
     TSearch search(program);
     search.OnePassBatch = false;
-    search.KeyWordsWanted = false;
+    search.KeyWordsWanted = TKeyWordSet::None();
     TSearchRec request;
     request.Patterns = request.PatternNames = patterns;
     std::string errorText;

@@ -55,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // The limit falls inside a later file and counts only every 3rd match.
                       CliJobsCase{{"--every", "3", "--max-hits", "500", "house"}},
                       CliJobsCase{{"--sort", "1l,0,1r", "man"}},
+                      // Sorts whose words and lines are built on the threads.
+                      CliJobsCase{{"--sort", "1r,0,1l", "the"}},
+                      CliJobsCase{{"--syntax", "regex", "--sort", "0,3l", "th[a-z]+ [a-z]+"}},
+                      CliJobsCase{{"--context", "sentence", "--sort", "2r", "of"}},
+                      CliJobsCase{{"--format", "tsv", "--sort", "1l", "and"}},
                       CliJobsCase{{"--count", "the"}},
                       CliJobsCase{{"--count", "--every", "7", "--max-hits", "1000", "the"}},
                       CliJobsCase{{"--count", "--every", "7", "of"}},

@@ -146,7 +146,7 @@ TEST_F(SearchDriverTest, CountingTheHitsOfALongLineReadsItInBlocks) {
     TCountingStream stream(line);
     std::vector<TSearchFile> files = {{"/corpus/folder/line.txt", false, &stream}};
     TSearch counting(program);
-    counting.KeyWordsWanted = false;
+    counting.KeyWordsWanted = TKeyWordSet::None();
     std::string errorText;
     TErrorStage errorStage = TErrorStage::None;
     counting.PrepareSearch(Request("[a-z]", sxRegExp), errorText, errorStage);

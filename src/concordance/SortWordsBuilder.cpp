@@ -1,0 +1,88 @@
+#include "concordance/SortWordsBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "corpus/BufStream.h"
+#include "corpus/CorpusRegistry.h"
+#include "corpus/SynchroStream.h"
+#include "search/WordPool.h"
+#include "tagset/ConcordConfig.h"
+
+namespace {
+
+// One thread's hits [From, To) of the list, with its own readers and pool.
+class TWordShare {
+public:
+    TWordShare(const TConcordanceEnvironment& environment, TConcordItems& list, std::size_t from, std::size_t to)
+        : environment(environment), list(list), from(from), to(to), delimiters(environment.Config.WordDelimiterSet()) {}
+
+    void Build(TSearchSyntax syntax, TKeyWordSet wanted) {
+        try {
+            auto pool = std::make_shared<TWordPool>();
+            for (std::size_t h = from; h < to; ++h) {
+                TConcordItem& hit = list.Item(static_cast<int>(h));
+                hit.KeyWords = TKeyWords(pool);
+                BuildKeyWords(ReaderOf(hit.FileIndex), hit.HitStart, hit.HitEnd, hit, syntax, wanted);
+            }
+        } catch (...) {
+            Error = std::current_exception();
+        }
+    }
+
+    std::exception_ptr Error;
+
+private:
+    // The reader of file fileIndex, over a stream of this share's own where the file's stream has
+    // a twin; made anew when the hits move on to another file.
+    TBufStream& ReaderOf(std::int32_t fileIndex) {
+        if (reader && fileIndex == readerFile) return *reader;
+        reader.reset();
+        twin.reset();
+        TSynchroStream& stream = *environment.Registry.Entry(fileIndex).Stream;
+        twin = stream.OpenTwin();
+        reader = std::make_unique<TBufStream>(twin ? *twin : stream, delimiters);
+        reader->ApplyTagSettings(environment.Config);
+        readerFile = fileIndex;
+        return *reader;
+    }
+
+    const TConcordanceEnvironment& environment;
+    TConcordItems& list;
+    std::size_t from;
+    std::size_t to;
+    TCharSet delimiters;
+    std::int32_t readerFile = -1;
+    std::unique_ptr<TSynchroStream> twin;
+    std::unique_ptr<TBufStream> reader;
+};
+
+}  // namespace
+
+void BuildSortWords(const TConcordanceEnvironment& environment, TConcordItems& list, TSearchSyntax syntax,
+                    TKeyWordSet wanted, unsigned threads, std::size_t smallestShare) {
+    const auto count = static_cast<std::size_t>(list.Count());
+    const std::size_t shares = std::clamp<std::size_t>(count / std::max<std::size_t>(smallestShare, 1), 1, std::max(1u, threads));
+    // Everything the threads share is set up here, before any of them starts.
+    std::vector<std::unique_ptr<TWordShare>> parts;
+    for (std::size_t s = 0; s < shares; ++s)
+        parts.push_back(std::make_unique<TWordShare>(environment, list, count * s / shares, count * (s + 1) / shares));
+    {
+        std::vector<std::thread> others;
+        struct TJoin {
+            std::vector<std::thread>& threads;
+            ~TJoin() {
+                for (std::thread& thread : threads) thread.join();
+            }
+        } join{others};
+        for (std::size_t s = 1; s < shares; ++s)
+            others.emplace_back([&parts, s, syntax, wanted] { parts[s]->Build(syntax, wanted); });
+        parts[0]->Build(syntax, wanted);
+    }
+    for (const auto& part : parts)
+        if (part->Error) std::rethrow_exception(part->Error);
+}
