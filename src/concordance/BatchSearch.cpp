@@ -15,6 +15,9 @@
 namespace {
 
 constexpr std::uint32_t NoHitLimit = 2147483647;
+// Each thread of a sorted batch keeps a word pool and lines of its own: beyond this many, more of
+// them cost more memory than they save time.
+constexpr unsigned MostWorkThreads = 16;
 
 TClassMask BatchMask(const ConcordConfig& config) {
     return VisibleClassMask(config.BatchSuppressTags, config.BatchSuppressPartOfSpeech, config.BatchSuppressWords);
@@ -104,7 +107,8 @@ void TBatchFileSearch::Finish() {
     if (sorted) {
         const ConcordConfig& config = environment.Config;
         environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Sorting batch matches... (Press Escape to stop)");
-        BuildSortWords(environment, collected, searchSyntax, BatchSortWords(config, options), workThreads);
+        const unsigned threads = std::min(workThreads, MostWorkThreads);
+        BuildSortWords(environment, collected, searchSyntax, BatchSortWords(config, options), threads);
         SortHits(TSortEnvironment::From(environment.Config, environment.CharTables), collected, config.BatchFirstKey, config.BatchFirstReverse, config.BatchSecondKey,
                  config.BatchSecondReverse, config.BatchThirdKey, config.BatchThirdReverse,
                  config.BatchSortLevels ? &*config.BatchSortLevels : nullptr);
@@ -112,7 +116,7 @@ void TBatchFileSearch::Finish() {
         environment.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
         // The collected hits are this run's alone, so their lines may be built on several threads.
         TOutputSources threaded = sources;
-        threaded.LineThreads = workThreads;
+        threaded.LineThreads = threads;
         threaded.ThreadLines = [this] {
             auto lines = std::make_shared<TOwnReaderLines>(environment);
             return [lines](TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) {

@@ -40,7 +40,8 @@ public:
     void Finish();
 
     // How many threads may build the sort words and lines of a sorted batch side by side (by
-    // default as many as the machine has cores). The writing itself stays on the calling thread.
+    // default as many as the machine has cores; at most 16 are used). The writing itself stays
+    // on the calling thread.
     void SetWorkThreads(unsigned threads) { workThreads = threads; }
     // The syntax of the search whose hits come in (text by default): a sorted batch builds their
     // sort words after the search (see BatchSearchWords) as that search would have built them.

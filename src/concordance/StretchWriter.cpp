@@ -130,12 +130,26 @@ private:
         }
     }
 
+    // The line of text-order place k, or its whole block where the parts build the blocks.
     void BuildLine(TPart& part, std::size_t k, const TLineBuildFunction::TInto& build) {
-        TConcordItem& hit = list.Item(static_cast<int>(keyed[k].second));
+        const std::size_t item = keyed[k].second;
+        TConcordItem& hit = list.Item(static_cast<int>(item));
         std::string& line = part.Line;
         build(hit, layout.Context, layout.Mask, line);
-        part.Text += line;
+        if (blocksInParts)
+            AppendHitLine(part.Text, sources, hit, line, static_cast<int>(item), layout.TagNameWidth, layout.Options,
+                          hit.HitFormat);
+        else
+            part.Text += line;
         part.Ends.push_back(part.Text.size());
+    }
+
+    // A block that shows no line or page numbers and no tag values (nor a row, which shows the
+    // line) needs nothing but its hit, its line and the file names, which any thread may read; the
+    // others ask the hit lookup, which only the calling thread may.
+    static bool BlocksNeedOnlyTheirHit(const TOutputOptions& options) {
+        return options.Format == TConcordanceFormat::Text && !options.LineNumbers && !options.PageNumbers &&
+               !options.TrackedTags;
     }
 
     // The blocks of [first, last) in list order, up to the first item whose line was not built.
@@ -157,12 +171,16 @@ private:
             // The records and lines of a sorted stretch lie all over memory: each is asked for
             // a few blocks ahead, so that it has arrived when its block is put together.
             if (slot + Ahead < lines.size()) {
-                __builtin_prefetch(&list.Item(static_cast<int>(first + slot + Ahead)));
+                if (!blocksInParts) __builtin_prefetch(&list.Item(static_cast<int>(first + slot + Ahead)));
                 __builtin_prefetch(lines[slot + Ahead].data());
             }
-            const TConcordItem& hit = list.Item(static_cast<int>(first + slot));
-            AppendHitLine(handed, sources, hit, lines[slot], static_cast<int>(first + slot), layout.TagNameWidth,
-                          layout.Options, hit.HitFormat);
+            if (blocksInParts) {
+                handed += lines[slot];
+            } else {
+                const TConcordItem& hit = list.Item(static_cast<int>(first + slot));
+                AppendHitLine(handed, sources, hit, lines[slot], static_cast<int>(first + slot), layout.TagNameWidth,
+                              layout.Options, hit.HitFormat);
+            }
             if (handed.size() >= HandedSize) {
                 out.Write(handed);
                 handed.clear();
@@ -176,11 +194,13 @@ private:
     TConcordItems& list;
     const TBlockLayout& layout;
     const TStretchLimits& limits;
+    // Whether the parts build whole blocks (else lines, which become blocks when written).
+    const bool blocksInParts = BlocksNeedOnlyTheirHit(layout.Options);
     std::vector<TLineBuildFunction::TInto> builders;  // per part: the first one the sources' own
     std::vector<TPart> parts;
     std::atomic<bool> stop{false};
     std::vector<std::pair<std::uint64_t, std::size_t>> keyed;  // file and offset, list index
-    std::vector<std::string_view> lines;                       // per item of the stretch
+    std::vector<std::string_view> lines;                       // per item of the stretch: line or block
     std::vector<bool> unbuilt;
     std::string blocks;
     std::size_t builtLines = 0;

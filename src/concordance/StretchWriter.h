@@ -7,7 +7,9 @@
 // Threading: runs on the calling thread, which also shows the progress. When the sources make
 // line builders for other threads (TOutputSources::ThreadLines), each stretch is cut into parts
 // in text order that are built on up to LineThreads threads at once, the calling thread building
-// the first part; the blocks are still put together and written on the calling thread alone.
+// the first part. A block that shows line or page numbers or tag values, and a row, is put
+// together on the calling thread, as only that thread may ask the hit lookup; other blocks are put
+// together where their lines are built. The writing is done on the calling thread alone.
 #pragma once
 
 #include <cstddef>
