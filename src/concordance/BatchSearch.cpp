@@ -137,7 +137,7 @@ void TBatchFileSearch::FreeCollected() {
     std::vector<std::unique_ptr<TConcordItem>> found(records.size());
     for (std::unique_ptr<TConcordItem>& record : records) {
         const auto index = static_cast<std::size_t>(record->OrderIndex);
-        found[index] = std::move(record);
+        if (index < found.size() && !found[index]) found[index] = std::move(record);
     }
     records.clear();
     for (std::unique_ptr<TConcordItem>& record : found) record.reset();

@@ -289,12 +289,7 @@ void BuildDisplayLine(const TConcordanceEnvironment& environment, TConcordItem& 
 }
 
 TOwnReaderLines::TOwnReaderLines(const TConcordanceEnvironment& environment)
-    : environment(environment), rule(std::make_unique<TSentenceRule>(environment.Sentence())) {
-    // The words of a line are those the entry's own reader delimits.
-    for (int i = 0; i < environment.Registry.Count(); ++i)
-        delimiters.push_back(environment.Registry.Entry(i).Reader ? environment.Registry.Entry(i).Reader->WordDelimiters()
-                                                                  : environment.Config.WordDelimiterSet());
-}
+    : environment(environment), rule(std::make_unique<TSentenceRule>(environment.Sentence())) {}
 
 TOwnReaderLines::~TOwnReaderLines() = default;
 
@@ -302,10 +297,12 @@ void TOwnReaderLines::Build(TConcordItem& item, const TContextSpec& context, TCl
     if (!reader || item.FileIndex != fileIndex) {
         reader.reset();
         twin.reset();
-        TSynchroStream& stream = *environment.Registry.Entry(item.FileIndex).Stream;
+        const CorpusEntry& entry = environment.Registry.Entry(item.FileIndex);
         // A stream of its own spares the threads each other's lock; one without a twin is shared.
-        twin = stream.OpenTwin();
-        reader = std::make_unique<TBufStream>(twin ? *twin : stream, delimiters.at(static_cast<std::size_t>(item.FileIndex)));
+        twin = entry.Stream->OpenTwin();
+        // The words of a line are those the entry's own reader delimits (a set nothing changes).
+        const TCharSet delimiters = entry.Reader ? entry.Reader->WordDelimiters() : environment.Config.WordDelimiterSet();
+        reader = std::make_unique<TBufStream>(twin ? *twin : *entry.Stream, delimiters);
         fileIndex = item.FileIndex;
         reader->FarJumpRead = LineJumpRead;
     }

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "corpus/BufStream.h"
 #include "search/ConcordItem.h"
@@ -77,10 +76,11 @@ std::string BuildBigContext(const TConcordanceEnvironment& environment, std::int
 void PrepareEntryReader(const ConcordConfig& config, TBufStream& reader);
 
 // Display lines built as the environment's BuildDisplayLine builds them, but through readers of
-// its own (one file at a time), so that several threads can build lines of one list side by
-// side, each with its builder, while nothing else changes the corpus or the settings. The
-// settings and the sentence rule are taken when the builder is made, on the thread that makes it;
-// after that it belongs to the one thread that builds with it.
+// its own (one file at a time, over the file's twin stream where it has one), so that several
+// threads can build lines of one list side by side, each with its builder. The sentence rule is
+// made with the builder, on the thread that makes it; the settings, the corpus and each entry's
+// word delimiters are read as lines are built, and nothing may change them meanwhile. After it
+// is made, a builder belongs to the one thread that builds with it.
 class TOwnReaderLines {
 public:
     explicit TOwnReaderLines(const TConcordanceEnvironment& environment);
@@ -92,7 +92,6 @@ public:
 
 private:
     const TConcordanceEnvironment& environment;
-    std::vector<TCharSet> delimiters;  // of each entry's own reader
     std::unique_ptr<TSentenceRule> rule;
     std::int32_t fileIndex = -1;
     std::unique_ptr<TSynchroStream> twin;  // of file fileIndex, when its stream has one

@@ -1,7 +1,6 @@
 #include "search/ConcordItem.h"
 
 #include <algorithm>
-#include <initializer_list>
 
 #include "corpus/BufStream.h"
 #include "search/SearchRec.h"
@@ -50,6 +49,19 @@ std::string RegexHitText(TBufStream& reader, std::int32_t s, std::int32_t e) {
     return text;
 }
 
+// The words on either side of a hit, nearest first.
+constexpr int LeftWords[] = {kwLeft1, kwLeft2, kwLeft3};
+constexpr int RightWords[] = {kwRight1, kwRight2, kwRight3};
+
+// How many words of a side are read to reach the farthest one wanted: they are found one after
+// the other from the hit outwards.
+int WordsToRead(TKeyWordSet wanted, const int (&side)[3]) {
+    int count = 0;
+    for (int n = 0; n < 3; ++n)
+        if (wanted.Has(side[n])) count = n + 1;
+    return count;
+}
+
 // The words of the range the reader is set to, joined and cut as CutHitWords does.
 std::string HitWords(TBufStream& reader) {
     std::string joined;
@@ -94,27 +106,15 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
     const std::int32_t s = hitStart;
     const std::int32_t e = std::max(hitEnd, hitStart);
     const std::int32_t size = reader.StreamSize();
-    // The words on a side are found one after the other, so the farthest wanted one sets how many.
-    auto reach = [&wanted](std::initializer_list<int> side) {
-        int count = 0, place = 0;
-        for (int index : side) {
-            ++place;
-            if (wanted.Has(index)) count = place;
-        }
-        return count;
-    };
 
     // Left words, within the 255 bytes before the hit. The byte at s is classified too, for the
     // tag state the hit starts in; an empty hit at the very end of the text has no such byte.
     reader.ClassifyRange(std::max(0, s - KeyWordReach), std::min(s + 1, std::max(size, s)));
     reader.SetPosition(s);
-    const int left = reach({kwLeft1, kwLeft2, kwLeft3});
-    int place = 0;
-    for (int index : {kwLeft1, kwLeft2, kwLeft3}) {
-        if (++place > left) break;
+    for (int n = 0; n < WordsToRead(wanted, LeftWords); ++n) {
         std::string word = reader.PreviousWord();
         if (word.empty()) break;
-        if (wanted.Has(index)) item.KeyWords.Set(index, word);
+        if (wanted.Has(LeftWords[n])) item.KeyWords.Set(LeftWords[n], word);
     }
 
     reader.SetPosition(s);
@@ -126,16 +126,14 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
 
     // Right words, within the 255 bytes after the hit; the 64 bytes before its end settle the tag
     // state of what follows.
-    const int right = reach({kwRight1, kwRight2, kwRight3});
+    const int right = WordsToRead(wanted, RightWords);
     if (right == 0) return;
     reader.ClassifyRange(std::max(0, e - 64),
                          static_cast<std::int32_t>(std::min<std::int64_t>(size, std::int64_t(e) + KeyWordReach)));
     reader.SetPosition(e);
-    place = 0;
-    for (int index : {kwRight1, kwRight2, kwRight3}) {
-        if (++place > right) break;
+    for (int n = 0; n < right; ++n) {
         std::string word = reader.NextWord();
         if (word.empty()) break;
-        if (wanted.Has(index)) item.KeyWords.Set(index, word);
+        if (wanted.Has(RightWords[n])) item.KeyWords.Set(RightWords[n], word);
     }
 }
