@@ -115,15 +115,7 @@ void TBatchFileSearch::Finish() {
         environment.Ui.Observers->Notify(&IProgramObserver::ShowStatusText, " Saving batch matches...");
         environment.Ui.Observers->Notify(&IProgramObserver::ProcessEvents);
         // The collected hits are this run's alone, so their lines may be built on several threads.
-        TOutputSources threaded = sources;
-        threaded.LineThreads = threads;
-        threaded.ThreadLines = [this] {
-            auto lines = std::make_shared<TOwnReaderLines>(environment);
-            return [lines](TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) {
-                lines->Build(hit, context, mask, line);
-            };
-        };
-        WriteConcordance(output, threaded, collected, options, config.BatchContext, BatchMask(config), false, 0,
+        WriteConcordance(output, WithLineThreads(sources, environment, threads), collected, options, config.BatchContext, BatchMask(config), false, 0,
                          *environment.Ui.Progress);
         FreeCollected();
     }

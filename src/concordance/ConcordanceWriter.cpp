@@ -187,6 +187,17 @@ void TLineBuildFunction::Into(TConcordItem& hit, const TContextSpec& context, TC
     else line = returning(hit, context, mask);
 }
 
+TOutputSources WithLineThreads(TOutputSources sources, const TConcordanceEnvironment& environment, unsigned threads) {
+    sources.LineThreads = threads;
+    sources.ThreadLines = [&environment] {
+        auto lines = std::make_shared<TOwnReaderLines>(environment);
+        return [lines](TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) {
+            lines->Build(hit, context, mask, line);
+        };
+    };
+    return sources;
+}
+
 std::string CorpusNameForOutput(const std::string& name) { return IsUrl(name) ? UrlForDisplay(name) : name; }
 
 TOutputSources OutputSources(const TConcordanceEnvironment& environment) {

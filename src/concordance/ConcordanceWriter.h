@@ -134,6 +134,11 @@ struct TOutputSources {
 // lines.
 TOutputSources OutputSources(const TConcordanceEnvironment& environment);
 
+// sources, whose lines are now built on up to threads threads at once, the others with builders
+// of their own over the program's corpus (TOwnReaderLines). Only for a list nothing else reads
+// or changes while it is written.
+TOutputSources WithLineThreads(TOutputSources sources, const TConcordanceEnvironment& environment, unsigned threads);
+
 // A corpus name as it may be shown or written: a URL loses its password.
 std::string CorpusNameForOutput(const std::string& name);
 

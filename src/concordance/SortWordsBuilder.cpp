@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "base/ThreadGroup.h"
 #include "corpus/BufStream.h"
 #include "corpus/CorpusRegistry.h"
 #include "corpus/SynchroStream.h"
@@ -72,15 +72,8 @@ void BuildSortWords(const TConcordanceEnvironment& environment, TConcordItems& l
     for (std::size_t s = 0; s < shares; ++s)
         parts.push_back(std::make_unique<TWordShare>(environment, list, count * s / shares, count * (s + 1) / shares));
     {
-        std::vector<std::thread> others;
-        struct TJoin {
-            std::vector<std::thread>& threads;
-            ~TJoin() {
-                for (std::thread& thread : threads) thread.join();
-            }
-        } join{others};
-        for (std::size_t s = 1; s < shares; ++s)
-            others.emplace_back([&parts, s, syntax, wanted] { parts[s]->Build(syntax, wanted); });
+        TThreadGroup others;
+        for (std::size_t s = 1; s < shares; ++s) others.Start([&parts, s, syntax, wanted] { parts[s]->Build(syntax, wanted); });
         parts[0]->Build(syntax, wanted);
     }
     for (const auto& part : parts)

@@ -6,11 +6,11 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/ProgressForms.h"
+#include "base/ThreadGroup.h"
 
 namespace {
 
@@ -95,15 +95,8 @@ private:
     // The first part on this thread, the others on threads of their own, all joined before it
     // returns; the first error of a part stays in it.
     void BuildParts(std::size_t partCount, TProgressForm& dialog, int done) {
-        std::vector<std::thread> threads;
-        struct TJoin {
-            std::vector<std::thread>& threads;
-            ~TJoin() {
-                for (std::thread& thread : threads) thread.join();
-            }
-        } join{threads};
-        for (std::size_t p = 1; p < partCount; ++p)
-            threads.emplace_back([this, p] { BuildPart(parts[p], builders[p]); });
+        TThreadGroup threads;
+        for (std::size_t p = 1; p < partCount; ++p) threads.Start([this, p] { BuildPart(parts[p], builders[p]); });
         TPart& part = parts[0];
         try {
             for (std::size_t k = part.From; k < part.To && !stop.load(); ++k) {

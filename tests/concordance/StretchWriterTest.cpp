@@ -62,17 +62,7 @@ protected:
     }
 
     // Sources whose lines are also built on threads builders of their own.
-    TOutputSources Threaded(unsigned threads) {
-        TOutputSources threaded = sources;
-        threaded.LineThreads = threads;
-        threaded.ThreadLines = [this] {
-            auto lines = std::make_shared<TOwnReaderLines>(environment);
-            return [lines](TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) {
-                lines->Build(hit, context, mask, line);
-            };
-        };
-        return threaded;
-    }
+    TOutputSources Threaded(unsigned threads) { return WithLineThreads(sources, environment, threads); }
 
     TOutputTestCorpus corpus;
     TConcordanceEnvironment environment = *corpus.program;
