@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/Errors.h"
@@ -45,9 +46,10 @@ protected:
                 at = stop + 1;
             }
         }
-        std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) {
-            return (a->HitStart * 37 + a->FileIndex * 11) % 101 < (b->HitStart * 37 + b->FileIndex * 11) % 101;
-        });
+        auto scattered = [](const std::unique_ptr<TConcordItem>& hit) {
+            return std::tuple((hit->HitStart * 37 + hit->FileIndex * 11) % 101, hit->FileIndex, hit->HitStart);
+        };
+        std::sort(hits.begin(), hits.end(), [&](const auto& a, const auto& b) { return scattered(a) < scattered(b); });
         TConcordItems list;
         for (auto& hit : hits) list.Add(std::move(hit));
         return list;
