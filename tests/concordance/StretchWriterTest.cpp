@@ -151,7 +151,14 @@ TEST_F(StretchWriterTest, CancelAndAFailingLineLeaveAPrefix) {
         };
         broken.BuildLine.SetInto(throwing);
         broken.LineThreads = threads;
-        broken.ThreadLines = [throwing] { return throwing; };
+        // The other threads' builders read through readers of their own and fail on the same hit.
+        broken.ThreadLines = [bad, this] {
+            auto lines = std::make_shared<TOwnReaderLines>(environment);
+            return [bad, lines](TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) {
+                if (&hit == bad) throw EKwixelError("Internal error:\rValidateBuffer failed");
+                lines->Build(hit, context, mask, line);
+            };
+        };
         TProgressRecord quietRecord;
         TRecordingProgressForm quiet(quietRecord);
         TStringTextOutput cut;
