@@ -428,10 +428,22 @@ void TFrameForm::BuildStatusBar() {
 
 void TFrameForm::RefreshStatusText() { HintWindow->setText(ToQString(program, HintPanelTextOf(program, currentHint))); }
 
+namespace {
+
+constexpr std::chrono::milliseconds StatusPaintPause{40};
+
+}  // namespace
+
 void TFrameForm::ShowStatusText(const std::string& text) {
     HintWindow->setText(ToQString(program, StatusMessagePanelText(text, currentHint, program.Registry->Count())));
-    // Shown at once: the sender may be in the middle of a long operation.
-    if (HintWindow->isVisible()) HintWindow->repaint();
+    // Shown at once: the sender may be in the middle of a long operation. A sender that changes
+    // the text for every hit would spend its time painting, so it is painted at once at most every
+    // StatusPaintPause; in between the label shows the latest text when it is next painted.
+    const auto now = std::chrono::steady_clock::now();
+    if (HintWindow->isVisible() && now - statusPainted >= StatusPaintPause) {
+        HintWindow->repaint();
+        statusPainted = now;
+    }
 }
 
 void TFrameForm::UpdateSizeDisplay() {

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,6 +130,8 @@ public:
 
     QMdiArea* MdiArea = nullptr;
     QLabel* HintWindow = nullptr;
+    // When the status text was last painted at once (see ShowStatusText).
+    std::chrono::steady_clock::time_point statusPainted{};
     TURLStatusPanel* URLStatusPanel = nullptr;
     QLabel* FileSizeWindow = nullptr;
     TClockPanel* ClockWindow = nullptr;
