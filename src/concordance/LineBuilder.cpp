@@ -294,16 +294,12 @@ TOwnReaderLines::TOwnReaderLines(const TConcordanceEnvironment& environment)
 TOwnReaderLines::~TOwnReaderLines() = default;
 
 void TOwnReaderLines::Build(TConcordItem& item, const TContextSpec& context, TClassMask mask, std::string& text) {
-    if (!reader || item.FileIndex != fileIndex) {
-        reader.reset();
-        twin.reset();
+    TBufStream* reader = own.Current(item.FileIndex);
+    if (!reader) {
         const CorpusEntry& entry = environment.Registry.Entry(item.FileIndex);
-        // A stream of its own spares the threads each other's lock; one without a twin is shared.
-        twin = entry.Stream->OpenTwin();
         // The words of a line are those the entry's own reader delimits (a set nothing changes).
         const TCharSet delimiters = entry.Reader ? entry.Reader->WordDelimiters() : environment.Config.WordDelimiterSet();
-        reader = std::make_unique<TBufStream>(twin ? *twin : *entry.Stream, delimiters);
-        fileIndex = item.FileIndex;
+        reader = &own.Open(entry, item.FileIndex, delimiters);
         reader->FarJumpRead = LineJumpRead;
     }
     PrepareEntryReader(environment.Config, *reader);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "corpus/BufStream.h"
+#include "corpus/OwnEntryReader.h"
 #include "search/ConcordItem.h"
 #include "search/ViewFormat.h"
 #include "tagset/ContextRecord.h"
@@ -93,7 +94,5 @@ public:
 private:
     const TConcordanceEnvironment& environment;
     std::unique_ptr<TSentenceRule> rule;
-    std::int32_t fileIndex = -1;
-    std::unique_ptr<TSynchroStream> twin;  // of file fileIndex, when its stream has one
-    std::unique_ptr<TBufStream> reader;    // of file fileIndex
+    TOwnEntryReader own;
 };

@@ -9,7 +9,7 @@
 #include "base/ThreadGroup.h"
 #include "corpus/BufStream.h"
 #include "corpus/CorpusRegistry.h"
-#include "corpus/SynchroStream.h"
+#include "corpus/OwnEntryReader.h"
 #include "search/WordPool.h"
 #include "tagset/ConcordConfig.h"
 
@@ -37,18 +37,12 @@ public:
     std::exception_ptr Error;
 
 private:
-    // The reader of file fileIndex, over a stream of this share's own where the file's stream has
-    // a twin; made anew when the hits move on to another file.
+    // The reader of file fileIndex, with the search's delimiters and tag settings.
     TBufStream& ReaderOf(std::int32_t fileIndex) {
-        if (reader && fileIndex == readerFile) return *reader;
-        reader.reset();
-        twin.reset();
-        TSynchroStream& stream = *environment.Registry.Entry(fileIndex).Stream;
-        twin = stream.OpenTwin();
-        reader = std::make_unique<TBufStream>(twin ? *twin : stream, delimiters);
-        reader->ApplyTagSettings(environment.Config);
-        readerFile = fileIndex;
-        return *reader;
+        if (TBufStream* reader = own.Current(fileIndex)) return *reader;
+        TBufStream& reader = own.Open(environment.Registry.Entry(fileIndex), fileIndex, delimiters);
+        reader.ApplyTagSettings(environment.Config);
+        return reader;
     }
 
     const TConcordanceEnvironment& environment;
@@ -56,9 +50,7 @@ private:
     std::size_t from;
     std::size_t to;
     TCharSet delimiters;
-    std::int32_t readerFile = -1;
-    std::unique_ptr<TSynchroStream> twin;
-    std::unique_ptr<TBufStream> reader;
+    TOwnEntryReader own;
 };
 
 }  // namespace

@@ -39,7 +39,6 @@ public:
         builders.push_back([&sources](TConcordItem& hit, const TContextSpec& context, TClassMask mask, std::string& line) {
             sources.BuildLine.Into(hit, context, mask, line);
         });
-        for (unsigned t = 1; t < threads; ++t) builders.push_back(sources.ThreadLines());
     }
 
     // Builds the lines of list items [first, last) and writes their blocks in list order. False
@@ -95,6 +94,8 @@ private:
     // The first part on this thread, the others on threads of their own, all joined before it
     // returns; the first error of a part stays in it.
     void BuildParts(std::size_t partCount, TProgressForm& dialog, int done) {
+        // The other threads' builders are made here, when a stretch first needs them.
+        while (builders.size() < partCount) builders.push_back(sources.ThreadLines());
         TThreadGroup threads;
         for (std::size_t p = 1; p < partCount; ++p) threads.Start([this, p] { BuildPart(parts[p], builders[p]); });
         TPart& part = parts[0];

@@ -10,18 +10,11 @@
 
 #include "corpus/BufStream.h"
 #include "search/ConcordItem.h"
+#include "support/AngleTags.h"
 #include "support/MemoryStream.h"
 #include "tagset/ConcordConfig.h"
 
 namespace {
-
-ConcordConfig AngleTagConfig() {
-    ConcordConfig config;
-    config.SetDefaults();
-    config.TagStart = '<';
-    config.TagStop = '>';
-    return config;
-}
 
 constexpr std::uint8_t WithoutTags = EveryClassMask & ~(1u << ccTag);
 constexpr std::uint8_t WithoutWords = EveryClassMask & ~((1u << ccWord) | (1u << ccDelimiter));

@@ -18,19 +18,12 @@
 #include "corpus/FileStrings.h"
 #include "corpus/SynchroStream.h"
 #include "tagset/ConcordConfig.h"
+#include "support/AngleTags.h"
 #include "support/MemoryStream.h"
 #include "support/ProcessThreads.h"
 #include "support/TestFolder.h"
 
 namespace {
-
-ConcordConfig TagConfig() {
-    ConcordConfig config;
-    config.SetDefaults();
-    config.TagStart = '<';
-    config.TagStop = '>';
-    return config;
-}
 
 // Waits (without a time limit that a slow machine could miss) until pred holds or 60 s passed.
 template <class Pred>
@@ -46,7 +39,7 @@ bool WaitFor(Pred pred) {
 // A list over its own stream and reader, with counters for the two events.
 struct TIndexedText {
     explicit TIndexedText(std::string bytes, bool growing = false,
-                          const ConcordConfig& config = TagConfig())
+                          const ConcordConfig& config = AngleTagConfig())
         : stream(std::move(bytes), growing), reader(stream, config.WordDelimiterSet()) {
         reader.ApplyTagSettings(config);
         list = std::make_unique<TFileStrings>(
@@ -188,7 +181,7 @@ TEST(FileStrings, ReadOnlyOperationsAndBadIndexesAreRefused) {
 
 TEST(FileStrings, AnOffsetFileThatCannotBeCreatedEndsTheCreation) {
     TMemoryStream stream("a\nb");
-    ConcordConfig config = TagConfig();
+    ConcordConfig config = AngleTagConfig();
     TBufStream reader(stream, config.WordDelimiterSet());
     EXPECT_THROW(TFileStrings(stream, reader, nullptr, nullptr, "/nonexistent-folder-kwx/"), EFileError);
 }
@@ -224,7 +217,7 @@ class FileStringsSuppress : public testing::TestWithParam<SuppressCase> {};
 
 TEST_P(FileStringsSuppress, LineTexts) {
     const SuppressCase& c = GetParam();
-    ConcordConfig config = TagConfig();
+    ConcordConfig config = AngleTagConfig();
     config.WordTag = wtEmbedded;
     config.wTagDelimiter = '_';
     TIndexedText text(c.text, false, config);
@@ -258,7 +251,7 @@ TEST(FileStrings, DestroyedWhileCountingLeavesNoOffsetFileAndNoThread) {
     std::string name = folder.Write("big.txt", bytes);
     TFileSynchroStream fileStream(name, OpenReadOnly);
     TMemoryStream download("a\nb\n", true);
-    ConcordConfig config = TagConfig();
+    ConcordConfig config = AngleTagConfig();
     TBufStream fileReader(fileStream, config.WordDelimiterSet());
     TBufStream downloadReader(download, config.WordDelimiterSet());
     TTestFolder temp;

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "corpus/BufStream.h"
 #include "search/RegExp.h"
 #include "search/RegexSearch.h"
+#include "support/CliRun.h"
 #include "support/RegexTestScan.h"
 #include "support/TestFolder.h"
 #include "support/RegexTestStream.h"
@@ -24,18 +23,12 @@
 
 namespace {
 
-const std::string BrownPlain = std::string(KWIXEL_SOURCE_DIR) + "/data/brown/plain";
-
 // Every fourth text of the sample corpus, in name order.
 const std::vector<std::string>& SampleTexts() {
     static const std::vector<std::string> texts = [] {
-        std::vector<std::filesystem::path> paths;
-        for (const auto& entry : std::filesystem::directory_iterator(BrownPlain))
-            paths.push_back(entry.path());
-        std::sort(paths.begin(), paths.end());
+        const std::vector<std::string> names = clirun::BrownFiles("plain", SIZE_MAX);
         std::vector<std::string> result;
-        for (std::size_t i = 0; i < paths.size(); i += 4)
-            result.push_back(ReadWholeFile(paths[i].string()));
+        for (std::size_t i = 0; i < names.size(); i += 4) result.push_back(ReadWholeFile(names[i]));
         return result;
     }();
     return texts;
@@ -109,7 +102,7 @@ const std::vector<TPrefilterCase>& Cases() {
 }
 
 TEST(RegexPrefilter, FindsOverTheSampleCorpusWhatThePlainSearchFinds) {
-    ASSERT_TRUE(std::filesystem::is_directory(BrownPlain)) << BrownPlain;
+    ASSERT_TRUE(std::filesystem::is_directory(clirun::BrownFolder("plain"))) << clirun::BrownFolder("plain");
     for (bool ignoreCase : {false, true}) {
         for (bool skipping : {false, true}) {
             auto tables = RegexTestTables(ignoreCase, skipping);
