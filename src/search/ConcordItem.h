@@ -8,7 +8,8 @@
 // words go into the pool the record was given, which the search shares between all its hits.
 // Runs on the thread of the search that creates the record (the user-interface thread, or a
 // worker of the command line's parallel search, which keeps one pool per file so that no pool is
-// written while another thread reads it); the reader it is given belongs to that search.
+// written while another thread reads it), or on a thread that builds a sorted batch's words after
+// its search, with a pool of its own; the reader it is given belongs to that thread.
 #pragma once
 
 #include <array>
