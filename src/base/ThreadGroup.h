@@ -3,9 +3,13 @@
 // thread outlives what it works on. Belongs to the thread that starts the others.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 #include <vector>
+
+// How many threads the machine runs at once (its cores), at least 1.
+inline unsigned MachineThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 class TThreadGroup {
 public:

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include "app/Program.h"
 #include "base/Errors.h"
+#include "base/ThreadGroup.h"
 #include "cli/CliOutput.h"
 #include "cli/CliProgress.h"
 #include "cli/CliSession.h"
@@ -325,7 +325,7 @@ void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& outpu
 // --jobs N: how many threads the run uses; by default as many as the machine has cores.
 unsigned WorkThreads(const TParsedArguments& arguments) {
     if (arguments.Has("jobs")) return static_cast<unsigned>(ParseNumber("jobs", arguments.Value("jobs"), 1, 256));
-    return std::max(1u, std::thread::hardware_concurrency());
+    return MachineThreads();
 }
 
 // How many files are searched at once: the threads, or one where the corpus cannot be searched

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
-#include <thread>
 
 #include "base/Errors.h"
+#include "base/ThreadGroup.h"
 #include "concordance/LineBuilder.h"
 #include "concordance/SortHits.h"
 #include "concordance/SortWordsBuilder.h"
@@ -68,7 +68,7 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, c
       options(saveOptions),
       sources(std::move(sources)),
       sorted(BatchSortRequested(environment.Config)),
-      workThreads(std::max(1u, std::thread::hardware_concurrency())) {
+      workThreads(MachineThreads()) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
     // Rows appended to an existing file go under the header it has.
     if (options.Format == TConcordanceFormat::Tsv && !(append && HoldsBytes(fileName))) WriteConcordanceTsvHeader(output);
@@ -81,7 +81,7 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, T
       options(saveOptions),
       sources(std::move(sources)),
       sorted(BatchSortRequested(environment.Config)),
-      workThreads(std::max(1u, std::thread::hardware_concurrency())) {
+      workThreads(MachineThreads()) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
     if (options.Format == TConcordanceFormat::Tsv) WriteConcordanceTsvHeader(output);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/ThreadGroup.h"
 #include "corpus/BufStream.h"
 #include "corpus/CorpusNames.h"
 #include "corpus/CorpusRegistry.h"
@@ -269,7 +270,7 @@ constexpr std::int32_t LeastPiece = 1 << 20;
 constexpr unsigned MostThreads = 8;
 constexpr std::int32_t CutSearch = 4096;  // bytes looked at for a delimiter after a nominal cut
 
-unsigned CountThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, MostThreads); }
+unsigned CountThreads() { return std::min(MachineThreads(), MostThreads); }
 
 // Where the pieces of a local file of size bytes begin, after the first at 0: each nominal cut
 // moves on to the next delimiter; a cut with a tag, a NUL byte or no delimiter in reach is dropped.
