@@ -6,6 +6,7 @@
 
 #include "corpus/BufStream.h"
 #include "search/RegExp.h"
+#include "text/VectorByteSet.h"
 
 namespace {
 
@@ -45,6 +46,50 @@ void BuildFillTable(const TRegexScan& scan, std::uint16_t (&table)[256]) {
     }
 }
 
+// How the fill takes 16 plain characters at once where the processor can: the codes that are
+// more than stored and those that end a word as vector sets, and a translation a vector can do
+// (codes below 128 kept, or A to Z made lower case and the rest kept; codes from 128 on kept, or
+// else a chunk holding one goes through the table).
+struct TVectorFill {
+    bool Usable = false;
+    bool LowerAscii = false;
+    bool HighAsIs = false;
+    TVectorByteSet NotStored;
+    TVectorByteSet Delimiters;
+};
+
+TVectorFill BuildVectorFill(const std::uint16_t (&table)[256]) {
+    TVectorFill vector;
+    TCharSet notStored;
+    TCharSet delimiters;
+    bool lowAsIs = true;
+    bool lowLowered = true;
+    bool highAsIs = true;
+    for (int c = 0; c < 256; ++c) {
+        const std::uint16_t entry = table[c];
+        const auto code = static_cast<std::size_t>(c);
+        if (entry & feDelimiter)
+            delimiters.set(code);
+        if (entry & feNotStored) {
+            notStored.set(code);
+            continue;
+        }
+        const int stored = entry & feStoredMask;
+        if (c >= 128) {
+            highAsIs = highAsIs && stored == c;
+            continue;
+        }
+        lowAsIs = lowAsIs && stored == c;
+        lowLowered = lowLowered && stored == (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    vector.Usable = VectorByteSetsAvailable() && (lowAsIs || lowLowered);
+    vector.LowerAscii = !lowAsIs;
+    vector.HighAsIs = highAsIs;
+    vector.NotStored = MakeVectorByteSet(notStored);
+    vector.Delimiters = MakeVectorByteSet(delimiters);
+    return vector;
+}
+
 // What a scan leaves behind for the next one on the same reader: the window's characters stay
 // valid for every later scan that starts inside them, since they depend only on the text (which
 // only ever grows at its end), the range end, the skipping characters and the expression. Kept in
@@ -77,6 +122,7 @@ struct TFillTableCache {
     TCharSet SkipSet;
     TCharSet DelimiterSet;
     std::uint16_t Table[256] = {};
+    TVectorFill Vector;
 };
 
 // The window's characters and offsets are stored from a front index on that moves forward as
@@ -102,12 +148,13 @@ void StoreState(std::vector<char>& window, const TWindowState& state) {
 }
 
 // The fill table for the scan, from the cache when it was built from the same inputs.
-void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256]) {
+void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256], TVectorFill& vector) {
     TFillTableCache cache;
     std::memcpy(&cache, scan.Window->data() + TableCacheAt, sizeof cache);
     if (!cache.Valid || cache.RegExp != scan.RegExp || cache.SkipSet != scan.SkipSet ||
         cache.DelimiterSet != scan.DelimiterSet) {
         BuildFillTable(scan, cache.Table);
+        cache.Vector = BuildVectorFill(cache.Table);
         cache.Valid = true;
         cache.RegExp = scan.RegExp;
         cache.SkipSet = scan.SkipSet;
@@ -115,6 +162,7 @@ void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256]) {
         std::memcpy(scan.Window->data() + TableCacheAt, &cache, sizeof cache);
     }
     std::memcpy(table, cache.Table, sizeof table);
+    vector = cache.Vector;
 }
 
 // The bytes of the reader's range from a position on, read from the reader's stream a block at a
@@ -207,7 +255,8 @@ public:
           offsetStore(scan.Offsets->data()),
           text(textStore),
           offsets(offsetStore) {
-        GetFillTable(scan, fillTable);
+        GetFillTable(scan, fillTable, vectorFill);
+        useVector = vectorFill.Usable && scan.VectorFill;
         cancelled = scan.Owner != nullptr && scan.Owner->Cancelled();
     }
 
@@ -217,6 +266,22 @@ public:
     // text ends (a zero byte), or the search is cancelled. The window stays zero-terminated;
     // StopAt() tells where the bytes not used yet begin.
     void Fill() {
+#if KWIXEL_VECTOR_BYTE_SETS
+        if (useVector) {
+            FillVectorised();
+            return;
+        }
+#endif
+        FillWith<false>();
+    }
+
+#if KWIXEL_VECTOR_BYTE_SETS
+    KWIXEL_TARGET_BYTE_SETS void FillVectorised() { FillWith<true>(); }
+#endif
+
+    // The fill, with its plain chunks taken by the vector instructions or through the table.
+    template <bool Vector>
+    [[gnu::always_inline]] inline void FillWith() {
         // Everything the loop touches is local, so that the stores into the window need not make
         // the compiler fetch it again for every byte.
         char* const out = text;
@@ -230,7 +295,13 @@ public:
         const unsigned char* p = bytes.Next();
         while (n < size) {
             if (size - n >= FillChunk && bytes.End() - p >= FillChunk) {
-                const int taken = FillPlainChunk(p, out + n, outOffsets + n, k, wordEnds, lastDelimiter);
+                int taken = -1;
+#if KWIXEL_VECTOR_BYTE_SETS
+                if constexpr (Vector)
+                    taken = FillVectorChunk(p, out + n, outOffsets + n, k, wordEnds, lastDelimiter);
+#endif
+                if (taken < 0)
+                    taken = FillPlainChunk(p, out + n, outOffsets + n, k, wordEnds, lastDelimiter);
                 p += taken;
                 n += taken;
                 if (taken == FillChunk)
@@ -311,6 +382,38 @@ public:
                                  GatherLowBits((flags[1] | flags[1] >> 1 | flags[1] >> 2) >> 1) << 8;
         for (int j = 0; j < FillChunk; ++j)
             outOffsets[j] = k;
+        return TakePlain<false>(special, delimiters, wordEnds, lastDelimiter);
+    }
+
+#if KWIXEL_VECTOR_BYTE_SETS
+    // FillPlainChunk by the vector instructions; -1 (nothing done) when the chunk holds a code
+    // from 128 on that the vector cannot translate.
+    KWIXEL_TARGET_BYTE_SETS int FillVectorChunk(const unsigned char* p, char* out, std::int32_t* outOffsets,
+                                            std::int32_t k, unsigned& wordEnds, unsigned& lastDelimiter) const {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (!vectorFill.HighAsIs && _mm_movemask_epi8(bytes) != 0)
+            return -1;
+        __m128i stored = bytes;
+        if (vectorFill.LowerAscii) {
+            // Codes from 128 on compare as negative: below 'A'.
+            const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('A' - 1)),
+                                                _mm_cmplt_epi8(bytes, _mm_set1_epi8('Z' + 1)));
+            stored = _mm_add_epi8(bytes, _mm_and_si128(upper, _mm_set1_epi8('a' - 'A')));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), stored);
+        const __m128i offset = _mm_set1_epi32(k);
+        for (int j = 0; j < FillChunk; j += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(outOffsets + j), offset);
+        return TakePlain<true>(VectorByteSetMask(vectorFill.NotStored, bytes),
+                               VectorByteSetMask(vectorFill.Delimiters, bytes), wordEnds, lastDelimiter);
+    }
+#endif
+
+    // Of a chunk whose characters are more than stored where special has a bit, and end a word
+    // where delimiters has one: how many come before the first special one; counts the words
+    // they end. CountInstruction: called where __builtin_popcount is one instruction.
+    template <bool CountInstruction>
+    static int TakePlain(unsigned special, unsigned delimiters, unsigned& wordEnds, unsigned& lastDelimiter) {
         const int taken = special == 0 ? FillChunk : std::countr_zero(special);
         if (taken == 0)
             return 0;
@@ -318,7 +421,11 @@ public:
         const unsigned takenDelimiters = delimiters & takenMask;
         // A word ends at each delimiter that follows a character that is not one.
         const unsigned before = ((takenDelimiters << 1) | lastDelimiter) & takenMask;
-        wordEnds += BitCount(takenDelimiters & ~before);
+        const unsigned ended = takenDelimiters & ~before;
+        if constexpr (CountInstruction)
+            wordEnds += static_cast<unsigned>(__builtin_popcount(ended));
+        else
+            wordEnds += BitCount(ended);
         lastDelimiter = (takenDelimiters >> (taken - 1)) & 1;
         return taken;
     }
@@ -405,6 +512,8 @@ private:
     std::int32_t* offsets;
     int front = 0;
     std::uint16_t fillTable[256];
+    TVectorFill vectorFill;
+    bool useVector = false;
     std::int32_t stopAt = 0;  // where the last fill stopped reading: the next byte it did not use
     bool lastWasDelimiter = false;
     bool cancelled = false;

@@ -57,6 +57,9 @@ struct TRegexScan {
     IRegexScanOwner* Owner = nullptr;  // none: no progress, never cancelled
     std::vector<char>* Window = nullptr;
     std::vector<std::int32_t>* Offsets = nullptr;
+    // Plain characters are taken 16 at a time by vector instructions where the processor has
+    // them; false takes every byte through the table (the same window, for comparing the two).
+    bool VectorFill = true;
 };
 
 // Finds the next match from matchStart (the reader's position) within the reader's range. On

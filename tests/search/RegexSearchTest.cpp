@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,93 @@ TEST(RegexScan, TicksOncePerWordEndedInWhatItReads) {
     TRecordingOwner owner;
     EXPECT_TRUE(FindAll(text, re, options, "-", 0, -1, &owner).empty());
     EXPECT_EQ(owner.ticks, 5 * units - (units + 2) / 3);
+}
+
+// What a walk over a text from hit to hit gives: the hits ("offset+length"), the progress ticks
+// and where the reader was left.
+struct TWalk {
+    std::vector<std::string> Hits;
+    int Ticks = 0;
+    std::int32_t LeftAt = -1;
+};
+
+TWalk Walk(const std::string& text, TRegExp& re, const TTableOptions& options, const std::string& skipChars,
+           bool vectorFill) {
+    TRegexTestStream stream(text);
+    const TCharSet skipSet = SetOf(skipChars);
+    const TCharSet delimiters = DelimitersFor(options, skipSet);
+    TBufStream reader(stream, delimiters);
+    reader.SetRange(0, static_cast<std::int32_t>(text.size()));
+    TRecordingOwner owner;
+    TTestRegexScan test(re, delimiters, skipSet, &owner);
+    test.Scan.VectorFill = vectorFill;
+    TWalk walk;
+    for (;;) {
+        std::int32_t matchStart = reader.Position();
+        std::int32_t matchEnd = -1;
+        if (!RegexFindNext(test.Scan, reader, true, matchStart, matchEnd))
+            break;
+        walk.Hits.push_back(std::to_string(matchStart) + "+" + std::to_string(matchEnd - matchStart));
+    }
+    walk.Ticks = owner.ticks;
+    walk.LeftAt = reader.Position();
+    return walk;
+}
+
+// A text of many windows from pieces drawn at random: words in both cases, letters from 128 on,
+// the codes just outside A to Z, punctuation, tabs, runs of line breaks.
+std::string MixedText(unsigned seed, std::size_t size) {
+    static const std::vector<std::string> pieces = {
+        "The", "colour", "Color", "end", "of", "caf\xE9", "\xC9T\xC9", "e-mail", "l'\xE9t\xE9", "1984", ", ", ". ",
+        "; ", " -- ", "\t", "\r\n", "\r\n\r\n", "\n\n\n", "  ", " ", " ", " ", "\xAB", "\x93q\x94", "A", "Z", "@",
+        "[", "`", "{", "END  OF", "x", "\x7F", "\xFF", "\x80"};
+    std::mt19937 random(seed);
+    std::string text;
+    while (text.size() < size)
+        text += pieces[random() % pieces.size()];
+    return text;
+}
+
+TEST(RegexScan, TheVectorFillMakesTheWindowsOfTheTableFill) {
+    // The fill that takes 16 plain characters at once must give every hit, offset, tick and stop
+    // the byte-by-byte fill gives: with and without case folding, other word delimiters, the
+    // skipping characters (and so the equal characters' table), and a zero byte ending the text.
+    struct TConfig {
+        const char* Name;
+        TTableOptions Options;
+        std::string SkipChars;
+    };
+    TTableOptions foldCase;
+    foldCase.IgnoreCase = true;
+    TTableOptions otherDelimiters;
+    otherDelimiters.NonWordChars = "-@[`{\x93";
+    TTableOptions skipping;
+    skipping.IgnoreCase = true;
+    skipping.UseSkipEqualChars = true;
+    const std::vector<TConfig> configs = {
+        {"plain", {}, ""}, {"case folded", foldCase, ""}, {"other delimiters", otherDelimiters, ""},
+        {"skipping - and '", skipping, "-'"}};
+    const std::vector<std::string> patterns = {
+        "[[:alpha:]]+", "colou?r", "end\\s+of", "\\<[a-z]", "[A-Z@`{]", "\\[", ".\\>", "^.", "\xE9t\xE9", "\\s+\\w", "\xFF|\x80"};
+    std::string withZero = MixedText(2, 40000);
+    withZero += '\0';
+    withZero += MixedText(3, 10000);
+    const std::vector<std::string> texts = {MixedText(1, 70000), withZero};
+    for (const TConfig& config : configs) {
+        auto tables = MakeTables(config.Options);
+        for (const std::string& pattern : patterns) {
+            TRegExp re(pattern, *tables, config.Options.IgnoreCase);
+            for (std::size_t t = 0; t < texts.size(); ++t) {
+                const std::string label = std::string(config.Name) + ", " + pattern + ", text " + std::to_string(t);
+                const TWalk vector = Walk(texts[t], re, config.Options, config.SkipChars, true);
+                const TWalk table = Walk(texts[t], re, config.Options, config.SkipChars, false);
+                EXPECT_EQ(vector.Hits, table.Hits) << label;
+                EXPECT_EQ(vector.Ticks, table.Ticks) << label;
+                EXPECT_EQ(vector.LeftAt, table.LeftAt) << label;
+                EXPECT_FALSE(table.Hits.empty()) << label;
+            }
+        }
+    }
 }
 
 TEST(RegExp, SearchesFromTheStartIndex) {
