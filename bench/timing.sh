@@ -20,10 +20,15 @@ if [ ! -s "$CORPUS" ]; then
 fi
 
 export LC_ALL=C
-# Runs a command under /usr/bin/time -v; sets SECONDS_TAKEN and PEAK_KB.
+# Runs a command under /usr/bin/time -v; sets SECONDS_TAKEN (wall clock to the millisecond: the
+# runs on the 500 small files take tens of milliseconds, which time's own clock gives to 10 ms)
+# and PEAK_KB.
 measure() {
+  local start end
+  start=$(date +%s%N)
   /usr/bin/time -v -o "$LOG" "$@"
-  SECONDS_TAKEN=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; i++) s = s * 60 + t[i]; printf "%.2f", s}' "$LOG")
+  end=$(date +%s%N)
+  SECONDS_TAKEN=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", (b - a) / 1e9 }')
   PEAK_KB=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$LOG")
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b <= 0) b = 0.001; printf "%.2f", a / b }'; }

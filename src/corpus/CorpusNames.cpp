@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "corpus/FileHandle.h"
+#include "corpus/SynchroStream.h"
 
 namespace {
 
@@ -25,11 +25,10 @@ bool IsUrl(const std::string& name) {
     return StartsWithNoCase(name, "http://") || StartsWithNoCase(name, "https://") || StartsWithNoCase(name, "ftp://");
 }
 
-bool LooksLikeText(const std::string& fileName) {
+bool LooksLikeText(TSynchroStream& stream) {
     unsigned char head[256];
-    auto file = TFileHandle::OpenForRead(fileName);
-    std::int32_t n = file->ReadAt(0, sizeof head, head);
-    TFileHandle::Close(file);
+    std::int32_t position = 0;
+    std::int32_t n = stream.ReadAt(head, sizeof head, position);
     int controls = 0;
     for (std::int32_t i = 0; i < n && head[i] != 0; ++i)
         if (IsCountedControl(head[i])) ++controls;

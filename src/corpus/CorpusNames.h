@@ -4,13 +4,15 @@
 
 #include <string>
 
+class TSynchroStream;
+
 // True when name begins with "http://", "https://" or "ftp://", ignoring letter case.
 bool IsUrl(const std::string& name);
 
-// True unless the first 256 bytes of the file (up to a NUL byte) hold 5 or more control bytes
-// other than TAB, LF, form feed and CR (codes 1..8, 11, 14..31, 127, 255). A file that cannot be
-// read counts as text: opening it as a stream reports the error.
-bool LooksLikeText(const std::string& fileName);
+// True unless the first 256 bytes of the stream (up to a NUL byte) hold 5 or more control bytes
+// other than TAB, LF, form feed and CR (codes 1..8, 11, 14..31, 127, 255). Bytes that cannot be
+// read count as text: reading the text reports the error.
+bool LooksLikeText(TSynchroStream& stream);
 
 // The folder of fileName (with its "/"), the name without its extension, then "H.tmp".
 std::string IndexHeaderName(const std::string& fileName);

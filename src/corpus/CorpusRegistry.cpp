@@ -246,9 +246,6 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         return false;
     }
     const bool url = IsUrl(name);
-    if (!url && !LooksLikeText(name)) {
-        if (!context.Ui.Messages->AskOkCancel(name + "\r\n" + NotTextQuestion)) return false;
-    }
     try {
         auto entry = std::make_unique<CorpusEntry>();
         if (url && !context.WorkspaceFile.empty()) {
@@ -270,6 +267,7 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         }
         if (!url) {
             auto file = std::make_unique<TFileSynchroStream>(name, OpenReadOnly);
+            if (!LooksLikeText(*file) && !context.Ui.Messages->AskOkCancel(name + "\r\n" + NotTextQuestion)) return false;
             file->Persistent = true;
             entry->Stream = OpenLocalText(name, std::move(file), DefaultEncoding, entry->Encoding);
         } else {

@@ -137,13 +137,18 @@ std::string ChangedFileText(const std::string& name) { return "File changed sinc
 
 std::int32_t TSynchroStream::ReadAt(void* buffer, std::int32_t count, std::int32_t& position) {
     TLockGuard guard(*this);
-    // A failed seek would leave the shared position wherever the last user put it; reading there
-    // would hand this reader someone else's bytes.
-    if (position < 0 || Seek(position, 0) != position) return 0;
-    std::int32_t n = Read(buffer, count);
+    if (position < 0) return 0;
+    std::int32_t n = ReadPositioned(buffer, count, position);
     if (n <= 0) return 0;
     position += n;
     return n;
+}
+
+std::int32_t TSynchroStream::ReadPositioned(void* buffer, std::int32_t count, std::int32_t position) {
+    // A failed seek would leave the shared position wherever the last user put it; reading there
+    // would hand this reader someone else's bytes.
+    if (Seek(position, 0) != position) return 0;
+    return Read(buffer, count);
 }
 
 std::int32_t TSynchroStream::SeekLocked(std::int32_t offset, int origin) {
@@ -231,6 +236,15 @@ std::int32_t TFileSynchroStream::Read(void* buffer, std::int32_t count) {
     EnsureOpen();
     ssize_t n;
     do n = ::read(Handle, buffer, static_cast<size_t>(count));
+    while (n < 0 && errno == EINTR);
+    return n < 0 ? 0 : static_cast<std::int32_t>(n);
+}
+
+std::int32_t TFileSynchroStream::ReadPositioned(void* buffer, std::int32_t count, std::int32_t position) {
+    if (count <= 0) return 0;
+    EnsureOpen();
+    ssize_t n;
+    do n = ::pread(Handle, buffer, static_cast<size_t>(count), static_cast<off_t>(position));
     while (n < 0 && errno == EINTR);
     return n < 0 ? 0 : static_cast<std::int32_t>(n);
 }

@@ -64,6 +64,12 @@ public:
         TSynchroStream& stream;
     };
 
+protected:
+    // ReadAt's read, under the lock, position not negative: up to count bytes at position; 0 at
+    // or beyond the end, on a read error and when the stream cannot be positioned there. By
+    // default a Seek and a Read; a stream that can read at a position in one step does so.
+    virtual std::int32_t ReadPositioned(void* buffer, std::int32_t count, std::int32_t position);
+
 private:
     std::recursive_mutex criticalSection;
 };
@@ -114,6 +120,10 @@ public:
     int Handle = -1;          // POSIX file descriptor; -1 while the stream is parked
     bool Persistent = false;  // the bytes live in a file that outlives the run
     bool TempCopy = false;    // the file is a temporary copy that goes with its corpus entry
+
+protected:
+    // One system call that leaves the file position where it was.
+    std::int32_t ReadPositioned(void* buffer, std::int32_t count, std::int32_t position) override;
 
 private:
     friend class TOpenFilePool;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "corpus/CorpusNames.h"
+#include "corpus/SynchroStream.h"
 #include "support/TestFolder.h"
 
 TEST(LooksLikeText, CountsControlBytesUpToTheFirstNul) {
@@ -23,10 +24,9 @@ TEST(LooksLikeText, CountsControlBytesUpToTheFirstNul) {
         {"binary at byte 252", std::string(251, 'a') + "\x01\x02\x03\x04\x05", false},
     };
     for (const auto& c : cases) {
-        std::string file = folder.Write(std::string(c.Name) + ".txt", c.Bytes);
+        TFileSynchroStream file(folder.Write(std::string(c.Name) + ".txt", c.Bytes), OpenReadOnly);
         EXPECT_EQ(LooksLikeText(file), c.Text) << c.Name;
     }
-    EXPECT_TRUE(LooksLikeText(folder.File("missing.txt")));
 }
 
 TEST(ParseFileFlag, ValueOfTheFirstTokenOfTheLetter) {
