@@ -199,17 +199,19 @@ TUtf8Scan ScanUtf8Stream(TSynchroStream& stream) {
     TUtf8Scan scan;
     TUtf8Checker checker(scan);
     const std::int32_t size = stream.GetSize();
-    std::vector<char> buffer(static_cast<std::size_t>(std::clamp<std::int32_t>(size, 1, 1 << 16)));
+    // On the stack: a corpus of many small texts would otherwise have a fresh block of memory
+    // cleared (and faulted in) for every one of them.
+    char buffer[1 << 16];
     std::int32_t position = 0;
     bool failed = false;
     while (position < size && !checker.Decided()) {
-        const std::int32_t ask = std::min<std::int32_t>(static_cast<std::int32_t>(buffer.size()), size - position);
-        const std::int32_t got = stream.ReadAt(buffer.data(), ask, position);
+        const std::int32_t ask = std::min<std::int32_t>(static_cast<std::int32_t>(sizeof buffer), size - position);
+        const std::int32_t got = stream.ReadAt(buffer, ask, position);
         if (got <= 0) {
             failed = true;
             break;
         }
-        checker.Feed(buffer.data(), static_cast<std::size_t>(got));
+        checker.Feed(buffer, static_cast<std::size_t>(got));
     }
     checker.Finish(!failed);
     return scan;

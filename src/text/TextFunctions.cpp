@@ -15,8 +15,11 @@ namespace {
 
 std::string AbsoluteFolder(const std::string& folder) {
     namespace fs = std::filesystem;
+    // A folder given from the root needs no look at the working folder (a system call per name
+    // when a corpus of many files is loaded).
+    fs::path absolute(folder);
     std::error_code ec;
-    fs::path absolute = fs::absolute(fs::path(folder), ec);
+    if (!absolute.is_absolute()) absolute = fs::absolute(absolute, ec);
     if (ec) absolute = fs::path(folder);
     std::string text = absolute.lexically_normal().string();
     while (text.size() > 1 && text.back() == '/') text.pop_back();
