@@ -114,14 +114,15 @@ struct TWindowState {
     bool LastWasDelimiter = false;
 };
 
-// The fill table last built, with what it was built from; kept after the window state, since a
-// search that finds many hits would otherwise build the same table again for each of them.
+// What the fill table last built was built from, kept after the window state, since a search
+// that finds many hits would otherwise build the same table again for each of them. The table
+// itself is kept after the offsets, where the fill reads it in place (a scan per hit would
+// otherwise copy it each time).
 struct TFillTableCache {
     bool Valid = false;
     const TRegExp* RegExp = nullptr;
     TCharSet SkipSet;
     TCharSet DelimiterSet;
-    std::uint16_t Table[256] = {};
     TVectorFill Vector;
 };
 
@@ -136,6 +137,8 @@ constexpr std::size_t TableCacheAt = StateAt + sizeof(TWindowState);
 constexpr int BlockSize = 16384;  // bytes read from the stream at a time
 constexpr std::size_t BlockAt = TableCacheAt + sizeof(TFillTableCache);
 constexpr std::size_t WindowStorageSize = BlockAt + BlockSize + 1;
+constexpr std::size_t FillTableAt = RegexStorageSize + 1;  // in the offsets' storage
+constexpr std::size_t OffsetStorageSize = FillTableAt + 256;
 
 TWindowState LoadState(const std::vector<char>& window) {
     TWindowState state;
@@ -147,22 +150,26 @@ void StoreState(std::vector<char>& window, const TWindowState& state) {
     std::memcpy(window.data() + StateAt, &state, sizeof state);
 }
 
-// The fill table for the scan, from the cache when it was built from the same inputs.
-void GetFillTable(const TRegexScan& scan, std::uint16_t (&table)[256], TVectorFill& vector) {
+// The fill table for the scan (256 entries in the offsets' storage), built anew unless the one
+// there was built from the same inputs.
+const std::int32_t* GetFillTable(const TRegexScan& scan, TVectorFill& vector) {
+    std::int32_t* const stored = scan.Offsets->data() + FillTableAt;
     TFillTableCache cache;
     std::memcpy(&cache, scan.Window->data() + TableCacheAt, sizeof cache);
     if (!cache.Valid || cache.RegExp != scan.RegExp || cache.SkipSet != scan.SkipSet ||
         cache.DelimiterSet != scan.DelimiterSet) {
-        BuildFillTable(scan, cache.Table);
-        cache.Vector = BuildVectorFill(cache.Table);
+        std::uint16_t table[256];
+        BuildFillTable(scan, table);
+        std::copy(table, table + 256, stored);
+        cache.Vector = BuildVectorFill(table);
         cache.Valid = true;
         cache.RegExp = scan.RegExp;
         cache.SkipSet = scan.SkipSet;
         cache.DelimiterSet = scan.DelimiterSet;
         std::memcpy(scan.Window->data() + TableCacheAt, &cache, sizeof cache);
     }
-    std::memcpy(table, cache.Table, sizeof table);
     vector = cache.Vector;
+    return stored;
 }
 
 // The bytes of the reader's range from a position on, read from the reader's stream a block at a
@@ -255,7 +262,7 @@ public:
           offsetStore(scan.Offsets->data()),
           text(textStore),
           offsets(offsetStore) {
-        GetFillTable(scan, fillTable, vectorFill);
+        fillTable = GetFillTable(scan, vectorFill);
         useVector = vectorFill.Usable && scan.VectorFill;
         cancelled = scan.Owner != nullptr && scan.Owner->Cancelled();
     }
@@ -286,7 +293,7 @@ public:
         // the compiler fetch it again for every byte.
         char* const out = text;
         std::int32_t* const outOffsets = offsets;
-        const std::uint16_t* const table = fillTable;
+        const std::int32_t* const table = fillTable;
         int n = Count;
         std::int32_t k = LeftOut;
         unsigned wordEnds = 0;
@@ -308,7 +315,7 @@ public:
                     continue;
                 // The character at p is one to take on its own.
             }
-            std::uint16_t entry = table[*p];
+            auto entry = static_cast<std::uint16_t>(table[*p]);
             if (entry & feNotStored) {
                 if (entry & feEnd) {
                     // The block's end, or a zero byte of the text (which ends the fill unread).
@@ -339,7 +346,7 @@ public:
                     ++p;
                     ++k;
                 }
-                entry = table[static_cast<unsigned char>(' ')];
+                entry = static_cast<std::uint16_t>(table[static_cast<unsigned char>(' ')]);
             } else {
                 ++p;
             }
@@ -370,7 +377,7 @@ public:
         std::uint64_t flags[2] = {0, 0};
 #pragma GCC unroll 16
         for (int j = 0; j < FillChunk; ++j) {
-            const std::uint16_t entry = fillTable[p[j]];
+            const auto entry = static_cast<std::uint16_t>(fillTable[p[j]]);
             out[j] = static_cast<char>(entry & feStoredMask);
             flags[j / 8] |= static_cast<std::uint64_t>(entry >> 8) << (8 * (j % 8));
         }
@@ -511,7 +518,7 @@ private:
     char* text;  // the window: textStore from front on
     std::int32_t* offsets;
     int front = 0;
-    std::uint16_t fillTable[256];
+    const std::int32_t* fillTable = nullptr;  // 256 entries
     TVectorFill vectorFill;
     bool useVector = false;
     std::int32_t stopAt = 0;  // where the last fill stopped reading: the next byte it did not use
@@ -542,8 +549,8 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
                    std::int32_t& matchEnd) {
     if (scan.Window->size() < WindowStorageSize)
         scan.Window->assign(WindowStorageSize, 0);
-    if (scan.Offsets->size() < static_cast<std::size_t>(RegexStorageSize + 1))
-        scan.Offsets->assign(RegexStorageSize + 1, 0);
+    if (scan.Offsets->size() < OffsetStorageSize)
+        scan.Offsets->assign(OffsetStorageSize, 0);
     TWindowState last = LoadState(*scan.Window);
     StoreState(*scan.Window, TWindowState());  // valid again only once this scan succeeds
     if (scan.Owner != nullptr)

@@ -46,7 +46,8 @@ constexpr int RegexWindowSlide = 4096;
 // One scan's inputs and its reusable storage. Window and Offsets are sized on first use and kept
 // for the next call: both have room for several windows; Window holds the window, its
 // terminating zero and then what the next scan needs to take over the characters of this one
-// (where they came from, the table the fill used and the last block of text read).
+// (where they came from, what the fill's table was made from and the last block of text read);
+// Offsets holds the offsets, then the fill's table.
 // A scan that starts where the previous one on the same reader and range left it (the usual walk
 // from hit to hit) reads only the text that was not yet in the window. The window holds the
 // characters as the expression's translation table maps them.
