@@ -549,8 +549,12 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
                    std::int32_t& matchEnd) {
     if (scan.Window->size() < WindowStorageSize)
         scan.Window->assign(WindowStorageSize, 0);
-    if (scan.Offsets->size() < OffsetStorageSize)
+    if (scan.Offsets->size() < OffsetStorageSize) {
         scan.Offsets->assign(OffsetStorageSize, 0);
+        // The fill table the record describes was kept in the storage just replaced.
+        const TFillTableCache none;
+        std::memcpy(scan.Window->data() + TableCacheAt, &none, sizeof none);
+    }
     TWindowState last = LoadState(*scan.Window);
     StoreState(*scan.Window, TWindowState());  // valid again only once this scan succeeds
     if (scan.Owner != nullptr)
