@@ -180,15 +180,17 @@ void TFileSynchroStream::KeepIdentity(int fd) {
 TFileSynchroStream::TFileSynchroStream(const std::string& fileName, std::uint16_t mode)
     : FileName(fileName), Mode(mode) {
     int fd = OpenFile(fileName);
-    off_t end = ::lseek(fd, 0, SEEK_END);
-    if (end < 0 || end > LargestFileSize) {
+    // One look at the file gives its size (it is a regular file) and its identity; the new
+    // descriptor is at the start already.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 0 || st.st_size > LargestFileSize) {
         ::close(fd);
         throw EFileError(OpenFileErrorText(fileName));
     }
-    ::lseek(fd, 0, SEEK_SET);
-    KeepIdentity(fd);
+    device = static_cast<std::uint64_t>(st.st_dev);
+    inode = static_cast<std::uint64_t>(st.st_ino);
     Handle = fd;
-    Size = static_cast<std::int32_t>(end);
+    Size = static_cast<std::int32_t>(st.st_size);
     TOpenFilePool::Instance().Admit(*this);
 }
 
