@@ -146,7 +146,9 @@ bool TRegExp::Search(const char* text, int length, int startIndex, bool translat
 }
 
 int TRegExp::SearchRange(const char* text, int length, int first, int last, bool translated) {
-    kwx_registers_clear(registers);
+    // The registers are read only after a search that found a match, which sets them; left as
+    // they are, they keep their arrays, which the engine would otherwise allocate anew for
+    // every search (one per hit).
     const int found = kwx_pattern_search(buffer, text, length, first, last - first, registers, translated ? 1 : 0);
     if (found == -3)
         throw ERegExp(kwx_too_big_message());

@@ -111,6 +111,7 @@ struct TWindowState {
     int BlockLength = 0;        // after the fill table
     std::int32_t LeftAt = 0;    // where the scan left the reader
     int Front = 0;              // where the window's first character is stored
+    int LastIndex = -1;         // the index of the match's last character: the next scan's usual start
     bool LastWasDelimiter = false;
 };
 
@@ -485,6 +486,8 @@ public:
     std::int32_t StopAt() const { return stopAt; }
 
     const char* Text() const { return text; }
+    // The character a run of line breaks stands as in the window.
+    char SpaceChar() const { return static_cast<char>(fillTable[static_cast<unsigned char>(' ')] & feStoredMask); }
     // Text bytes left out before the character at index since this scan's window began.
     std::int32_t OffsetAt(int index) const { return offsets[index] - Bias; }
 
@@ -529,6 +532,9 @@ private:
 // The index of the last scan's window character at text offset position, or -1.
 int IndexAt(const std::vector<std::int32_t>& storedOffsets, const TWindowState& state, std::int32_t position) {
     const std::int32_t* const offsets = storedOffsets.data() + state.Front;
+    const int last = state.LastIndex;
+    if (last >= 0 && last < state.Count && state.Base + last + offsets[last] - state.Bias == position)
+        return last;
     int low = 0;
     int high = state.Count;
     while (low < high) {
@@ -571,9 +577,13 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
     int startIndex = 0;
     if (matchStart > rangeStart) {
         --matchStart;
-        while (matchStart > rangeStart && scan.SkipSet.test(ReadAt(reader, matchStart)))
-            --matchStart;
-        startIndex = scan.SkipSet.test(ReadAt(reader, matchStart)) ? 0 : 1;
+        if (scan.SkipSet.any()) {
+            while (matchStart > rangeStart && scan.SkipSet.test(ReadAt(reader, matchStart)))
+                --matchStart;
+            startIndex = scan.SkipSet.test(ReadAt(reader, matchStart)) ? 0 : 1;
+        } else {
+            startIndex = 1;
+        }
     }
 
     TWindowFill window(scan, reader);
@@ -608,13 +618,18 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
             std::int32_t end = e == window.Count ? matchStart + (e - 1) + window.OffsetAt(e - 1) + 1
                                                  : matchStart + e + window.OffsetAt(e);
             if (end > start) {
+                // A match never ends with a line break: a space at its end stood for one, and the
+                // offset after a character followed by a run of breaks leads into that run. Where
+                // neither the match's last character nor the one after it is a space, the match
+                // ends with that character's byte or a skipping character, not with a line break.
+                const char space = window.SpaceChar();
+                const bool mayEndInBreak = end > rangeEnd || window.Text()[e - 1] == space ||
+                                           (e < window.Count && window.Text()[e] == space);
                 if (start >= rangeEnd)
                     start = rangeEnd - 1;
                 if (end > rangeEnd)
                     end = rangeEnd;
-                // A match never ends with a line break: a space at its end stood for one, and the
-                // offset after a character followed by a run of breaks leads into that run.
-                while (end - 1 > start && IsLineBreak(ReadAt(reader, end - 1)))
+                while (mayEndInBreak && end - 1 > start && IsLineBreak(ReadAt(reader, end - 1)))
                     --end;
 
                 TWindowState state;
@@ -627,6 +642,7 @@ bool RegexFindNext(const TRegexScan& scan, TBufStream& reader, bool report, std:
                 state.RangeEnd = rangeEnd;
                 state.Base = matchStart;
                 state.LeftAt = end;
+                state.LastIndex = e - 1;
                 window.SaveState(state);
                 StoreState(*scan.Window, state);
 

@@ -794,11 +794,6 @@ void kwx_registers_free(struct re_registers* registers)
     free(registers);
 }
 
-void kwx_registers_clear(struct re_registers* registers)
-{
-    registers->num_regs = 0;
-}
-
 int kwx_registers_start(const struct re_registers* registers)
 {
     return registers->num_regs > 0 ? (int)registers->start[0] : -1;

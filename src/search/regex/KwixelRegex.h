@@ -83,7 +83,6 @@ int kwx_pattern_longest_match(const struct re_pattern_buffer* buffer);
 /* Match registers: the engine allocates their arrays on the first search. */
 struct re_registers* kwx_registers_new(void);
 void kwx_registers_free(struct re_registers* registers);
-void kwx_registers_clear(struct re_registers* registers);
 /* Start and end of register 0 of the last successful search; -1 when unset. */
 int kwx_registers_start(const struct re_registers* registers);
 int kwx_registers_end(const struct re_registers* registers);
