@@ -78,22 +78,20 @@ void TBufStream::SetDelimiters(const TCharSet& delimiters) {
 // The fast path of ReadClassified takes a byte's class from this table while no tag is open.
 // Bytes whose class depends on more than the byte itself are marked 0 and go the slow way.
 void TBufStream::RebuildPlainClasses() {
-    for (int c = 0; c < 256; ++c) {
-        TCharClass plain;
-        if (c == 0)
-            plain = ccDelimiter;
-        else if (WordTagMode == wtEmbedded && c == WordTagDelimiter)
-            plain = TCharClass(0);
-        else if (WordTagMode == wtOutside && WordTagFirstChars.test(c))
-            plain = TCharClass(0);
-        else if (c == TagStartChar)
-            plain = TCharClass(0);
-        else if (Delimiters.test(c))
-            plain = c == '\n' ? TCharClass(0) : BreakClass(0, static_cast<unsigned char>(c));
-        else
-            plain = ccWord;
-        PlainClass[c] = plain;
-    }
+    // Every code a word character or a delimiter, then the few codes that differ: spaces and
+    // line breaks among the delimiters, the codes that begin tags, and the zero byte. (A reader
+    // is made for every text and every search of it: one test per code keeps that cheap.)
+    for (int c = 0; c < 256; ++c)
+        PlainClass[c] = Delimiters[static_cast<std::size_t>(c)] ? ccDelimiter : ccWord;
+    if (Delimiters[' ']) PlainClass[' '] = ccSpace;
+    if (Delimiters['\r']) PlainClass['\r'] = ccLineBreak;
+    if (Delimiters['\n']) PlainClass['\n'] = TCharClass(0);
+    PlainClass[TagStartChar] = TCharClass(0);
+    if (WordTagMode == wtOutside)
+        for (int c = 0; c < 256; ++c)
+            if (WordTagFirstChars[static_cast<std::size_t>(c)]) PlainClass[c] = TCharClass(0);
+    if (WordTagMode == wtEmbedded) PlainClass[WordTagDelimiter] = TCharClass(0);
+    PlainClass[0] = ccDelimiter;
 }
 
 // ---- window ----------------------------------------------------------------------------------
