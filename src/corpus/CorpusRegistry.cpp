@@ -241,7 +241,8 @@ void CorpusRegistry::RestoreOrCollect(CorpusEntry& entry) {
 }
 
 bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsText) {
-    if (IndexOf(name) >= 0) {
+    const bool known = IsUrl(name) ? IndexOf(name) >= 0 : entryNames.count(name) > 0;
+    if (known) {
         context.Ui.Observers->Notify(&IProgramObserver::ShowCorpusText, name, false);
         return false;
     }
@@ -276,7 +277,13 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         entry->Reader = MakeReader(*entry->Stream);
         entry->Name = name;
         // The entry becomes visible only now, complete; until here a failure drops it whole.
-        entries.push_back(std::move(entry));
+        entryNames.insert(name);
+        try {
+            entries.push_back(std::move(entry));
+        } catch (...) {
+            entryNames.erase(name);
+            throw;
+        }
     } catch (const std::exception& error) {
         ShowFailure(error);
         return false;
@@ -340,6 +347,7 @@ void CorpusRegistry::RemoveCorpusEntry(int index) {
     entry.Reader.reset();
     std::string ownedFile = OwnedUrlFile(entry);
     entry.Stream.reset();
+    entryNames.erase(entry.Name);
     entries.erase(entries.begin() + index);
     DeleteFile(ownedFile);
     RecomputeWordTotal();

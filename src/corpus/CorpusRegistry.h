@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "corpus/BufStream.h"
@@ -157,6 +158,9 @@ private:
 
     TCorpusContext context;
     std::vector<std::unique_ptr<CorpusEntry>> entries;
+    // The entries' names, for the check of a local name about to be added (a corpus of many
+    // texts would otherwise compare each new name with all the names before it).
+    std::unordered_set<std::string> entryNames;
     std::unique_ptr<TCodePage> decodingCodePage;
 };
 

@@ -99,6 +99,10 @@ TEST_F(CorpusRegistryTest, ANameAlreadyLoadedIsNotAddedAgainButAnotherCaseIsAnot
     // The duplicate's viewer comes forward; the list's first name was not added, so no other opens.
     EXPECT_EQ(shown, std::vector<std::string>{a});
     EXPECT_TRUE(messages.Errors().empty());
+    // A removed text may be loaded again, and is then known again.
+    registry.RemoveCorpusEntry(0);
+    registry.LoadCorpusFiles({lower, a, a});
+    EXPECT_EQ(Names(), (std::vector<std::string>{lower, b, a}));
 }
 
 TEST_F(CorpusRegistryTest, AFileNameIsLoadedAsItStandsWhateverBytesItHolds) {
