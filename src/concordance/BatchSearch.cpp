@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "base/Errors.h"
-#include "base/ThreadGroup.h"
 #include "concordance/LineBuilder.h"
 #include "concordance/SortHits.h"
 #include "concordance/SortWordsBuilder.h"
@@ -67,8 +66,7 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, c
       output(*ownOutput),
       options(saveOptions),
       sources(std::move(sources)),
-      sorted(BatchSortRequested(environment.Config)),
-      workThreads(MachineThreads()) {
+      sorted(BatchSortRequested(environment.Config)) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
     // Rows appended to an existing file go under the header it has.
     if (options.Format == TConcordanceFormat::Tsv && !(append && HoldsBytes(fileName))) WriteConcordanceTsvHeader(output);
@@ -80,8 +78,7 @@ TBatchFileSearch::TBatchFileSearch(const TConcordanceEnvironment& environment, T
       output(output),
       options(saveOptions),
       sources(std::move(sources)),
-      sorted(BatchSortRequested(environment.Config)),
-      workThreads(MachineThreads()) {
+      sorted(BatchSortRequested(environment.Config)) {
     if (options.TrackedTags && this->sources.Tracked) tagNameWidth = TagNameWidth(*this->sources.Tracked);
     if (options.Format == TConcordanceFormat::Tsv) WriteConcordanceTsvHeader(output);
 }

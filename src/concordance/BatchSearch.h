@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "base/ThreadGroup.h"
 #include "concordance/ConcordItems.h"
 #include "concordance/ConcordanceEnvironment.h"
 #include "concordance/ConcordanceWriter.h"
@@ -62,7 +63,7 @@ private:
     TConcordItems collected;  // only when sorted
     int tagNameWidth = 0;
     std::int32_t hitCount = 0;
-    unsigned workThreads;
+    unsigned workThreads = MachineThreads();
     TSearchSyntax searchSyntax = sxText;
 };
 

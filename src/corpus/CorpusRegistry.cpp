@@ -241,12 +241,11 @@ void CorpusRegistry::RestoreOrCollect(CorpusEntry& entry) {
 }
 
 bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsText) {
-    const bool known = IsUrl(name) ? IndexOf(name) >= 0 : entryNames.count(name) > 0;
-    if (known) {
+    const bool url = IsUrl(name);
+    if (url ? IndexOf(name) >= 0 : entryNames.count(name) > 0) {
         context.Ui.Observers->Notify(&IProgramObserver::ShowCorpusText, name, false);
         return false;
     }
-    const bool url = IsUrl(name);
     try {
         auto entry = std::make_unique<CorpusEntry>();
         if (url && !context.WorkspaceFile.empty()) {

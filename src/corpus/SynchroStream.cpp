@@ -158,39 +158,40 @@ std::int32_t TSynchroStream::SeekLocked(std::int32_t offset, int origin) {
 
 int TFileSynchroStream::OpenFileCapacity() { return TOpenFilePool::Instance().Capacity(); }
 
-int TFileSynchroStream::OpenFile(const std::string& name) {
+int TFileSynchroStream::OpenFile(const std::string& name, struct stat& info) {
     const bool readWrite = (Mode & OpenReadWrite) != 0;
     TOpenFailure failure;
-    int fd = OpenInputFile(name, readWrite, failure);
+    int fd = OpenInputFile(name, readWrite, failure, &info);
     if (fd < 0 && (errno == EMFILE || errno == ENFILE)) {
         TOpenFilePool::Instance().ParkIdle(this);
-        fd = OpenInputFile(name, readWrite, failure);
+        fd = OpenInputFile(name, readWrite, failure, &info);
     }
     if (fd < 0) throw EFileError(OpenFailureText(name, failure));
     return fd;
 }
 
-void TFileSynchroStream::KeepIdentity(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return;
-    device = static_cast<std::uint64_t>(st.st_dev);
-    inode = static_cast<std::uint64_t>(st.st_ino);
+void TFileSynchroStream::KeepIdentity(const struct stat& info) {
+    device = static_cast<std::uint64_t>(info.st_dev);
+    inode = static_cast<std::uint64_t>(info.st_ino);
+}
+
+bool TFileSynchroStream::SameIdentity(const struct stat& info) const {
+    return static_cast<std::uint64_t>(info.st_dev) == device && static_cast<std::uint64_t>(info.st_ino) == inode;
 }
 
 TFileSynchroStream::TFileSynchroStream(const std::string& fileName, std::uint16_t mode)
     : FileName(fileName), Mode(mode) {
-    int fd = OpenFile(fileName);
-    // One look at the file gives its size (it is a regular file) and its identity; the new
+    // The status the open took gives the size (of a regular file) and the identity; the new
     // descriptor is at the start already.
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size < 0 || st.st_size > LargestFileSize) {
+    struct stat info {};
+    int fd = OpenFile(fileName, info);
+    if (info.st_size < 0 || info.st_size > LargestFileSize) {
         ::close(fd);
         throw EFileError(OpenFileErrorText(fileName));
     }
-    device = static_cast<std::uint64_t>(st.st_dev);
-    inode = static_cast<std::uint64_t>(st.st_ino);
+    KeepIdentity(info);
     Handle = fd;
-    Size = static_cast<std::int32_t>(st.st_size);
+    Size = static_cast<std::int32_t>(info.st_size);
     TOpenFilePool::Instance().Admit(*this);
 }
 
@@ -220,10 +221,9 @@ void TFileSynchroStream::EnsureOpen() {
         TOpenFilePool::Instance().Touch(*this);
         return;
     }
-    int fd = OpenFile(FileName);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != device ||
-        static_cast<std::uint64_t>(st.st_ino) != inode) {
+    struct stat info {};
+    int fd = OpenFile(FileName, info);
+    if (!SameIdentity(info)) {
         ::close(fd);
         throw EFileError(ChangedFileText(FileName));
     }
@@ -301,11 +301,12 @@ void TFileSynchroStream::CopyTo(const std::string& targetName) {
 void TFileSynchroStream::SwitchTo(const std::string& otherName) {
     TLockGuard guard(*this);
     EnsureOpen();
-    int other = OpenFile(otherName);
+    struct stat info {};
+    int other = OpenFile(otherName, info);
     off_t end = ::lseek(Handle, 0, SEEK_END);
     ::close(Handle);
     FileName = otherName;
     Handle = other;
-    KeepIdentity(other);
+    KeepIdentity(info);
     ::lseek(Handle, end, SEEK_SET);
 }

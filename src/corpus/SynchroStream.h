@@ -20,6 +20,8 @@
 
 #include "base/StreamSize.h"
 
+struct stat;
+
 class TSynchroStream {
 public:
     TSynchroStream() = default;
@@ -134,11 +136,13 @@ private:
     // Gives up Handle and remembers the file position; the descriptor is handed back for the
     // caller to close (-1 when the file was not open). Caller holds the lock.
     int Park();
-    // Opens name in the stream's mode; when the process is out of descriptors, parks every idle
-    // stream and tries once more. Raises the open error.
-    int OpenFile(const std::string& name);
-    // Remembers which file fd is, so that a reopen can tell a replaced file.
-    void KeepIdentity(int fd);
+    // Opens name in the stream's mode, info receiving the open file's status; when the process
+    // is out of descriptors, parks every idle stream and tries once more. Raises the open error.
+    int OpenFile(const std::string& name, struct stat& info);
+    // Remembers which file info describes, so that a reopen can tell a replaced file.
+    void KeepIdentity(const struct stat& info);
+    // Whether info describes the file remembered.
+    bool SameIdentity(const struct stat& info) const;
 
     std::int64_t parkedPosition = 0;
     std::uint64_t device = 0;

@@ -21,7 +21,7 @@ void CloseKeepingErrno(int fd) {
 
 }  // namespace
 
-int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure) {
+int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure, struct stat* info) {
     failure = TOpenFailure::None;
     // O_NONBLOCK makes the open of a FIFO without a writer (or of a device that waits for a
     // carrier) return at once; it means nothing for a regular file and is cleared again below.
@@ -34,13 +34,13 @@ int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure
         failure = errno == EISDIR ? TOpenFailure::NotRegular : FailureOf(errno);
         return -1;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
         failure = TOpenFailure::Refused;
         CloseKeepingErrno(fd);
         return -1;
     }
-    if (!S_ISREG(info.st_mode)) {
+    if (!S_ISREG(opened.st_mode)) {
         ::close(fd);
         failure = TOpenFailure::NotRegular;
         errno = EINVAL;
@@ -52,6 +52,7 @@ int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure
         CloseKeepingErrno(fd);
         return -1;
     }
+    if (info != nullptr) *info = opened;
     return fd;
 }
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct stat;
+
 enum class TOpenFailure {
     None,
     Missing,      // no such file, or a folder on the way is missing or not a folder
@@ -15,8 +17,9 @@ enum class TOpenFailure {
 
 // Opens path for reading, or for reading and writing when readWrite is set, with close-on-exec.
 // Returns the descriptor, or -1 with failure set (errno keeps the system's reason, EINVAL for a
-// file that is not regular). Nothing stays open after a failure.
-int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure);
+// file that is not regular). Nothing stays open after a failure. info, when given, receives the
+// open file's status (taken to see that it is a regular file).
+int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure, struct stat* info = nullptr);
 
 // The message for a failed OpenInputFile: "<path> is not a regular file." for NotRegular, else
 // "Unable to open file: <path>.".

@@ -111,7 +111,8 @@ void BuildKeyWords(TBufStream& reader, std::int32_t hitStart, std::int32_t hitEn
     // tag state the hit starts in; an empty hit at the very end of the text has no such byte.
     reader.ClassifyRange(std::max(0, s - KeyWordReach), std::min(s + 1, std::max(size, s)));
     reader.SetPosition(s);
-    for (int n = 0; n < WordsToRead(wanted, LeftWords); ++n) {
+    const int left = WordsToRead(wanted, LeftWords);
+    for (int n = 0; n < left; ++n) {
         std::string word = reader.PreviousWord();
         if (word.empty()) break;
         if (wanted.Has(LeftWords[n])) item.KeyWords.Set(LeftWords[n], word);
