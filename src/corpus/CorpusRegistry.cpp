@@ -140,9 +140,10 @@ bool CorpusRegistry::NamesEqual(const std::string& a, const std::string& b) cons
 }
 
 int CorpusRegistry::IndexOf(const std::string& name) const {
-    // A file name matches only itself: the loading of a large corpus looks up every new name
-    // among all the names before it.
+    // A file name matches only itself: the loading of a large corpus looks up every new name,
+    // which the set of names answers without going through all the names before it.
     const bool url = IsUrl(name);
+    if (!url && entryNames.count(name) == 0) return -1;
     for (int i = 0; i < Count(); ++i) {
         const std::string& entryName = entries[static_cast<std::size_t>(i)]->Name;
         if (url ? NamesEqual(entryName, name) : entryName == name) return i;
@@ -242,7 +243,7 @@ void CorpusRegistry::RestoreOrCollect(CorpusEntry& entry) {
 
 bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsText) {
     const bool url = IsUrl(name);
-    if (url ? IndexOf(name) >= 0 : entryNames.count(name) > 0) {
+    if (IndexOf(name) >= 0) {
         context.Ui.Observers->Notify(&IProgramObserver::ShowCorpusText, name, false);
         return false;
     }

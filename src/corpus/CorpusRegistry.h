@@ -158,8 +158,8 @@ private:
 
     TCorpusContext context;
     std::vector<std::unique_ptr<CorpusEntry>> entries;
-    // The entries' names, for the check of a local name about to be added (a corpus of many
-    // texts would otherwise compare each new name with all the names before it).
+    // The entries' names: IndexOf of a local name not among them answers at once (a corpus of
+    // many texts would otherwise compare each new name with all the names before it).
     std::unordered_set<std::string> entryNames;
     std::unique_ptr<TCodePage> decodingCodePage;
 };
