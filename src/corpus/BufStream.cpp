@@ -35,11 +35,13 @@ constexpr std::int32_t ClassifyAhead = 64;
 
 TBufStream::TBufStream(TSynchroStream& stream, const TCharSet& delimiters)
     : Stream(stream), Delimiters(delimiters) {
-    Buffer[0] = 0;
     RangeStart = 0;
     RangeEnd = Stream.GetSize();
     RebuildPlainClasses();
-    SetPosition(0);
+    // Position 0 over an empty window: the first read fills it.
+    BufPos = 0;
+    Cur = Buffer;
+    UpdateLimit();
 }
 
 void TBufStream::ApplyTagSettings(const ConcordConfig& config) {
@@ -128,6 +130,11 @@ void TBufStream::Fill(std::int32_t most) {
     ask = std::clamp<std::int64_t>(ask, 0, BufferSize);
     std::int32_t readFrom = BufPos + Count;
     std::int32_t got = 0;
+    if (ask > 0 && !window) {
+        // Count is 0 while the window is the empty one: nothing to carry over.
+        window = std::make_unique_for_overwrite<unsigned char[]>(BufferSize + 1);
+        Buffer = window.get();
+    }
     if (ask > 0) {
         got = Stream.ReadAt(Buffer + Count, static_cast<std::int32_t>(ask), readFrom);
         got = std::clamp<std::int32_t>(got, 0, static_cast<std::int32_t>(ask));

@@ -16,7 +16,9 @@
 // Threading: a reader is used by one thread at a time. It touches its stream only through ReadAt
 // and GetSize, so several readers, on several threads, may share one stream while it grows.
 // ReadChar and ReadClassified are inline and cost a compare and a load per byte; the stream is
-// touched only when the window moves (at most once per 8192 bytes going forward).
+// touched only when the window moves (at most once per 8192 bytes going forward). The window is
+// allocated and filled by the first read, not by the constructor: a corpus keeps a reader for
+// each of its texts, and one that is never read costs neither a read nor the window's memory.
 #pragma once
 
 #include <cstddef>
@@ -127,8 +129,8 @@ public:
     static constexpr std::int32_t KeepBehind = 256;   // bytes kept before the position on a re-base
     static constexpr std::int32_t MaxWordLength = 255;
 
-    // Range 0 to stream.GetSize(), the window filled from offset 0, position 0, no tag settings.
-    // delimiters is the word-delimiter set of the search options.
+    // Range 0 to stream.GetSize(), position 0 (the window is empty until the first read), no tag
+    // settings. delimiters is the word-delimiter set of the search options.
     TBufStream(TSynchroStream& stream, const TCharSet& delimiters);
     TBufStream(const TBufStream&) = delete;
     TBufStream& operator=(const TBufStream&) = delete;
@@ -264,7 +266,11 @@ public:
     char WordBuffer[MaxWordLength + 1] = {};  // last result of NextWord/PreviousWord, NUL-ended
 
 private:
-    unsigned char Buffer[BufferSize + 1];
+    // The window's BufferSize + 1 bytes, allocated by the first fill; until then Buffer is the
+    // one NUL byte of EmptyWindow, which holds no bytes of the stream.
+    unsigned char EmptyWindow[1] = {0};
+    unsigned char* Buffer = EmptyWindow;
+    std::unique_ptr<unsigned char[]> window;
     bool AtEnd = false;      // the last fill got fewer bytes than it asked for
     std::int32_t Count = 0;  // bytes held in Buffer
     // The next byte and the end of the window's readable bytes (at most Count, less where the

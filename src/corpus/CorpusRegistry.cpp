@@ -23,6 +23,26 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// ExistingFileName for the names of one load, which mostly share their folder: the folder is made
+// absolute once (a look at the working folder, which the load does not change) for every run of
+// names in it.
+class TExistingNames {
+public:
+    std::string Of(const std::string& name) {
+        std::size_t slash = name.rfind('/');
+        if (slash == std::string::npos) return name;
+        if (name.compare(0, slash + 1, folder) != 0) {
+            folder = name.substr(0, slash + 1);
+            absolute = ExistingFileName(folder);
+        }
+        return absolute + name.substr(slash + 1);
+    }
+
+private:
+    std::string folder;
+    std::string absolute;
+};
+
 // A word count kept in a "File flags" text: a positive decimal number that fits 32 bits.
 bool ParseWordCount(const std::string& text, std::int32_t& count) {
     if (text.empty()) return false;
@@ -166,12 +186,13 @@ void CorpusRegistry::LoadCorpusFiles(const std::vector<std::string>& names,
     context.StopUrlLoading = false;
     {
         TFlagGuard loading(context.Busy.LoadingFiles);
+        TExistingNames existing;
         for (std::size_t k = 0; k < names.size(); ++k) {
             std::string name = names[k];
             if (IsUrl(name)) {
                 if (context.StopUrlLoading) continue;
             } else {
-                name = ExistingFileName(name);
+                name = existing.Of(name);
                 context.CorpusPath = FolderOf(name);
             }
             std::string flags = flagsTexts && k < flagsTexts->size() ? (*flagsTexts)[k] : std::string();

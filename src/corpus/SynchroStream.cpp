@@ -18,6 +18,9 @@ namespace {
 constexpr std::int32_t CopyBlockSize = 8192;
 // Sizes from here on cannot be told apart from "size not known yet".
 constexpr off_t LargestFileSize = 2147483646;
+// The most files the streams keep open, however high the process's limit: enough for a corpus
+// of a thousand texts to be loaded and then searched without reopening each of them.
+constexpr rlim_t MostOpenFiles = 1024;
 
 // Writes all of count bytes unless the system refuses; returns the bytes written.
 std::int64_t WriteAll(int fd, const char* data, std::int64_t count) {
@@ -41,8 +44,8 @@ bool SameFile(int a, int b) {
 int ComputeOpenFileCapacity() {
     struct rlimit limit {};
     rlim_t allowed = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
-    if (allowed == RLIM_INFINITY) return 256;
-    return static_cast<int>(std::clamp<rlim_t>(allowed / 4, 4, 256));
+    if (allowed == RLIM_INFINITY) return MostOpenFiles;
+    return static_cast<int>(std::clamp<rlim_t>(allowed / 4, 4, MostOpenFiles));
 }
 
 }  // namespace

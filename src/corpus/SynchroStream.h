@@ -113,7 +113,7 @@ public:
     void SwitchTo(const std::string& otherName);
 
     // How many files the file streams keep open at once: a quarter of the process's limit of
-    // open files, at least 4 and at most 256, fixed at the first use.
+    // open files, at least 4 and at most 1024, fixed at the first use.
     static int OpenFileCapacity();
 
     std::string FileName;

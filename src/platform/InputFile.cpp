@@ -24,7 +24,9 @@ void CloseKeepingErrno(int fd) {
 int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure, struct stat* info) {
     failure = TOpenFailure::None;
     // O_NONBLOCK makes the open of a FIFO without a writer (or of a device that waits for a
-    // carrier) return at once; it means nothing for a regular file and is cleared again below.
+    // carrier) return at once. Only a regular file is kept, and for one the flag changes nothing
+    // (its reads and writes never wait on it), so it stays set: clearing it would be two more
+    // system calls for every text of a corpus.
     // O_NOCTTY keeps a terminal named by mistake from becoming the controlling terminal.
     const int flags = (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     int fd;
@@ -44,12 +46,6 @@ int OpenInputFile(const std::string& path, bool readWrite, TOpenFailure& failure
         ::close(fd);
         failure = TOpenFailure::NotRegular;
         errno = EINVAL;
-        return -1;
-    }
-    int status = ::fcntl(fd, F_GETFL);
-    if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
-        failure = TOpenFailure::Refused;
-        CloseKeepingErrno(fd);
         return -1;
     }
     if (info != nullptr) *info = opened;

@@ -47,6 +47,37 @@ TEST(BufStreamRead, ReadsTheWholeStreamForwardAcrossWindows) {
     EXPECT_LE(stream.ReadCalls.load(), 5);
 }
 
+TEST(BufStreamRead, ANewReaderReadsNothingUntilItsFirstRead) {
+    // A corpus keeps a reader for every text; building one must not read the text. Whatever is
+    // asked of it first then finds the bytes from the start.
+    const std::string text = "ab cd\n" + NumberedBytes(9000);
+    struct {
+        const char* Name;
+        std::int64_t (*First)(TBufStream& reader);
+        std::int64_t Expected;
+    } firsts[] = {
+        {"ReadChar", [](TBufStream& r) -> std::int64_t { return r.ReadChar(); }, 'a'},
+        {"ReadClassified", [](TBufStream& r) -> std::int64_t { TCharClass c = ccDelimiter; return r.ReadClassified(c) * 10 + c; }, 'a' * 10 + ccWord},
+        {"ByteAt", [](TBufStream& r) -> std::int64_t { return r.ByteAt(0); }, 'a'},
+        {"FindText", [](TBufStream& r) -> std::int64_t { return r.FindText("cd", false, nullptr, nullptr, false); }, 3},
+        {"NextWord", [](TBufStream& r) -> std::int64_t { return static_cast<std::int64_t>(r.NextWord().size()); }, 2},
+        {"EndsAtBreak", [](TBufStream& r) -> std::int64_t { return r.EndsAtBreak(3, 2); }, 1},
+        {"SetPosition far", [](TBufStream& r) -> std::int64_t { r.SetPosition(9000); return r.ReadChar(); }, text[9000]},
+    };
+    for (const auto& first : firsts) {
+        TMemoryStream stream(text);
+        TBufStream reader(stream, DefaultDelimiters());
+        EXPECT_EQ(stream.ReadCalls.load(), 0) << first.Name;
+        EXPECT_EQ(reader.Position(), 0) << first.Name;
+        EXPECT_EQ(first.First(reader), first.Expected) << first.Name;
+        EXPECT_GE(stream.ReadCalls.load(), 1) << first.Name;
+    }
+    TMemoryStream empty("");
+    TBufStream reader(empty, DefaultDelimiters());
+    EXPECT_EQ(reader.ReadChar(), 0);
+    EXPECT_EQ(reader.Position(), 0);
+}
+
 TEST(BufStreamRead, RangeEndsGiveNoByteEvenWhenTheStreamHasMore) {
     TMemoryStream stream("0123456789");
     TBufStream reader(stream, DefaultDelimiters());
