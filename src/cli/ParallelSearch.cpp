@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -73,45 +74,38 @@ public:
         for (int i = 0; i < registry.Count(); ++i) {
             CorpusEntry& entry = registry.Entry(i);
             files.push_back({entry.Name, false, entry.Stream.get()});
+            totalBytes += std::max(entry.Stream->GetSize(), 0);
         }
         results = std::vector<TFileResult>(files.size());
     }
 
-    // Compiles the patterns once per worker, here on the main thread, with every match kept.
+    // Compiles the patterns of the first worker (and, unless the threads start only once the
+    // search shows they pay, of all of them), here on the main thread, with every match kept.
     bool Prepare() {
-        ConcordConfig& config = program.Config;
-        const std::int32_t every = config.FrequencyOfHits;
-        hitFrequency = std::max(every, 1);
-        config.FrequencyOfHits = 1;
-        struct TRestore {
-            ConcordConfig& config;
-            std::int32_t every;
-            ~TRestore() { config.FrequencyOfHits = every; }
-        } restore{config, every};
-        const unsigned count = std::max(1u, std::min<unsigned>(run.Jobs, static_cast<unsigned>(files.size())));
-        TSearchEnvironment shared = program;
-        for (unsigned i = 0; i < count; ++i) {
-            auto worker = std::make_unique<TWorker>();
-            worker->Ui = program.Ui;
-            worker->Ui.Progress = &worker->Progress;
-            worker->Environment = std::make_unique<TSearchEnvironment>(
-                TSearchEnvironment{shared.Config, shared.CharTables, shared.Registry, worker->Ui, shared.LanguageId,
-                                   shared.SentDelimiters, shared.SmartAbbrDetect, shared.SentenceExceptions});
-            worker->Search = std::make_unique<TSearch>(*worker->Environment);
-            worker->Search->KeyWordsWanted = run.CountOnly ? TKeyWordSet::None() : run.KeyWords;
-            std::string errorText;
-            TErrorStage stage = TErrorStage::None;
-            worker->Search->PrepareSearch(*run.Request, errorText, stage);
-            if (stage != TErrorStage::None) {
-                program.Ui.Messages->ShowError(errorText);
-                return false;
-            }
-            workers.push_back(std::move(worker));
-        }
+        const unsigned count = run.RampUp ? 1u : WorkerCount();
+        while (workers.size() < count)
+            if (!AddWorker()) return false;
         return true;
     }
 
     std::int64_t Run(const std::function<void(std::unique_ptr<TConcordItem>)>& addHit) {
+        std::size_t merged = 0;
+        if (run.RampUp) {
+            // The first worker's search runs here, file after file, each handed over at once, until
+            // the rest of the corpus looks long enough to share out.
+            const auto start = std::chrono::steady_clock::now();
+            std::int64_t bytesDone = 0;
+            while (merged < files.size()) {
+                SearchFile(*workers.front(), merged);
+                bytesDone += std::max(files[merged].Stream->GetSize(), 0);
+                if (!MergeFile(merged++, addHit)) return hits;
+                if (merged < files.size() && ThreadsPay(std::chrono::steady_clock::now() - start, bytesDone)) break;
+            }
+            if (merged == files.size()) return hits;
+            while (workers.size() < WorkerCount())
+                if (!AddWorker()) break;
+        }
+        next.store(merged);
         std::vector<std::thread> threads;
         for (auto& worker : workers) threads.emplace_back([this, &worker] { Work(*worker); });
         struct TJoin {
@@ -126,10 +120,61 @@ public:
                 for (auto& thread : threads) thread.join();
             }
         } join{*this, threads};
-        return Merge(addHit);
+        for (; merged < files.size(); ++merged)
+            if (!MergeFile(merged, addHit)) break;
+        return hits;
     }
 
 private:
+    unsigned WorkerCount() const {
+        return std::max(1u, std::min<unsigned>(run.Jobs, static_cast<unsigned>(files.size())));
+    }
+
+    // One more worker with its own compiled search; false (the message shown) when the patterns
+    // do not compile.
+    bool AddWorker() {
+        ConcordConfig& config = program.Config;
+        const std::int32_t every = config.FrequencyOfHits;
+        hitFrequency = std::max(every, 1);
+        config.FrequencyOfHits = 1;
+        struct TRestore {
+            ConcordConfig& config;
+            std::int32_t every;
+            ~TRestore() { config.FrequencyOfHits = every; }
+        } restore{config, every};
+        TSearchEnvironment shared = program;
+        auto worker = std::make_unique<TWorker>();
+        worker->Ui = program.Ui;
+        worker->Ui.Progress = &worker->Progress;
+        worker->Environment = std::make_unique<TSearchEnvironment>(
+            TSearchEnvironment{shared.Config, shared.CharTables, shared.Registry, worker->Ui, shared.LanguageId,
+                               shared.SentDelimiters, shared.SmartAbbrDetect, shared.SentenceExceptions});
+        worker->Search = std::make_unique<TSearch>(*worker->Environment);
+        worker->Search->KeyWordsWanted = run.CountOnly ? TKeyWordSet::None() : run.KeyWords;
+        std::string errorText;
+        TErrorStage stage = TErrorStage::None;
+        worker->Search->PrepareSearch(*run.Request, errorText, stage);
+        if (stage != TErrorStage::None) {
+            program.Ui.Messages->ShowError(errorText);
+            return false;
+        }
+        workers.push_back(std::move(worker));
+        return true;
+    }
+
+    // Starting the threads costs about a millisecond each (a thread, its memory, its search's own
+    // start); they pay once the rest of the corpus would keep one thread busy for many times that
+    // (run.ThreadsFrom). The rate is taken only after a little while, past the first texts' cold
+    // start.
+    bool ThreadsPay(std::chrono::steady_clock::duration elapsed, std::int64_t bytesDone) const {
+        constexpr auto MeasureFor = std::chrono::milliseconds(2);
+        if (WorkerCount() < 2) return false;
+        if (run.ThreadsFrom.count() <= 0) return true;
+        if (elapsed < MeasureFor || bytesDone <= 0) return false;
+        const double rest = static_cast<double>(totalBytes - bytesDone) / static_cast<double>(bytesDone);
+        return std::chrono::duration<double>(elapsed) * rest > run.ThreadsFrom;
+    }
+
     void Work(TWorker& worker) {
         while (!stop.load()) {
             const std::size_t i = next++;
@@ -143,23 +188,28 @@ private:
                 --roomWaiters;
             }
             if (stop.load()) return;
-            TFileResult& result = results[i];
-            worker.Ui.Messages = &result.Messages;
-            try {
-                worker.Search->RunSearchFiles({files[i]}, files[i].Stream->GetSize(), 0,
-                                              [this, &result](std::unique_ptr<TConcordItem> hit) {
-                                                  ++result.Matches;
-                                                  if (!run.CountOnly) result.Hits.push_back(std::move(hit));
-                                              });
-            } catch (...) {
-                result.Error = std::current_exception();
-            }
-            result.Done.store(true);
-            // Only the file the writer waits for wakes it; the others it finds done when it gets there.
-            if (waitingFor.load() == i) {
-                { std::lock_guard<std::mutex> lock(mutex); }
-                done.notify_one();
-            }
+            SearchFile(worker, i);
+        }
+    }
+
+    // Searches file i with worker's search and leaves what it gives in results[i].
+    void SearchFile(TWorker& worker, std::size_t i) {
+        TFileResult& result = results[i];
+        worker.Ui.Messages = &result.Messages;
+        try {
+            worker.Search->RunSearchFiles({files[i]}, files[i].Stream->GetSize(), 0,
+                                          [this, &result](std::unique_ptr<TConcordItem> hit) {
+                                              ++result.Matches;
+                                              if (!run.CountOnly) result.Hits.push_back(std::move(hit));
+                                          });
+        } catch (...) {
+            result.Error = std::current_exception();
+        }
+        result.Done.store(true);
+        // Only the file the writer waits for wakes it; the others it finds done when it gets there.
+        if (waitingFor.load() == i) {
+            { std::lock_guard<std::mutex> lock(mutex); }
+            done.notify_one();
         }
     }
 
@@ -168,46 +218,47 @@ private:
         return run.CountOnly || i < handedOver.load() + FilesAhead * workers.size();
     }
 
-    // Goes through the files in order as one sequential search goes through them.
-    std::int64_t Merge(const std::function<void(std::unique_ptr<TConcordItem>)>& addHit) {
-        std::int64_t matches = 0;
-        std::int64_t hits = 0;
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            TFileResult& result = results[i];
-            handedOver.store(i);
-            // Workers that ran ahead are woken together once a worker's share of room has come
-            // free, not for every file, and always before the writer itself goes to sleep.
-            const bool writerWaits = !result.Done.load();
-            if ((writerWaits || i % workers.size() == 0) && roomWaiters.load() > 0) {
-                { std::lock_guard<std::mutex> lock(mutex); }
-                room.notify_all();
-            }
-            if (writerWaits) {
-                std::unique_lock<std::mutex> lock(mutex);
-                waitingFor.store(i);
-                done.wait(lock, [&result] { return result.Done.load(); });
-                waitingFor.store(NoFile);
-            }
-            result.Messages.ShowThrough(*program.Ui.Messages);
-            if (result.Error) std::rethrow_exception(result.Error);
-            if (run.CountOnly) {
-                // Of matches m+1 .. m+k, those with a number divisible by the frequency are kept.
-                std::int64_t kept = (matches + result.Matches) / hitFrequency - matches / hitFrequency;
-                matches += result.Matches;
-                if (run.MaxHits != 0 && hits + kept >= run.MaxHits) return run.MaxHits;
-                hits += kept;
-                continue;
-            }
-            for (auto& hit : result.Hits) {
-                if (++matches % hitFrequency != 0) continue;
-                hit->FileIndex = static_cast<std::int32_t>(i);
-                addHit(std::move(hit));
-                if (++hits == run.MaxHits) return hits;
-            }
-            result.Hits.clear();
-            result.Hits.shrink_to_fit();
+    // Hands over file i, the files before it handed over already, as one sequential search goes
+    // through the files: waits for its search, shows its messages, numbers its matches and keeps
+    // every Nth up to the hit limit. False once the limit is reached.
+    bool MergeFile(std::size_t i, const std::function<void(std::unique_ptr<TConcordItem>)>& addHit) {
+        TFileResult& result = results[i];
+        handedOver.store(i);
+        // Workers that ran ahead are woken together once a worker's share of room has come
+        // free, not for every file, and always before the writer itself goes to sleep.
+        const bool writerWaits = !result.Done.load();
+        if ((writerWaits || i % workers.size() == 0) && roomWaiters.load() > 0) {
+            { std::lock_guard<std::mutex> lock(mutex); }
+            room.notify_all();
         }
-        return hits;
+        if (writerWaits) {
+            std::unique_lock<std::mutex> lock(mutex);
+            waitingFor.store(i);
+            done.wait(lock, [&result] { return result.Done.load(); });
+            waitingFor.store(NoFile);
+        }
+        result.Messages.ShowThrough(*program.Ui.Messages);
+        if (result.Error) std::rethrow_exception(result.Error);
+        if (run.CountOnly) {
+            // Of matches m+1 .. m+k, those with a number divisible by the frequency are kept.
+            std::int64_t kept = (matches + result.Matches) / hitFrequency - matches / hitFrequency;
+            matches += result.Matches;
+            if (run.MaxHits != 0 && hits + kept >= run.MaxHits) {
+                hits = run.MaxHits;
+                return false;
+            }
+            hits += kept;
+            return true;
+        }
+        for (auto& hit : result.Hits) {
+            if (++matches % hitFrequency != 0) continue;
+            hit->FileIndex = static_cast<std::int32_t>(i);
+            addHit(std::move(hit));
+            if (++hits == run.MaxHits) return false;
+        }
+        result.Hits.clear();
+        result.Hits.shrink_to_fit();
+        return true;
     }
 
     Program& program;
@@ -215,7 +266,10 @@ private:
     std::vector<TSearchFile> files;
     std::vector<TFileResult> results;
     std::vector<std::unique_ptr<TWorker>> workers;
+    std::int64_t totalBytes = 0;
     std::int64_t hitFrequency = 1;
+    std::int64_t matches = 0;  // of the files handed over
+    std::int64_t hits = 0;
     std::atomic<std::size_t> next{0};
     // How many files each worker may search ahead of the file being handed over.
     static constexpr std::size_t FilesAhead = 4;

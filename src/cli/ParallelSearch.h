@@ -11,6 +11,7 @@
 // Thread use: RunParallelSearch is called on the main thread, which also receives every hit.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,12 @@ struct TParallelSearchRun {
     std::uint32_t MaxHits = 0;  // 0: no limit
     bool CountOnly = false;     // the hits are only counted: no sort words are built
     TKeyWordSet KeyWords = TKeyWordSet::All();  // the sort words the hits get (none when CountOnly)
+    // The threads start only once the search, begun on the calling thread, shows that the rest of
+    // the corpus would keep that thread busy for longer than ThreadsFrom (a small corpus is
+    // searched on that thread alone); otherwise all of them at once. With ThreadsFrom 0 they
+    // start after the first file.
+    bool RampUp = false;
+    std::chrono::milliseconds ThreadsFrom{10};
 };
 
 // Searches the corpus of program as described; hands every kept hit to addHit in the order of a

@@ -1,8 +1,10 @@
 #include "cli/SearchCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -301,10 +303,22 @@ bool PrepareSearchJob(TSearch& search, TSearchJob& job) {
 
 namespace {
 
+// Without --jobs: the single-thread milliseconds of work left from which the threads start,
+// KWIXEL_THREADS_FROM_MS when it holds a whole number (0: after the first file), else 10.
+std::chrono::milliseconds ThreadsFrom() {
+    const char* value = std::getenv("KWIXEL_THREADS_FROM_MS");
+    char* end = nullptr;
+    const long number = value != nullptr ? std::strtol(value, &end, 10) : -1;
+    if (value == nullptr || *value == 0 || *end != 0 || number < 0) return std::chrono::milliseconds(10);
+    return std::chrono::milliseconds(number);
+}
+
 // Writes the hits into output exactly as the batch search saved to a file writes them: as they
 // are found, or, with a sort, all of them sorted once the search has ended.
-// jobs files are searched at once; threads may build a sorted batch's words and lines.
-void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& output, unsigned jobs, unsigned threads) {
+// jobs files are searched at once (with rampUp only once the search shows it pays); threads may
+// build a sorted batch's words and lines.
+void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& output, unsigned jobs, bool rampUp,
+                        unsigned threads) {
     Program& program = job.Prog;
     TBatchFileSearch batch(program, output, job.Output, OutputSources(program));
     batch.SetSearchSyntax(job.Request.Syntax);
@@ -314,7 +328,7 @@ void WriteSearchResults(TSearchJob& job, TSearch& search, TTextFileOutput& outpu
     const TKeyWordSet keyWords = BatchSearchWords(program.Config, job.Output);
     if (jobs > 1) {
         bool ok = true;
-        RunParallelSearch(program, {&job.Request, jobs, job.MaxHits, false, keyWords}, sink, ok);
+        RunParallelSearch(program, {&job.Request, jobs, job.MaxHits, false, keyWords, rampUp, ThreadsFrom()}, sink, ok);
     } else {
         search.KeyWordsWanted = keyWords;
         search.RunSearch(job.MaxHits, sink);
@@ -364,6 +378,8 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     if (!PrepareSearchJob(search, job)) return 1;
     const unsigned threads = WorkThreads(arguments);
     const unsigned jobs = SearchJobs(program, threads);
+    // Without --jobs the threads are the machine's, started only for a corpus large enough.
+    const bool rampUp = !arguments.Has("jobs");
     auto failed = [&session] { return session.Messages().ErrorCount() > 0; };
     if (job.CountOnly) {
         std::int64_t count = 0;
@@ -371,7 +387,8 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
         if (jobs > 1) {
             bool ok = true;
             count = RunParallelSearch(
-                program, {&job.Request, jobs, job.MaxHits, true}, [](std::unique_ptr<TConcordItem>) {}, ok);
+                program, {&job.Request, jobs, job.MaxHits, true, TKeyWordSet::None(), rampUp, ThreadsFrom()},
+                [](std::unique_ptr<TConcordItem>) {}, ok);
         } else {
             search.RunSearch(job.MaxHits, [&count](std::unique_ptr<TConcordItem>) { ++count; });
         }
@@ -379,12 +396,12 @@ int RunSearchCommand(TCliSession& session, const TParsedArguments& arguments) {
     } else if (!toFile) {
         TTextFileOutput output(stdout, StandardOutputName);
         PrepareOutput(program, output);
-        WriteSearchResults(job, search, output, jobs, threads);
+        WriteSearchResults(job, search, output, jobs, rampUp, threads);
     } else {
         // A run that fails leaves the old file as it was.
         TOutputFile file(job.OutputFile);
         PrepareOutput(program, file.Output());
-        WriteSearchResults(job, search, file.Output(), jobs, threads);
+        WriteSearchResults(job, search, file.Output(), jobs, rampUp, threads);
         if (failed()) return 1;
         file.Commit();
     }
@@ -408,7 +425,7 @@ const TSubCommand& SearchSubCommand() {
         "      --sentence-delimiters TEXT  --smart-abbreviations  --exceptions FILE\n"
         "      --format tsv (one tab-separated row per hit under a header row)\n"
         "      --jobs N (threads: files searched at once, a sort's words and lines built;\n"
-        "      default: the number of cores)",
+        "      default: the number of cores, once the search shows the corpus gains from them)",
         SearchCommandOptions(),
         RunSearchCommand,
         WritesStandardOutput,

@@ -1,5 +1,5 @@
-// kwixel-cli search --jobs N: searching the files on several threads writes byte for byte what one
-// job writes (hit numbers, every Nth match, the hit limit, sorting, counts, the tab-separated
+// kwixel-cli search --jobs N, and without it: searching the files on several threads writes byte
+// for byte what one job writes (hit numbers, every Nth match, the hit limit, sorting, counts, the tab-separated
 // form, line numbers, a file that cannot be opened among the others), and a bad N is bad usage.
 #include <gtest/gtest.h>
 
@@ -45,6 +45,22 @@ TEST_P(CliJobsCases, EightJobsWriteWhatOneJobWrites) {
     // Compared whole: a difference shows as the first line that differs.
     ASSERT_EQ(eight.Out.size(), one.Out.size());
     EXPECT_TRUE(eight.Out == one.Out) << "the outputs differ";
+}
+
+TEST_P(CliJobsCases, TheDefaultRunWritesWhatOneJobWritesWhereverItsThreadsStart) {
+    // Without --jobs the search begins on one thread and starts the others once the rest of the
+    // corpus looks long enough: here after the first file, or never.
+    const TRunResult one = SearchWithJobs(GetParam().arguments, "1", GetParam().form);
+    for (const std::string from : {"0", "1000000"}) {
+        std::vector<std::string> all = {"search", "--no-settings"};
+        all.insert(all.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+        all.push_back(BrownFolder(GetParam().form));
+        const TRunResult run = RunCliWith(all, {0, 0, {"KWIXEL_THREADS_FROM_MS=" + from}});
+        EXPECT_EQ(run.ExitCode, one.ExitCode) << from;
+        EXPECT_EQ(run.Err, one.Err) << from;
+        ASSERT_EQ(run.Out.size(), one.Out.size()) << from;
+        EXPECT_TRUE(run.Out == one.Out) << "the outputs differ, threads from " << from;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
