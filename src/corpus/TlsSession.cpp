@@ -1,27 +1,29 @@
 #include "corpus/TlsSession.h"
 
 #include <arpa/inet.h>
-#include <gnutls/gnutls.h>
-#include <gnutls/x509.h>
 #include <poll.h>
 
 #include <cstdlib>
 
+#include "corpus/TlsLibrary.h"
+
 struct TTlsSession::TState {
+    explicit TState(const TTlsLibrary& tls) : tls(tls) {}
+    const TTlsLibrary& tls;
     gnutls_certificate_credentials_t credentials = nullptr;
     gnutls_session_t session = nullptr;
     std::string host;
 
     ~TState() {
-        if (session) gnutls_deinit(session);
-        if (credentials) gnutls_certificate_free_credentials(credentials);
+        if (session) tls.Deinit(session);
+        if (credentials) tls.CertificateFreeCredentials(credentials);
     }
 };
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& what, int code) {
-    throw ETlsError("TLS error: " + what + (code ? std::string(": ") + gnutls_strerror(code) : std::string()) + ".");
+    throw ETlsError("TLS error: " + what + (code ? std::string(": ") + TlsLibrary().StrError(code) : std::string()) + ".");
 }
 
 bool IsAddress(const std::string& host) {
@@ -30,66 +32,70 @@ bool IsAddress(const std::string& host) {
 }
 
 // Why the chain was refused, in GnuTLS's words.
-std::string VerificationText(gnutls_session_t session) {
-    const unsigned status = gnutls_session_get_verify_cert_status(session);
+std::string VerificationText(const TTlsLibrary& tls, gnutls_session_t session) {
+    const unsigned status = tls.SessionGetVerifyCertStatus(session);
     gnutls_datum_t text{};
-    if (gnutls_certificate_verification_status_print(status, GNUTLS_CRT_X509, &text, 0) != 0) return "";
+    if (tls.CertificateVerificationStatusPrint(status, GNUTLS_CRT_X509, &text, 0) != 0) return "";
     std::string result(reinterpret_cast<const char*>(text.data), text.size);
-    gnutls_free(text.data);
+    (*tls.Free)(text.data);
     return result;
 }
 
 bool Retry(int code) { return code == GNUTLS_E_AGAIN || code == GNUTLS_E_INTERRUPTED; }
 
-short Direction(gnutls_session_t session) { return gnutls_record_get_direction(session) ? POLLOUT : POLLIN; }
+short Direction(const TTlsLibrary& tls, gnutls_session_t session) {
+    return tls.RecordGetDirection(session) ? POLLOUT : POLLIN;
+}
 
 }  // namespace
 
-TTlsSession::TTlsSession(int fd, const std::string& host, const TWaitForSocket& wait) : state(std::make_unique<TState>()) {
+TTlsSession::TTlsSession(int fd, const std::string& host, const TWaitForSocket& wait)
+    : state(std::make_unique<TState>(TlsLibrary())) {
+    const TTlsLibrary& tls = state->tls;
     state->host = host;
-    int r = gnutls_certificate_allocate_credentials(&state->credentials);
+    int r = tls.CertificateAllocateCredentials(&state->credentials);
     if (r < 0) Fail("cannot allocate credentials", r);
-    r = gnutls_certificate_set_x509_system_trust(state->credentials);
+    r = tls.CertificateSetX509SystemTrust(state->credentials);
     if (r < 0) Fail("the system's trusted certificates cannot be read", r);
     if (const char* extra = std::getenv(ExtraCaVariable); extra && *extra) {
-        r = gnutls_certificate_set_x509_trust_file(state->credentials, extra, GNUTLS_X509_FMT_PEM);
+        r = tls.CertificateSetX509TrustFile(state->credentials, extra, GNUTLS_X509_FMT_PEM);
         if (r <= 0) Fail(std::string("no certificate authority read from ") + extra, r < 0 ? r : 0);
     }
-    r = gnutls_init(&state->session, GNUTLS_CLIENT | GNUTLS_NONBLOCK);
+    r = tls.Init(&state->session, GNUTLS_CLIENT | GNUTLS_NONBLOCK);
     if (r < 0) Fail("cannot start a session", r);
     gnutls_session_t session = state->session;
-    if ((r = gnutls_set_default_priority(session)) < 0) Fail("cannot set the priorities", r);
-    if ((r = gnutls_credentials_set(session, GNUTLS_CRD_CERTIFICATE, state->credentials)) < 0) Fail("cannot set the credentials", r);
+    if ((r = tls.SetDefaultPriority(session)) < 0) Fail("cannot set the priorities", r);
+    if ((r = tls.CredentialsSet(session, GNUTLS_CRD_CERTIFICATE, state->credentials)) < 0) Fail("cannot set the credentials", r);
     // A server name is sent only for a DNS name; the certificate is checked against either.
-    if (!IsAddress(host) && (r = gnutls_server_name_set(session, GNUTLS_NAME_DNS, host.data(), host.size())) < 0)
+    if (!IsAddress(host) && (r = tls.ServerNameSet(session, GNUTLS_NAME_DNS, host.data(), host.size())) < 0)
         Fail("cannot set the server name", r);
-    gnutls_session_set_verify_cert(session, host.c_str(), 0);
-    gnutls_transport_set_int(session, fd);
-    gnutls_handshake_set_timeout(session, GNUTLS_INDEFINITE_TIMEOUT);
+    tls.SessionSetVerifyCert(session, host.c_str(), 0);
+    tls.TransportSetInt2(session, fd, fd);
+    tls.HandshakeSetTimeout(session, GNUTLS_INDEFINITE_TIMEOUT);
     for (;;) {
-        r = gnutls_handshake(session);
+        r = tls.Handshake(session);
         if (r >= 0) return;
         if (Retry(r)) {
-            if (!wait(Direction(session))) throw ETlsError("Connection timeout.");
+            if (!wait(Direction(tls, session))) throw ETlsError("Connection timeout.");
             continue;
         }
         if (r == GNUTLS_E_CERTIFICATE_VERIFICATION_ERROR) {
-            const std::string reason = VerificationText(session);
+            const std::string reason = VerificationText(tls, session);
             throw ETlsError("TLS error: certificate not trusted for host " + host + "." + (reason.empty() ? "" : "\r\n" + reason));
         }
-        if (gnutls_error_is_fatal(r)) Fail("handshake with " + host + " failed", r);
+        if (tls.ErrorIsFatal(r)) Fail("handshake with " + host + " failed", r);
     }
 }
 
 TTlsSession::~TTlsSession() {
     // A polite close, once; a socket that cannot take it now is closed anyway.
-    if (state->session) gnutls_bye(state->session, GNUTLS_SHUT_WR);
+    if (state->session) state->tls.Bye(state->session, GNUTLS_SHUT_WR);
 }
 
 void TTlsSession::Send(const char* data, std::size_t size, const TWaitForSocket& wait) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = gnutls_record_send(state->session, data + done, size - done);
+        const ssize_t n = state->tls.RecordSend(state->session, data + done, size - done);
         if (n >= 0) {
             done += static_cast<std::size_t>(n);
         } else if (Retry(static_cast<int>(n))) {
@@ -102,16 +108,16 @@ void TTlsSession::Send(const char* data, std::size_t size, const TWaitForSocket&
 
 long TTlsSession::Receive(char* data, std::size_t size) {
     for (;;) {
-        const ssize_t n = gnutls_record_recv(state->session, data, size);
+        const ssize_t n = state->tls.RecordRecv(state->session, data, size);
         if (n >= 0) return static_cast<long>(n);
         if (n == GNUTLS_E_AGAIN) return -1;
         if (n == GNUTLS_E_INTERRUPTED) continue;
         // Many servers close without the closing alert; the body's own length tells whether
         // anything is missing, as over a plain connection.
         if (n == GNUTLS_E_PREMATURE_TERMINATION) return 0;
-        if (!gnutls_error_is_fatal(static_cast<int>(n))) return -1;
+        if (!state->tls.ErrorIsFatal(static_cast<int>(n))) return -1;
         Fail("receiving from " + state->host + " failed", static_cast<int>(n));
     }
 }
 
-bool TTlsSession::Pending() const { return gnutls_record_check_pending(state->session) > 0; }
+bool TTlsSession::Pending() const { return state->tls.RecordCheckPending(state->session) > 0; }

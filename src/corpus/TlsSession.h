@@ -7,6 +7,9 @@
 // For tests, the environment variable KWIXEL_EXTRA_CA_FILE may name a PEM file of certificate
 // authorities trusted besides the system's.
 //
+// The TLS library is loaded by the first session (TlsLibrary.h); when it cannot be, the session
+// fails with that library's ETlsError.
+//
 // The socket stays its owner's (the session neither closes it nor changes its mode). Threads: a
 // session belongs to the thread that made it; nothing of it is shared.
 #pragma once
