@@ -1,5 +1,6 @@
 #include "corpus/CorpusNames.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "corpus/SynchroStream.h"
@@ -26,12 +27,16 @@ bool IsUrl(const std::string& name) {
 }
 
 bool LooksLikeText(TSynchroStream& stream) {
-    unsigned char head[256];
+    char head[256];
     std::int32_t position = 0;
     std::int32_t n = stream.ReadAt(head, sizeof head, position);
+    return LooksLikeText(std::string_view(head, static_cast<std::size_t>(std::max(n, 0))));
+}
+
+bool LooksLikeText(std::string_view head) {
     int controls = 0;
-    for (std::int32_t i = 0; i < n && head[i] != 0; ++i)
-        if (IsCountedControl(head[i])) ++controls;
+    for (std::size_t i = 0; i < head.size() && i < 256 && head[i] != 0; ++i)
+        if (IsCountedControl(static_cast<unsigned char>(head[i]))) ++controls;
     return controls < 5;
 }
 

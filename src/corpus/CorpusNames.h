@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class TSynchroStream;
 
@@ -13,6 +14,8 @@ bool IsUrl(const std::string& name);
 // other than TAB, LF, form feed and CR (codes 1..8, 11, 14..31, 127, 255). Bytes that cannot be
 // read count as text: reading the text reports the error.
 bool LooksLikeText(TSynchroStream& stream);
+// The same test on head, the first bytes of a text as read already (all of them, or at least 256).
+bool LooksLikeText(std::string_view head);
 
 // The folder of fileName (with its "/"), the name without its extension, then "H.tmp".
 std::string IndexHeaderName(const std::string& fileName);

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr const char* NotTextQuestion = "does not seem to be a text file. Open anyway?";
+// How many of a new text's first bytes are read at once: all of a small text.
+constexpr std::size_t TextHeadSize = 16384;
 
 std::string FolderOf(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -105,7 +107,8 @@ const TCodePage& CorpusRegistry::DecodingCodePage(const std::string& name) {
 
 std::unique_ptr<TSynchroStream> CorpusRegistry::OpenLocalText(const std::string& name,
                                                               std::unique_ptr<TFileSynchroStream> file,
-                                                              TTextEncoding chosen, TEntryEncoding& encoding) {
+                                                              TTextEncoding chosen, TEntryEncoding& encoding,
+                                                              std::string_view head) {
     auto currentCodePage = [this] {
         return context.CharTables ? context.CharTables->CodePage() : std::string("windows-1252");
     };
@@ -115,7 +118,7 @@ std::unique_ptr<TSynchroStream> CorpusRegistry::OpenLocalText(const std::string&
     if (chosen == TTextEncoding::CodePage) return file;
     // The scan reads through the stream the text is read with: one open file, and exactly the
     // bytes its readers see.
-    TUtf8Scan scan = ScanUtf8Stream(*file);
+    TUtf8Scan scan = ScanUtf8Stream(*file, head);
     if (!ReadsAsUtf8(chosen, scan)) {
         // Broken UTF-8 is read as the code page; the user hears of it when UTF-8 was asked for or
         // the text began as UTF-8.
@@ -289,9 +292,16 @@ bool CorpusRegistry::AddCorpusEntry(std::string& name, const std::string& flagsT
         }
         if (!url) {
             auto file = std::make_unique<TFileSynchroStream>(name, OpenReadOnly);
-            if (!LooksLikeText(*file) && !context.Ui.Messages->AskOkCancel(name + "\r\n" + NotTextQuestion)) return false;
+            // One read of the text's first bytes serves both the text-file test and the start of
+            // the encoding's scan (a small text is read once in all).
+            char head[TextHeadSize];
+            std::int32_t position = 0;
+            const std::int32_t got = file->ReadAt(head, static_cast<std::int32_t>(sizeof head), position);
+            const std::string_view headBytes(head, static_cast<std::size_t>(std::max(got, 0)));
+            if (!LooksLikeText(headBytes) && !context.Ui.Messages->AskOkCancel(name + "\r\n" + NotTextQuestion))
+                return false;
             file->Persistent = true;
-            entry->Stream = OpenLocalText(name, std::move(file), DefaultEncoding, entry->Encoding);
+            entry->Stream = OpenLocalText(name, std::move(file), DefaultEncoding, entry->Encoding, headBytes);
         } else {
             entry->Encoding.CodePage = context.CharTables ? context.CharTables->CodePage() : "windows-1252";
         }

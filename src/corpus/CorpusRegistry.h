@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -151,9 +152,11 @@ private:
     // A reader over stream with the current word delimiters and tag settings.
     std::unique_ptr<TBufStream> MakeReader(TSynchroStream& stream) const;
     bool NamesEqual(const std::string& a, const std::string& b) const;
-    // The stream of the local text name in chosen, filling encoding; file is its plain stream.
+    // The stream of the local text name in chosen, filling encoding; file is its plain stream,
+    // head its first bytes when they have been read already.
     std::unique_ptr<TSynchroStream> OpenLocalText(const std::string& name, std::unique_ptr<TFileSynchroStream> file,
-                                                  TTextEncoding chosen, TEntryEncoding& encoding);
+                                                  TTextEncoding chosen, TEntryEncoding& encoding,
+                                                  std::string_view head = {});
     const TCodePage& DecodingCodePage(const std::string& name);
 
     TCorpusContext context;

@@ -195,14 +195,15 @@ private:
 
 }  // namespace
 
-TUtf8Scan ScanUtf8Stream(TSynchroStream& stream) {
+TUtf8Scan ScanUtf8Stream(TSynchroStream& stream, std::string_view head) {
     TUtf8Scan scan;
     TUtf8Checker checker(scan);
     const std::int32_t size = stream.GetSize();
+    std::int32_t position = static_cast<std::int32_t>(std::min<std::size_t>(head.size(), std::max(size, 0)));
+    if (position > 0) checker.Feed(head.data(), static_cast<std::size_t>(position));
     // On the stack: a corpus of many small texts would otherwise have a fresh block of memory
     // cleared (and faulted in) for every one of them.
     char buffer[1 << 16];
-    std::int32_t position = 0;
     bool failed = false;
     while (position < size && !checker.Decided()) {
         const std::int32_t ask = std::min<std::int32_t>(static_cast<std::int32_t>(sizeof buffer), size - position);

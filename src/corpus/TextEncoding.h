@@ -78,7 +78,8 @@ const std::array<const char*, 6>& ScriptCodePages();
 
 // Scans the bytes of stream from offset 0 up to its size, the bytes its readers read; a read that
 // fails before the size gives Readable false. An invalid text is read only up to its first fault.
-TUtf8Scan ScanUtf8Stream(TSynchroStream& stream);
+// head, when given, is the stream's first bytes, read already: the scan reads on after them.
+TUtf8Scan ScanUtf8Stream(TSynchroStream& stream, std::string_view head = {});
 
 // The encoding a scan decides on: UTF-8 when it was asked for and the bytes are well-formed, or when
 // detection is asked for and the bytes are well-formed UTF-8 holding a non-ASCII byte.

@@ -490,6 +490,36 @@ TEST_F(CorpusRegistryTest, AUtf8TextIsReadInTheCodePageItsScriptNeedsWhenNoLangu
     EXPECT_FALSE(FileExists(decoded));
 }
 
+TEST_F(CorpusRegistryTest, TheEncodingIsDecidedOnTheWholeTextNotOnlyOnItsFirstBytes) {
+    // A new text's first bytes are read once for the text-file test and the start of the scan;
+    // the scan goes on past them, also with a character split between the two reads.
+    program.LanguageChosen = true;
+    RebuildCharTables(program);
+    registry.DefaultEncoding = TTextEncoding::Auto;
+    const std::string e = "\xC3\xA9";  // an e with an acute accent in UTF-8
+    struct {
+        const char* Name;
+        std::string Bytes;
+        bool Utf8;
+        bool Invalid;
+    } cases[] = {
+        {"late.txt", std::string(30000, 'a') + e, true, false},
+        {"split.txt", std::string(16383, 'a') + e + std::string(100, 'b'), true, false},
+        {"broken-late.txt", e + std::string(30000, 'a') + "\xE9", false, true},
+        {"ascii.txt", std::string(40000, 'a'), false, false},
+    };
+    std::vector<std::string> names;
+    for (const auto& c : cases) names.push_back(Text(c.Name, c.Bytes));
+    registry.LoadCorpusFiles(names);
+    ASSERT_EQ(registry.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(registry.Entry(i).Encoding.Utf8, cases[i].Utf8) << cases[i].Name;
+        EXPECT_EQ(registry.Entry(i).Encoding.InvalidUtf8, cases[i].Invalid) << cases[i].Name;
+        const std::int32_t size = static_cast<std::int32_t>(cases[i].Bytes.size()) - (cases[i].Utf8 ? 1 : 0);
+        EXPECT_EQ(registry.Entry(i).Stream->GetSize(), size) << cases[i].Name;
+    }
+}
+
 TEST_F(CorpusRegistryTest, AChosenLanguageStaysAndBrokenUtf8FallsBackToTheCodePageWithANotice) {
     std::vector<std::string> notices;
     registry.Hooks.EncodingNotice = [&notices](const std::string& text) { notices.push_back(text); };

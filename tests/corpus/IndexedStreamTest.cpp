@@ -211,7 +211,9 @@ TEST(IndexedStream, LookupsFromKeptBlocksMatchTheRecordsInAnyOrderAndAfterAppend
         for (std::int64_t position : probes()) {
             const std::int32_t expected = LastAtMost(records, position, 0);
             ASSERT_EQ(lookups.FindRecord(position), expected) << "position " << position;
-            if (expected >= 0) ASSERT_EQ(lookups.ReadValue(expected), records[static_cast<std::size_t>(expected)][0]);
+            if (expected >= 0) {
+                ASSERT_EQ(lookups.ReadValue(expected), records[static_cast<std::size_t>(expected)][0]);
+            }
         }
     };
 
