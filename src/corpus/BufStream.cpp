@@ -165,6 +165,11 @@ void TBufStream::RebaseAt(std::int32_t offset, std::int32_t most) {
     UpdateLimit();
 }
 
+bool TBufStream::WithinData(std::int32_t offset) {
+    const std::int32_t size = Stream.GetSize();
+    return size != UnknownSize && offset <= size;
+}
+
 void TBufStream::SetPosition(std::int32_t offset) {
     if (offset < 0) {
         CompleteClasses();
@@ -179,6 +184,20 @@ void TBufStream::SetPosition(std::int32_t offset) {
     }
     if (BufPos >= 0 && offset >= BufPos && std::int64_t(offset) < std::int64_t(BufPos) + Count) {
         Cur = Buffer + (offset - BufPos);
+        UpdateLimit();
+        return;
+    }
+    if (offset == RangeEnd && WithinData(offset)) {
+        // Nothing can be read from here on: the window starts empty at the position, and only a
+        // read backwards fills it (a search ends each text here). A position beyond the data
+        // keeps the window of the bytes before it, and with it the failure of what needs bytes
+        // there.
+        CompleteClasses();
+        BufPos = offset;
+        Count = 0;
+        AtEnd = false;
+        Classes.Origin = std::int64_t(RangeStart) - BufPos;
+        Cur = Buffer;
         UpdateLimit();
         return;
     }

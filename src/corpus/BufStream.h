@@ -305,6 +305,8 @@ private:
     void UpdateLimit();
     void Fill(std::int32_t most = BufferSize);
     void RebaseAt(std::int32_t offset, std::int32_t most = BufferSize);
+    // Whether offset lies within the stream's data, its size known.
+    bool WithinData(std::int32_t offset);
     bool Ensure(std::int32_t n);
     unsigned char ByteAtSlow(std::int32_t offset);
     unsigned char ReadCharSlow();

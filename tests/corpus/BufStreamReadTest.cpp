@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "base/Errors.h"
 #include "corpus/BufStream.h"
 #include "support/MemoryStream.h"
 #include "tagset/ConcordConfig.h"
@@ -76,6 +77,26 @@ TEST(BufStreamRead, ANewReaderReadsNothingUntilItsFirstRead) {
     TBufStream reader(empty, DefaultDelimiters());
     EXPECT_EQ(reader.ReadChar(), 0);
     EXPECT_EQ(reader.Position(), 0);
+}
+
+TEST(BufStreamRead, GoingToTheRangeEndReadsNothingUntilAReadBackwards) {
+    // A search leaves each text at its end: nothing is read there, yet reading back gives the
+    // bytes before it, and a position past the data still fails what needs bytes there.
+    const std::string text = NumberedBytes(20000);
+    TMemoryStream stream(text);
+    TBufStream reader(stream, DefaultDelimiters());
+    EXPECT_EQ(reader.ReadChar(), text[0]);
+    const int reads = stream.ReadCalls.load();
+    reader.SetPosition(20000);
+    EXPECT_EQ(stream.ReadCalls.load(), reads);
+    EXPECT_EQ(reader.Position(), 20000);
+    EXPECT_EQ(reader.ReadChar(), 0);
+    EXPECT_EQ(reader.ReadCharBack(), static_cast<unsigned char>(text[19999]));
+    EXPECT_EQ(reader.Position(), 19999);
+    reader.SetRange(15000, 15000);
+    EXPECT_EQ(reader.ReadChar(), 0);
+    EXPECT_EQ(reader.ReadCharBack(), 0);
+    EXPECT_THROW(reader.ClassifyRange(30000, 30010), EKwixelError);
 }
 
 TEST(BufStreamRead, RangeEndsGiveNoByteEvenWhenTheStreamHasMore) {
