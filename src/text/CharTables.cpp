@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
 
 #include <unicode/uchar.h>
 #include <unicode/ucol.h>
@@ -10,16 +11,37 @@
 #include "platform/CodePage.h"
 #include "text/Language.h"
 
-// The collators of one language and the code page's bytes as UTF-16, for CompareTextLocale.
+// The collators of one language and the code page's bytes as UTF-16, for CompareTextLocale. The
+// collators are opened by the first comparison (most runs compare nothing, and opening one loads
+// the locale's collation data), once, also when several threads ask at the same time.
 class TCollatorCache {
 public:
     TCollatorCache() = default;
-    TCollatorCache(const std::string& locale, const TCodePage& codePage) {
+    TCollatorCache(const std::string& locale, const TCodePage& codePage) : locale(locale) {
         for (int c = 0; c < 256; ++c) {
             char32_t codePoint = codePage.ToCodePoint(static_cast<unsigned char>(c));
             // Every code point of the single-byte pages served here lies in the basic plane.
             units[c] = codePoint == TCodePage::NoCodePoint || codePoint > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(codePoint);
         }
+    }
+    ~TCollatorCache() { Close(); }
+    TCollatorCache(const TCollatorCache&) = delete;
+    TCollatorCache& operator=(const TCollatorCache&) = delete;
+
+    const UCollator* Collator(bool ignoreCase) const {
+        std::call_once(opened, [this] { Open(); });
+        return ignoreCase ? withoutCase : withCase;
+    }
+
+    // text as UTF-16 in out (sized by the caller to text.size()).
+    void Convert(std::string_view text, UChar* out) const {
+        for (std::size_t i = 0; i < text.size(); ++i) out[i] = units[static_cast<unsigned char>(text[i])];
+    }
+
+private:
+    // Without a locale (the tables before their first rebuild) there are no collators.
+    void Open() const {
+        if (locale.empty()) return;
         UErrorCode status = U_ZERO_ERROR;
         withCase = ucol_open(locale.c_str(), &status);
         if (U_FAILURE(status)) Close();
@@ -31,26 +53,17 @@ public:
             ucol_setStrength(withoutCase, UCOL_SECONDARY);
         }
     }
-    ~TCollatorCache() { Close(); }
-    TCollatorCache(const TCollatorCache&) = delete;
-    TCollatorCache& operator=(const TCollatorCache&) = delete;
 
-    const UCollator* Collator(bool ignoreCase) const { return ignoreCase ? withoutCase : withCase; }
-
-    // text as UTF-16 in out (sized by the caller to text.size()).
-    void Convert(std::string_view text, UChar* out) const {
-        for (std::size_t i = 0; i < text.size(); ++i) out[i] = units[static_cast<unsigned char>(text[i])];
-    }
-
-private:
-    void Close() {
+    void Close() const {
         if (withCase) ucol_close(withCase);
         if (withoutCase) ucol_close(withoutCase);
         withCase = withoutCase = nullptr;
     }
 
-    UCollator* withCase = nullptr;
-    UCollator* withoutCase = nullptr;
+    std::string locale;
+    mutable std::once_flag opened;
+    mutable UCollator* withCase = nullptr;
+    mutable UCollator* withoutCase = nullptr;
     std::array<char16_t, 256> units{};
 };
 
