@@ -187,6 +187,15 @@ void TBufStream::SetPosition(std::int32_t offset) {
         UpdateLimit();
         return;
     }
+    if (Count == 0 && BufPos >= 0 && offset == BufPos) {
+        // Already there over an empty window (a reader not read yet, or left at a range end): the
+        // first read fills it. A search whose own scan reads the text never fills it at all.
+        CompleteClasses();
+        Classes.Origin = std::int64_t(RangeStart) - BufPos;
+        Cur = Buffer;
+        UpdateLimit();
+        return;
+    }
     if (offset == RangeEnd && WithinData(offset)) {
         // Nothing can be read from here on: the window starts empty at the position, and only a
         // read backwards fills it (a search ends each text here). A position beyond the data

@@ -49,8 +49,9 @@ TEST(BufStreamRead, ReadsTheWholeStreamForwardAcrossWindows) {
 }
 
 TEST(BufStreamRead, ANewReaderReadsNothingUntilItsFirstRead) {
-    // A corpus keeps a reader for every text; building one must not read the text. Whatever is
-    // asked of it first then finds the bytes from the start.
+    // A corpus keeps a reader for every text, and a regex search reads the text with its own scan;
+    // building a reader or setting its range must not read the text. Whatever is asked of it
+    // first then finds the bytes from the start.
     const std::string text = "ab cd\n" + NumberedBytes(9000);
     struct {
         const char* Name;
@@ -68,6 +69,8 @@ TEST(BufStreamRead, ANewReaderReadsNothingUntilItsFirstRead) {
     for (const auto& first : firsts) {
         TMemoryStream stream(text);
         TBufStream reader(stream, DefaultDelimiters());
+        // Setting the whole range, as a search does first, reads nothing yet either.
+        reader.SetRange(0, static_cast<std::int32_t>(text.size()));
         EXPECT_EQ(stream.ReadCalls.load(), 0) << first.Name;
         EXPECT_EQ(reader.Position(), 0) << first.Name;
         EXPECT_EQ(first.First(reader), first.Expected) << first.Name;
