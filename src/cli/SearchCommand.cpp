@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "app/Program.h"
@@ -17,6 +18,7 @@
 #include "cli/CliSession.h"
 #include "cli/ParallelSearch.h"
 #include "cli/RestrictionOptions.h"
+#include "concordance/AdvancedCollocation.h"
 #include "concordance/BatchSearch.h"
 #include "concordance/ConcordanceWriter.h"
 #include "concordance/SortCustomText.h"
@@ -307,10 +309,8 @@ namespace {
 // KWIXEL_THREADS_FROM_MS when it holds a whole number (0: after the first file), else 10.
 std::chrono::milliseconds ThreadsFrom() {
     const char* value = std::getenv("KWIXEL_THREADS_FROM_MS");
-    char* end = nullptr;
-    const long number = value != nullptr ? std::strtol(value, &end, 10) : -1;
-    if (value == nullptr || *value == 0 || *end != 0 || number < 0) return std::chrono::milliseconds(10);
-    return std::chrono::milliseconds(number);
+    const std::optional<long long> number = value != nullptr ? WholeNumber(value) : std::nullopt;
+    return std::chrono::milliseconds(number && *number >= 0 ? *number : 10);
 }
 
 // Writes the hits into output exactly as the batch search saved to a file writes them: as they

@@ -38,10 +38,7 @@ TBufStream::TBufStream(TSynchroStream& stream, const TCharSet& delimiters)
     RangeStart = 0;
     RangeEnd = Stream.GetSize();
     RebuildPlainClasses();
-    // Position 0 over an empty window: the first read fills it.
-    BufPos = 0;
-    Cur = Buffer;
-    UpdateLimit();
+    EmptyWindowAt(0);
 }
 
 void TBufStream::ApplyTagSettings(const ConcordConfig& config) {
@@ -130,12 +127,12 @@ void TBufStream::Fill(std::int32_t most) {
     ask = std::clamp<std::int64_t>(ask, 0, BufferSize);
     std::int32_t readFrom = BufPos + Count;
     std::int32_t got = 0;
-    if (ask > 0 && !window) {
-        // Count is 0 while the window is the empty one: nothing to carry over.
-        window = std::make_unique_for_overwrite<unsigned char[]>(BufferSize + 1);
-        Buffer = window.get();
-    }
     if (ask > 0) {
+        if (!window) {
+            // Count is 0 while the window is the empty one: nothing to carry over.
+            window = std::make_unique_for_overwrite<unsigned char[]>(BufferSize + 1);
+            Buffer = window.get();
+        }
         got = Stream.ReadAt(Buffer + Count, static_cast<std::int32_t>(ask), readFrom);
         got = std::clamp<std::int32_t>(got, 0, static_cast<std::int32_t>(ask));
     }
@@ -165,6 +162,17 @@ void TBufStream::RebaseAt(std::int32_t offset, std::int32_t most) {
     UpdateLimit();
 }
 
+void TBufStream::EmptyWindowAt(std::int32_t offset) {
+    // The classes still to be worked out read the bytes where they are now.
+    CompleteClasses();
+    BufPos = offset;
+    Count = 0;
+    AtEnd = false;
+    Classes.Origin = std::int64_t(RangeStart) - BufPos;
+    Cur = Buffer;
+    UpdateLimit();
+}
+
 bool TBufStream::WithinData(std::int32_t offset) {
     const std::int32_t size = Stream.GetSize();
     return size != UnknownSize && offset <= size;
@@ -187,27 +195,13 @@ void TBufStream::SetPosition(std::int32_t offset) {
         UpdateLimit();
         return;
     }
-    if (Count == 0 && BufPos >= 0 && offset == BufPos) {
-        // Already there over an empty window (a reader not read yet, or left at a range end): the
-        // first read fills it. A search whose own scan reads the text never fills it at all.
-        CompleteClasses();
-        Classes.Origin = std::int64_t(RangeStart) - BufPos;
-        Cur = Buffer;
-        UpdateLimit();
-        return;
-    }
-    if (offset == RangeEnd && WithinData(offset)) {
-        // Nothing can be read from here on: the window starts empty at the position, and only a
-        // read backwards fills it (a search ends each text here). A position beyond the data
-        // keeps the window of the bytes before it, and with it the failure of what needs bytes
-        // there.
-        CompleteClasses();
-        BufPos = offset;
-        Count = 0;
-        AtEnd = false;
-        Classes.Origin = std::int64_t(RangeStart) - BufPos;
-        Cur = Buffer;
-        UpdateLimit();
+    // Already there over an empty window (a reader not read yet, or left at a range end): the
+    // first read fills it; a search whose own scan reads the text never fills it at all. At the
+    // range end nothing can be read, so the window starts empty there, and only a read backwards
+    // fills it (a search ends each text there). A position beyond the data keeps the window of
+    // the bytes before it, and with it the failure of what needs bytes there.
+    if ((Count == 0 && BufPos >= 0 && offset == BufPos) || (offset == RangeEnd && WithinData(offset))) {
+        EmptyWindowAt(offset);
         return;
     }
     const std::int32_t base = offset < KeepBehind ? 0 : offset - KeepBehind;

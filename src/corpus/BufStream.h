@@ -305,6 +305,8 @@ private:
     void UpdateLimit();
     void Fill(std::int32_t most = BufferSize);
     void RebaseAt(std::int32_t offset, std::int32_t most = BufferSize);
+    // Position offset over an empty window, which the next read forward fills.
+    void EmptyWindowAt(std::int32_t offset);
     // Whether offset lies within the stream's data, its size known.
     bool WithinData(std::int32_t offset);
     bool Ensure(std::int32_t n);

@@ -1,9 +1,6 @@
 #include "corpus/CorpusNames.h"
 
-#include <algorithm>
 #include <cctype>
-
-#include "corpus/SynchroStream.h"
 
 namespace {
 
@@ -24,13 +21,6 @@ bool IsCountedControl(unsigned char c) {
 
 bool IsUrl(const std::string& name) {
     return StartsWithNoCase(name, "http://") || StartsWithNoCase(name, "https://") || StartsWithNoCase(name, "ftp://");
-}
-
-bool LooksLikeText(TSynchroStream& stream) {
-    char head[256];
-    std::int32_t position = 0;
-    std::int32_t n = stream.ReadAt(head, sizeof head, position);
-    return LooksLikeText(std::string_view(head, static_cast<std::size_t>(std::max(n, 0))));
 }
 
 bool LooksLikeText(std::string_view head) {

@@ -5,16 +5,13 @@
 #include <string>
 #include <string_view>
 
-class TSynchroStream;
-
 // True when name begins with "http://", "https://" or "ftp://", ignoring letter case.
 bool IsUrl(const std::string& name);
 
-// True unless the first 256 bytes of the stream (up to a NUL byte) hold 5 or more control bytes
-// other than TAB, LF, form feed and CR (codes 1..8, 11, 14..31, 127, 255). Bytes that cannot be
-// read count as text: reading the text reports the error.
-bool LooksLikeText(TSynchroStream& stream);
-// The same test on head, the first bytes of a text as read already (all of them, or at least 256).
+// True unless the first 256 bytes of head, the first bytes of a text as read (all of them, or at
+// least 256), hold up to a NUL byte 5 or more control bytes other than TAB, LF, form feed and CR
+// (codes 1..8, 11, 14..31, 127, 255). Bytes that could not be read count as text: reading the
+// text reports the error.
 bool LooksLikeText(std::string_view head);
 
 // The folder of fileName (with its "/"), the name without its extension, then "H.tmp".

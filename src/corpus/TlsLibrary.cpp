@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
 #include <string>
 
 #include "corpus/TlsSession.h"
@@ -38,14 +37,8 @@ bool FindAll(void* library, TTlsLibrary& tls) {
            Find(library, "gnutls_free", tls.Free);
 }
 
-}  // namespace
-
-const TTlsLibrary& TlsLibrary() {
-    static std::mutex mutex;
-    static TTlsLibrary tls;
-    static bool loaded = false;
-    std::lock_guard<std::mutex> guard(mutex);
-    if (loaded) return tls;
+// Loads the library and finds its functions; raises ETlsError when it cannot.
+TTlsLibrary Load() {
     // Kept loaded for the rest of the run: sessions may be made again at any time.
     void* library = ::dlopen(TlsLibraryName, RTLD_NOW | RTLD_LOCAL);
     TTlsLibrary found;
@@ -53,7 +46,14 @@ const TTlsLibrary& TlsLibrary() {
         if (library != nullptr) ::dlclose(library);
         throw ETlsError(std::string("TLS error: the TLS library ") + TlsLibraryName + " cannot be loaded.");
     }
-    tls = found;
-    loaded = true;
+    return found;
+}
+
+}  // namespace
+
+const TTlsLibrary& TlsLibrary() {
+    // A static's first initialisation runs once, other threads waiting; one that raises is tried
+    // again by the next call.
+    static const TTlsLibrary tls = Load();
     return tls;
 }

@@ -3,11 +3,8 @@
 #include <string>
 
 #include "corpus/CorpusNames.h"
-#include "corpus/SynchroStream.h"
-#include "support/TestFolder.h"
 
 TEST(LooksLikeText, CountsControlBytesUpToTheFirstNul) {
-    TTestFolder folder;
     struct {
         const char* Name;
         std::string Bytes;
@@ -23,10 +20,7 @@ TEST(LooksLikeText, CountsControlBytesUpToTheFirstNul) {
         {"controls after 256 bytes", std::string(256, 'a') + "\x01\x02\x03\x04\x05\x06", true},
         {"binary at byte 252", std::string(251, 'a') + "\x01\x02\x03\x04\x05", false},
     };
-    for (const auto& c : cases) {
-        TFileSynchroStream file(folder.Write(std::string(c.Name) + ".txt", c.Bytes), OpenReadOnly);
-        EXPECT_EQ(LooksLikeText(file), c.Text) << c.Name;
-    }
+    for (const auto& c : cases) EXPECT_EQ(LooksLikeText(c.Bytes), c.Text) << c.Name;
 }
 
 TEST(ParseFileFlag, ValueOfTheFirstTokenOfTheLetter) {
